@@ -1,0 +1,54 @@
+#include "Units.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cfenv>
+#include <cmath>
+#include <limits>
+
+namespace {
+double g_fixedRatio = 0;
+}
+
+double twipsPerPixel()
+{
+    if (g_fixedRatio > 0)
+        return g_fixedRatio;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+            const double dpi = screen->logicalDotsPerInchY();
+            if (dpi > 0)
+                return 1440.0 / dpi;
+        }
+    }
+    return 15.0;
+}
+
+void setTwipsPerPixel(double ratio)
+{
+    g_fixedRatio = ratio;
+}
+
+int twipsToPixels(int twips)
+{
+    return int(roundHalfEven(twips / twipsPerPixel()));
+}
+
+int pixelsToTwips(int pixels)
+{
+    return int(roundHalfEven(pixels * twipsPerPixel()));
+}
+
+std::int64_t roundHalfEven(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    constexpr double limit = 9.2e18;
+    if (value >= limit)
+        return std::numeric_limits<std::int64_t>::max();
+    if (value <= -limit)
+        return std::numeric_limits<std::int64_t>::min();
+    // nearbyint honours the current rounding mode, which is to-nearest-even unless changed.
+    return static_cast<std::int64_t>(std::nearbyint(value));
+}

@@ -1,0 +1,109 @@
+#include "QtMessageService.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <vector>
+
+namespace {
+
+struct ButtonSpec
+{
+    MessageAnswer answer;
+    QString caption;
+    QMessageBox::ButtonRole role;
+};
+
+std::vector<ButtonSpec> buttonsFor(MessageButtons buttons)
+{
+    const ButtonSpec ok{MessageAnswer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole};
+    const ButtonSpec cancel{MessageAnswer::Cancel, QStringLiteral("Annulla"), QMessageBox::RejectRole};
+    const ButtonSpec yes{MessageAnswer::Yes, QStringLiteral("&Sì"), QMessageBox::YesRole};
+    const ButtonSpec no{MessageAnswer::No, QStringLiteral("&No"), QMessageBox::NoRole};
+    const ButtonSpec retry{MessageAnswer::Retry, QStringLiteral("&Riprova"), QMessageBox::AcceptRole};
+    const ButtonSpec abort{MessageAnswer::Abort, QStringLiteral("&Interrompi"), QMessageBox::RejectRole};
+    const ButtonSpec ignore{MessageAnswer::Ignore, QStringLiteral("&Ignora"), QMessageBox::AcceptRole};
+    switch (buttons) {
+    case MessageButtons::Ok:
+        return {ok};
+    case MessageButtons::OkCancel:
+        return {ok, cancel};
+    case MessageButtons::YesNo:
+        return {yes, no};
+    case MessageButtons::YesNoCancel:
+        return {yes, no, cancel};
+    case MessageButtons::RetryCancel:
+        return {retry, cancel};
+    case MessageButtons::AbortRetryIgnore:
+        return {abort, retry, ignore};
+    }
+    return {ok};
+}
+
+QMessageBox::Icon iconFor(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::None:
+        return QMessageBox::NoIcon;
+    case MessageIcon::Information:
+        return QMessageBox::Information;
+    case MessageIcon::Warning:
+        return QMessageBox::Warning;
+    case MessageIcon::Critical:
+        return QMessageBox::Critical;
+    case MessageIcon::Question:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+MessageAnswer QtMessageService::ask(const MessageRequest &request)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(request.text);
+    box.setIcon(iconFor(request.icon));
+
+    const std::vector<ButtonSpec> specs = buttonsFor(request.buttons);
+    std::vector<QPushButton *> pushButtons;
+    for (const ButtonSpec &spec : specs)
+        pushButtons.push_back(box.addButton(spec.caption, spec.role));
+    const int defaultIndex = std::clamp(request.defaultButton, 0, int(specs.size()) - 1);
+    box.setDefaultButton(pushButtons[defaultIndex]);
+    // Esc answers Cancel where there is one, otherwise the only button.
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].answer == MessageAnswer::Cancel || specs.size() == 1)
+            box.setEscapeButton(pushButtons[i]);
+    }
+    box.exec();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (box.clickedButton() == pushButtons[i])
+            return specs[i].answer;
+    }
+    return specs.size() == 1 ? specs.front().answer : MessageAnswer::Cancel;
+}
+
+std::optional<QString> QtMessageService::input(const InputRequest &request)
+{
+    QInputDialog dialog(QApplication::activeWindow());
+    dialog.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
+    dialog.setLabelText(request.prompt);
+    dialog.setTextValue(request.defaultText);
+    dialog.setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog.setOkButtonText(QStringLiteral("OK"));
+    dialog.setCancelButtonText(QStringLiteral("Annulla"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
+void QtMessageService::beep()
+{
+    QApplication::beep();
+}

@@ -1,0 +1,18 @@
+#include "Platform/MessageService.h"
+#include "Platform/forms/QtMessageService.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("qoplayer"));
+    QApplication::setApplicationDisplayName(ApplicationTitle());
+    setMessageService(std::make_unique<QtMessageService>());
+
+    QMainWindow window;
+    window.setWindowTitle(ApplicationTitle());
+    window.showMaximized();
+    return app.exec();
+}

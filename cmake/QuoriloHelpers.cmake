@@ -1,0 +1,48 @@
+# quorilo_library(<name> [WIDGETS] DEPENDS <libs...>)
+#
+# One static library per source folder, made of every .cpp/.h in that folder. Headless libraries
+# (the default) see Qt Core and Gui only, so a widget header in them does not compile; WIDGETS
+# libraries hold windows and link the widget modules.
+function(quorilo_library name)
+    cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
+    file(GLOB _sources CONFIGURE_DEPENDS
+         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    set(_qt Qt6::Core Qt6::Gui)
+    if(ARG_WIDGETS)
+        list(APPEND _qt Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia Qt6::MultimediaWidgets)
+    endif()
+    list(FILTER _sources EXCLUDE REGEX ".*/main\\.cpp$")
+    if(_sources)
+        add_library(${name} STATIC ${_sources})
+        target_include_directories(${name} PUBLIC ${QUORILO_INCLUDE_ROOTS})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${_qt})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${QUORILO_INCLUDE_ROOTS})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPENDS} ${_qt})
+    endif()
+endfunction()
+
+# quorilo_tests(DEPENDS <libs...>)
+#
+# Every tst_<name>.cpp of the calling folder becomes one Qt Test executable and one CTest test,
+# named after the folder. Each test gets its own configuration, cache and runtime folders, the
+# offscreen platform and a pinned C locale, so tests never touch the user's files or each other.
+function(quorilo_tests)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(_file IN LISTS _tests)
+        get_filename_component(_base ${_file} NAME_WE)
+        set(_target ${_folder}_${_base})
+        add_executable(${_target} ${_file})
+        target_link_libraries(${_target} PRIVATE ${ARG_DEPENDS} qotestsupport Qt6::Test)
+        set(_home ${CMAKE_BINARY_DIR}/testhome/${_target})
+        file(MAKE_DIRECTORY ${_home}/config ${_home}/cache ${_home}/data ${_home}/runtime)
+        file(CHMOD ${_home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+        add_test(NAME ${_folder}/${_base} COMMAND ${_target})
+        set_tests_properties(${_folder}/${_base} PROPERTIES
+            TIMEOUT 300
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}/runtime;QUORILO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    endforeach()
+endfunction()

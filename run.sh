@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the player in build/ and starts it on the sample questionnaire.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/common.sh
+quorilo_install_packages
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(quorilo_jobs)"
+
+sample=build/samples/esempio.qrl
+if [ -f "$sample" ]; then
+    exec build/bin/qoplayer "$(pwd)/$sample" "$@"
+fi
+exec build/bin/qoplayer "$@"
