@@ -1,0 +1,62 @@
+#include "Registry.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+// The store's own separator is "/"; key paths are written with backslashes.
+QString storeKey(const QString &subKeyPath, const QString &valueName)
+{
+    QString key = subKeyPath;
+    key.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (key.endsWith(QLatin1Char('/')))
+        key.chop(1);
+    return valueName.isEmpty() ? key : key + QLatin1Char('/') + valueName;
+}
+
+} // namespace
+
+QString RegistryFilePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/quorilo/settings.ini");
+}
+
+void CreateRegistryKey(const QString &subKeyPath, RegistryRoot root)
+{
+    Q_UNUSED(subKeyPath);
+    if (root != RegistryRoot::CurrentUser)
+        return;
+    QSettings settings(RegistryFilePath(), QSettings::IniFormat);
+    Q_UNUSED(settings.isWritable());
+}
+
+void WriteRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName,
+                        const QVariant &value)
+{
+    if (root != RegistryRoot::CurrentUser || valueName.isEmpty())
+        return;
+    const int type = value.typeId();
+    if (type != QMetaType::QString && type != QMetaType::Int)
+        return;
+    QSettings settings(RegistryFilePath(), QSettings::IniFormat);
+    // Every value is kept as text, so the file reads the same to any reader.
+    settings.setValue(storeKey(subKeyPath, valueName), value.toString());
+    settings.sync();
+}
+
+QVariant ReadRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName)
+{
+    if (root != RegistryRoot::CurrentUser || valueName.isEmpty())
+        return {};
+    const QSettings settings(RegistryFilePath(), QSettings::IniFormat);
+    const QVariant value = settings.value(storeKey(subKeyPath, valueName));
+    if (!value.isValid())
+        return {};
+    // An unquoted value with commas, as a hand-edited file may hold, reads back as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// The settings store of the player: keys and string values under a key path such as
+// "Software\Corvaldix Software\Quorilo\Player\Environment", kept in an INI file in the user's
+// configuration folder ($XDG_CONFIG_HOME/quorilo/settings.ini). Every failure is silent: a
+// failed read gives no value, a failed write leaves the old value.
+
+enum class RegistryRoot {
+    CurrentUser,
+    // The machine-wide branch. The player keeps nothing there; it reads as empty.
+    LocalMachine,
+};
+
+// The file that holds the current user's branch.
+QString RegistryFilePath();
+
+// Makes sure the key exists. Keys of the store exist as soon as they hold a value, so this only
+// checks that the store can be written.
+void CreateRegistryKey(const QString &subKeyPath, RegistryRoot root = RegistryRoot::CurrentUser);
+
+// Writes value (a string or a 32-bit number) as the value valueName of the key.
+void WriteRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName,
+                        const QVariant &value);
+
+// The value valueName of the key: its text (a number reads as its decimal text), or an invalid
+// QVariant when the key or the value is missing or unreadable.
+QVariant ReadRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName);

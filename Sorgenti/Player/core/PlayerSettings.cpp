@@ -1,0 +1,93 @@
+#include "PlayerSettings.h"
+
+#include "Platform/Registry.h"
+
+namespace {
+
+QString sectionKey(const QString &section)
+{
+    return QStringLiteral("Software\\Corvaldix Software\\Quorilo\\Player\\") + section;
+}
+
+QString recentValueName(int position)
+{
+    return QStringLiteral("File") + QString::number(position);
+}
+
+} // namespace
+
+QString GetRegistrySetting(const QString &section, const QString &valueName,
+                           const QString &defaultValue)
+{
+    const QString text
+        = ReadRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), valueName).toString();
+    return text.isEmpty() ? defaultValue : text;
+}
+
+void SaveRegistrySetting(const QString &section, const QString &valueName, const QString &value)
+{
+    CreateRegistryKey(sectionKey(section));
+    WriteRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), valueName, value);
+}
+
+QString EnvironmentSection()
+{
+    return QStringLiteral("Environment");
+}
+
+QString EnvironmentDefault(const QString &valueName)
+{
+    if (valueName == QLatin1String("ShowWelcomeWindow"))
+        return QStringLiteral("1");
+    if (valueName == QLatin1String("HideBackground") || valueName == QLatin1String("HideLogo"))
+        return QStringLiteral("0");
+    if (valueName == QLatin1String("TimeOut"))
+        return QStringLiteral("45");
+    return {};
+}
+
+QString GetEnvironmentSetting(const QString &valueName)
+{
+    return GetRegistrySetting(EnvironmentSection(), valueName, EnvironmentDefault(valueName));
+}
+
+QString RecentFilesSection()
+{
+    return QStringLiteral("RecentFiles");
+}
+
+QList<RecentFileEntry> ReadRecentFiles()
+{
+    QList<RecentFileEntry> entries;
+    for (int position = 1; position <= MaxRecentFiles; ++position) {
+        const QString text = GetRegistrySetting(RecentFilesSection(), recentValueName(position), {});
+        if (text.isEmpty())
+            break;
+        const qsizetype split = text.indexOf(QLatin1Char(';'));
+        if (split < 0)
+            entries.append({text, {}});
+        else
+            entries.append({text.left(split), text.mid(split + 1)});
+    }
+    return entries;
+}
+
+void AddRecentFile(const QString &path, const QDate &today)
+{
+    QList<RecentFileEntry> entries = ReadRecentFiles();
+    qsizetype match = -1;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (entries.at(i).path == path)
+            match = i;
+    }
+    if (match >= 0)
+        entries.removeAt(match);
+    else if (entries.size() >= MaxRecentFiles)
+        entries.removeLast();
+    entries.prepend({path, today.toString(QStringLiteral("dd/MM/yyyy"))});
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const RecentFileEntry &entry = entries.at(i);
+        SaveRegistrySetting(RecentFilesSection(), recentValueName(int(i) + 1),
+                            entry.path + QLatin1Char(';') + entry.date);
+    }
+}
