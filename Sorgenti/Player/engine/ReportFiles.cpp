@@ -1,0 +1,168 @@
+#include "ReportFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
+
+int lastSeparator(const QString &path)
+{
+    return qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+}
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+enum class CreateResult { Created, Exists, Failed };
+
+// Creates path exclusively; on success the new file's identity is written to created.
+CreateResult createExclusive(const QString &path, struct stat *created)
+{
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
+    const bool known = created && ::fstat(fd, created) == 0;
+    ::close(fd);
+    if (created && !known)
+        created->st_ino = 0;
+    return CreateResult::Created;
+}
+
+bool existingFileWritable(const QString &path)
+{
+    struct stat info;
+    if (::stat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+bool somethingExists(const QString &path)
+{
+    struct stat info;
+    return ::lstat(nativePath(path).constData(), &info) == 0;
+}
+
+} // namespace
+
+QString ReportDefaultExtension(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("rpt");
+    case 1:
+    case 2:
+        return QStringLiteral("txt");
+    case 3:
+        return QStringLiteral("htm");
+    default:
+        return {};
+    }
+}
+
+QString ReportFileTitle(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString ReportFolderPart(const QString &path)
+{
+    const int at = lastSeparator(path);
+    return at < 0 ? QString() : path.left(at);
+}
+
+QString ToLocalReportPath(const QString &path)
+{
+    QString local = path;
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return local;
+}
+
+QString JoinReportPath(const QString &folder, const QString &fileName)
+{
+    if (folder.isEmpty())
+        return fileName;
+    if (isSeparator(folder.back()))
+        return folder + fileName;
+    return folder + QLatin1Char('/') + fileName;
+}
+
+bool IsForeignPath(const QString &path)
+{
+    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
+        return true;
+    return path.size() >= 2 && isSeparator(path.at(0)) && isSeparator(path.at(1));
+}
+
+bool CanWriteFile(const QString &path)
+{
+    if (path.trimmed().isEmpty() || IsForeignPath(path) || isSeparator(path.back()))
+        return false;
+    // Two rounds: a file that another player creates between the two tests is then tested as
+    // an existing file.
+    for (int round = 0; round < 2; ++round) {
+        if (somethingExists(path))
+            return existingFileWritable(path);
+        struct stat created;
+        switch (createExclusive(path, &created)) {
+        case CreateResult::Failed:
+            return false;
+        case CreateResult::Exists:
+            continue;
+        case CreateResult::Created: {
+            struct stat now;
+            const QByteArray native = nativePath(path);
+            if (created.st_ino != 0 && ::lstat(native.constData(), &now) == 0
+                && now.st_dev == created.st_dev && now.st_ino == created.st_ino && now.st_size == 0)
+                ::unlink(native.constData());
+            return true;
+        }
+        }
+    }
+    return false;
+}
+
+QString MakeUniqueFileName(QString &name)
+{
+    // The counter goes before the title's last full stop; a full stop in a folder does not count.
+    int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= lastSeparator(name))
+        dot = -1;
+    const QString head = dot < 0 ? name : name.left(dot);
+    const QString extension = dot < 0 ? QString() : name.mid(dot);
+    QString candidate = name;
+    QString firstFree;
+    for (qint64 counter = 0; counter <= 0x7fffffff; ++counter) {
+        if (counter > 0)
+            candidate = head + QString::number(counter) + extension;
+        if (somethingExists(candidate))
+            continue;
+        if (firstFree.isEmpty())
+            firstFree = candidate;
+        switch (createExclusive(candidate, nullptr)) {
+        case CreateResult::Created:
+            name = candidate;
+            return name;
+        case CreateResult::Exists:
+            continue;
+        case CreateResult::Failed:
+            name = firstFree;
+            return name;
+        }
+    }
+    return name;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+// File-name helpers of the report outputs. Report paths were written on Windows: "\" and "/"
+// both separate folders, and a drive-letter or UNC path names no folder that exists here.
+
+// The default extension of a report kind, without the full stop: 0 "rpt", 1 and 2 "txt",
+// 3 "htm"; empty for any other kind.
+QString ReportDefaultExtension(int kind);
+
+// The part of a report path after its last "\" or "/".
+QString ReportFileTitle(const QString &path);
+// Everything before the last "\" or "/", without that separator; empty when there is none.
+QString ReportFolderPart(const QString &path);
+
+// Turns the separators of an author-given path into "/".
+QString ToLocalReportPath(const QString &path);
+
+// A folder and a file name joined: the folder, a "/" unless the folder already ends in a
+// separator (nothing when the folder is empty), then the name.
+QString JoinReportPath(const QString &folder, const QString &fileName);
+
+// True for a path that starts with a drive letter and colon, or with two separators.
+bool IsForeignPath(const QString &path);
+
+// Whether a file can be written at path. An existing regular file is opened for writing and
+// left as it was; a missing one is created exclusively and removed again only when it is still
+// the empty file created here, so a report another player created meanwhile is never touched.
+// Folders, other special files, drive-letter paths and empty names answer false.
+bool CanWriteFile(const QString &path);
+
+// The first free name of the series name, name1, name2, ... (the counter goes before the last
+// full stop), reserved by creating it exclusively as an empty file, so two players never get the
+// same name. Existence is tested on the exact path, never as a pattern. When no file can be
+// created there (a missing folder), the first name that does not exist is answered unreserved.
+QString MakeUniqueFileName(QString &name);
