@@ -29,6 +29,8 @@ struct MarkerPosition
     double Top = 0;
     double Width = 0;
     double Height = 0;
+
+    bool operator==(const MarkerPosition &) const = default;
 };
 
 // The judgement of one run position (see CheckAnswer): what it added, so that judging the

@@ -1,0 +1,3 @@
+#include "EngineDialogs.h"
+
+EngineDialogs::~EngineDialogs() = default;

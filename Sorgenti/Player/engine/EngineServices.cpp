@@ -1,0 +1,7 @@
+#include "EngineServices.h"
+
+EngineServices &AppEngineServices()
+{
+    static EngineServices services;
+    return services;
+}

@@ -1,0 +1,3 @@
+#include "ObjectWindows.h"
+
+ObjectWindows::~ObjectWindows() = default;

@@ -1,0 +1,3 @@
+#include "QuestionWindow.h"
+
+QuestionWindow::~QuestionWindow() = default;

@@ -1,0 +1,3 @@
+#include "TextBlocks.h"
+
+TextBlocks::~TextBlocks() = default;

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The engine's readings of numbers in texts (answer strings, keys, typed answers, area fields),
+// all through the player's one leading-numeric-value rule.
+double textNumber(const QString &text);
+// The same value at the nearest whole number (halves to even), held to the range of int.
+int textWholeNumber(const QString &text);
