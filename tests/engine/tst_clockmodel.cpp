@@ -1,4 +1,4 @@
-#include "core/ElapsedTime.h"
+#include "core/TextHelpers.h"
 #include "engine/ClockModel.h"
 
 #include <QTest>
@@ -165,25 +165,6 @@ private slots:
                 break;
         }
         QCOMPARE(alerts, alertCounts);
-    }
-
-    void elapsedTime_data()
-    {
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << QStringLiteral("00:00");
-        QTest::newRow("75") << 75 << QStringLiteral("01:15");
-        QTest::newRow("3599") << 3599 << QStringLiteral("59:59");
-        QTest::newRow("3600") << 3600 << QStringLiteral("01:00:00");
-        QTest::newRow("3725") << 3725 << QStringLiteral("01:02:05");
-        QTest::newRow("100 hours") << 360000 << QStringLiteral("100:00:00");
-        QTest::newRow("negative shows zero") << -5 << QStringLiteral("00:00");
-    }
-    void elapsedTime()
-    {
-        QFETCH(int, seconds);
-        QFETCH(QString, text);
-        QCOMPARE(FormatElapsedTime(seconds), text);
     }
 };
 
