@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Platform/MessageService.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Result codes of the zip layer. 0 is success; every other value is a number shown to the user,
+// except -4 (the user cancelled an overwrite question) and -7 (an entry was written with a
+// compression or encryption method this layer does not read, as archives of old editors were).
+namespace ZipResult {
+constexpr int Ok = 0;
+constexpr int Cancelled = -4;
+constexpr int OldFormat = -7;
+constexpr int DiskFull = -10;
+constexpr int WriteProtected = 105;
+constexpr int OutOfMemory = 108;
+constexpr int ArchiveNotFound = 2;
+constexpr int NotAnArchive = 3;
+constexpr int WrongPassword = 4;
+constexpr int Damaged = 5;
+constexpr int UnsafeEntry = 6; // absolute name, "..", a link or an implausible size
+constexpr int ReadError = 7;
+constexpr int WriteError = 8;
+constexpr int Busy = 9; // another player holds the archive's lock
+} // namespace ZipResult
+
+// A password-protected ZIP archive as the player uses it: open with a password, test, count,
+// extract by name pattern into one folder, add one file under its bare name. Each operation
+// opens and closes the file; nothing stays open between calls.
+//
+// Entries are extracted flat, by their title only (the part after the last "/" or "\"), under
+// the lower-case form of that title, as regular files with mode 0600. Entries with absolute
+// names, "..", links or implausible sizes make the whole archive unusable: the test fails and an
+// extraction writes nothing. Names are matched without regard to case.
+class ZipArchive
+{
+public:
+    // Asked before a file of the target folder is replaced; the name is the file's lower-case
+    // title. Yes replaces it, No skips the entry, Cancel ends the extraction with -4.
+    using OverwriteQuestion = std::function<MessageAnswer(const QString &fileName)>;
+
+    ZipArchive();
+
+    // The archive password, never shown or logged.
+    void setPassword(const QString &password);
+    // Sets the archive path; 0 when it names a readable ZIP archive.
+    int open(const QString &archivePath);
+    QString archivePath() const { return m_path; }
+
+    // True when every entry is acceptable and reads back with its checksum under the password.
+    bool test();
+    // The number of entries; 0 when the archive cannot be read.
+    int count();
+    // Extracts every entry whose title matches pattern ("*.*" every entry, or a name with the
+    // wildcards * and ?) into targetFolder, which is created (mode 0700) when missing. A pattern
+    // that matches nothing is no error. On failure nothing this call wrote is left behind.
+    int extract(const QString &targetFolder, const QString &pattern);
+    // Adds one file under its bare name, replacing an entry of that name (in any case), encrypted
+    // with the password. The path may be enclosed in double quotes. The archive is rewritten
+    // beside itself and renamed over the old one, so a failure leaves the old archive whole.
+    int addFile(const QString &filePath);
+    // Ends the current operation; kept so callers read like the design.
+    void idle() {}
+
+    void setOverwriteQuestion(OverwriteQuestion question) { m_overwrite = std::move(question); }
+    // The question the main window asks: "Il file ... è già esistente. Vuoi sovrascriverlo?".
+    static MessageAnswer askOverwrite(const QString &fileName);
+
+    // Entries larger than this are refused as implausible.
+    static constexpr qint64 MaxEntrySize = qint64(2) * 1024 * 1024 * 1024 - 1;
+    static constexpr qint64 MaxEntries = 65535;
+
+    // The title under which an entry name is extracted, or an empty text when the name is
+    // refused (absolute, "..", empty or "." title).
+    static QString safeTitle(const QString &entryName);
+    static bool matches(const QString &pattern, const QString &title);
+
+private:
+    QByteArray m_password;
+    QString m_path;
+    OverwriteQuestion m_overwrite;
+};

@@ -1,0 +1,315 @@
+#include "Platform/ArchiveLock.h"
+#include "Platform/ZipArchive.h"
+#include "support/QrlBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QString kPassword = QStringLiteral("SecretOfTests1");
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestZipArchive : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    QString freshFolder(const QString &name)
+    {
+        QDir(path(name)).removeRecursively();
+        QDir().mkpath(path(name));
+        return path(name);
+    }
+
+private slots:
+    void safeTitle_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("bare") << "Intro.WAV" << "Intro.WAV";
+        QTest::newRow("forward folder") << "media/a.png" << "a.png";
+        QTest::newRow("backslash folder") << "media\\B.PNG" << "B.PNG";
+        QTest::newRow("parent") << "../x" << "";
+        QTest::newRow("parent inside") << "a/../../x" << "";
+        QTest::newRow("parent backslash") << "a\\..\\x" << "";
+        QTest::newRow("absolute") << "/etc/x" << "";
+        QTest::newRow("absolute backslash") << "\\x" << "";
+        QTest::newRow("drive letter") << "C:\\x" << "";
+        QTest::newRow("dot") << "a/." << "";
+        QTest::newRow("empty title") << "a/" << "";
+        QTest::newRow("dots in a name") << "a..b" << "a..b";
+    }
+    void safeTitle()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, title);
+        QCOMPARE(ZipArchive::safeTitle(name), title);
+    }
+
+    void matches_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("all") << "*.*" << "noextension" << true;
+        QTest::newRow("exact other case") << "QOFILE.INI" << "qofile.ini" << true;
+        QTest::newRow("other name") << "qofile.ini" << "qofile.ini.bak" << false;
+        QTest::newRow("star") << "*.wav" << "intro.wav" << true;
+        QTest::newRow("question mark") << "test?.qst" << "test1.qst" << true;
+        QTest::newRow("star backtracks") << "a*b*c" << "aXbYbZc" << true;
+        QTest::newRow("empty pattern") << "" << "a" << false;
+    }
+    void matches()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, title);
+        QFETCH(bool, match);
+        QCOMPARE(ZipArchive::matches(pattern, title), match);
+    }
+
+    void extractsFlatLowerCasePrivateFiles()
+    {
+        const QString archive = path(QStringLiteral("media.zip"));
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("QoFile.Ini"), "[Questionnaire]\r\n"},
+                          {QStringLiteral("media/Intro.WAV"), QByteArray(70000, 'w')}},
+                         kPassword));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        QCOMPARE(zip.open(archive), ZipResult::Ok);
+        QVERIFY(zip.test());
+        QCOMPARE(zip.count(), 2);
+
+        const QString folder = freshFolder(QStringLiteral("out"));
+        QCOMPARE(zip.extract(folder, QStringLiteral("*.*")), ZipResult::Ok);
+        QCOMPARE(filesIn(folder), QStringList({QStringLiteral("intro.wav"), QStringLiteral("qofile.ini")}));
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("intro.wav"))), QByteArray(70000, 'w'));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(QDir(folder).filePath(QStringLiteral("intro.wav"))).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 07777), 0600);
+    }
+
+    void extractsOneEntryByNameInAnyCase()
+    {
+        const QString archive = path(QStringLiteral("one.zip"));
+        QVERIFY(writeZip(archive, {{QStringLiteral("QOFILE.INI"), "ini"}, {QStringLiteral("a.png"), "png"}},
+                         kPassword));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        zip.open(archive);
+        const QString folder = freshFolder(QStringLiteral("one"));
+        QCOMPARE(zip.extract(folder, QStringLiteral("qofile.ini")), ZipResult::Ok);
+        QCOMPARE(filesIn(folder), QStringList(QStringLiteral("qofile.ini")));
+        // A name the archive does not hold extracts nothing and is no error.
+        QCOMPARE(zip.extract(folder, QStringLiteral("missing.ini")), ZipResult::Ok);
+        QCOMPARE(filesIn(folder).size(), 1);
+    }
+
+    void wrongPasswordFailsAndLeavesNothing()
+    {
+        const QString archive = path(QStringLiteral("locked.zip"));
+        QVERIFY(writeZip(archive, {{QStringLiteral("a.txt"), QByteArray(5000, 'a')},
+                                   {QStringLiteral("b.txt"), QByteArray(5000, 'b')}},
+                         kPassword));
+        ZipArchive zip;
+        zip.setPassword(QStringLiteral("NotThePassword"));
+        QCOMPARE(zip.open(archive), ZipResult::Ok);
+        QVERIFY(!zip.test());
+        const QString folder = freshFolder(QStringLiteral("wrong"));
+        const int code = zip.extract(folder, QStringLiteral("*.*"));
+        QVERIFY(code != ZipResult::Ok);
+        QVERIFY(filesIn(folder).isEmpty());
+    }
+
+    void notAnArchive()
+    {
+        const QString file = path(QStringLiteral("plain.qrl"));
+        QVERIFY(writeFile(file, "this is no zip archive at all, only text"));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        QCOMPARE(zip.open(file), ZipResult::NotAnArchive);
+        QVERIFY(!zip.test());
+        QCOMPARE(zip.count(), 0);
+        QCOMPARE(zip.open(path(QStringLiteral("none.qrl"))), ZipResult::ArchiveNotFound);
+    }
+
+    void unsafeEntriesRefuseTheWholeArchive_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<quint32>("declaredSize");
+        QTest::addColumn<quint32>("attributes");
+        const quint32 file = 0100644u << 16;
+        QTest::newRow("parent folder") << QByteArray("../x") << 0u << file;
+        QTest::newRow("absolute") << QByteArray("/etc/x") << 0u << file;
+        QTest::newRow("drive") << QByteArray("C:\\x") << 0u << file;
+        QTest::newRow("link") << QByteArray("link.png") << 0u << (0120777u << 16);
+        QTest::newRow("4 GB declared") << QByteArray("big.avi") << 0xFFFFFFF0u << file;
+    }
+    void unsafeEntriesRefuseTheWholeArchive()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(quint32, declaredSize);
+        QFETCH(quint32, attributes);
+        RawZipEntry bad{name, "payload", std::nullopt, 0x031e, attributes};
+        if (declaredSize)
+            bad.declaredSize = declaredSize;
+        const QString archive = path(QStringLiteral("bad.zip"));
+        QVERIFY(writeFile(archive, rawZip({{"good.txt", "good", std::nullopt, 0x031e, 0100644u << 16}, bad})));
+        ZipArchive zip;
+        zip.open(archive);
+        QVERIFY(!zip.test());
+        const QString folder = freshFolder(QStringLiteral("bad"));
+        QVERIFY(zip.extract(folder, QStringLiteral("*.*")) != ZipResult::Ok);
+        QVERIFY(filesIn(folder).isEmpty());
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("x"))));
+    }
+
+    void plainRawArchiveIsAccepted()
+    {
+        // The raw writer itself is sound: the same archive without the bad entry passes.
+        const QString archive = path(QStringLiteral("raw.zip"));
+        QVERIFY(writeFile(archive, rawZip({{"a.txt", "aaa", std::nullopt, 0x031e, 0100644u << 16},
+                                           {"b.txt", "bbb", std::nullopt, 0x0014, 0}})));
+        ZipArchive zip;
+        zip.open(archive);
+        QVERIFY(zip.test());
+        QCOMPARE(zip.count(), 2);
+    }
+
+    void overwriteQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("yes replaces") << int(MessageAnswer::Yes) << ZipResult::Ok << QByteArray("second");
+        QTest::newRow("no keeps") << int(MessageAnswer::No) << ZipResult::Ok << QByteArray("first");
+        QTest::newRow("cancel stops") << int(MessageAnswer::Cancel) << ZipResult::Cancelled << QByteArray();
+    }
+    void overwriteQuestion()
+    {
+        QFETCH(int, answer);
+        QFETCH(int, code);
+        QFETCH(QByteArray, content);
+        const QString archive = path(QStringLiteral("twice.zip"));
+        QVERIFY(writeZip(archive, {{QStringLiteral("x/Same.txt"), "first"}, {QStringLiteral("y/SAME.TXT"), "second"}},
+                         kPassword));
+        ZipArchive zip;
+        QStringList asked;
+        zip.setOverwriteQuestion([&](const QString &name) {
+            asked.append(name);
+            return MessageAnswer(answer);
+        });
+        zip.setPassword(kPassword);
+        zip.open(archive);
+        const QString folder = freshFolder(QStringLiteral("twice"));
+        QCOMPARE(zip.extract(folder, QStringLiteral("*.*")), code);
+        QCOMPARE(asked, QStringList(QStringLiteral("same.txt")));
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("same.txt"))), content);
+        if (code != ZipResult::Ok)
+            QVERIFY(filesIn(folder).isEmpty());
+    }
+
+    void addReplacesAnEntryOfThatNameInAnyCase()
+    {
+        const QString archive = path(QStringLiteral("add.qrl"));
+        QVERIFY(writeZip(archive, {{QStringLiteral("QOFILE.INI"), "old"}, {QStringLiteral("qofile.qoe"), "data"}},
+                         kPassword));
+        QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const QString folder = freshFolder(QStringLiteral("add"));
+        const QString ini = QDir(folder).filePath(QStringLiteral("qofile.ini"));
+        QVERIFY(writeFile(ini, "new content"));
+
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        QCOMPARE(zip.open(archive), ZipResult::Ok);
+        QCOMPARE(zip.addFile(QLatin1Char('"') + ini + QLatin1Char('"')), ZipResult::Ok);
+        QCOMPARE(zip.count(), 2);
+        QVERIFY(zip.test());
+        QCOMPARE(QFile::permissions(archive) & 0x0fff, QFileDevice::ReadUser | QFileDevice::WriteUser);
+
+        const QString back = freshFolder(QStringLiteral("back"));
+        QCOMPARE(zip.extract(back, QStringLiteral("*.*")), ZipResult::Ok);
+        QCOMPARE(readFile(QDir(back).filePath(QStringLiteral("qofile.ini"))), QByteArray("new content"));
+        QCOMPARE(readFile(QDir(back).filePath(QStringLiteral("qofile.qoe"))), QByteArray("data"));
+
+        // The added entry is encrypted: without the password it does not read back.
+        ZipArchive other;
+        other.open(archive);
+        QVERIFY(!other.test());
+    }
+
+    void addToReadOnlyArchiveFailsAndKeepsIt()
+    {
+        const QString archive = path(QStringLiteral("ro.qrl"));
+        QVERIFY(writeZip(archive, {{QStringLiteral("qofile.ini"), "old"}, {QStringLiteral("b"), "b"}}, kPassword));
+        const QByteArray before = readFile(archive);
+        QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        const QString ini = path(QStringLiteral("qofile.ini"));
+        QVERIFY(writeFile(ini, "new"));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        zip.open(archive);
+        QCOMPARE(zip.addFile(ini), ZipResult::WriteProtected);
+        QCOMPARE(readFile(archive), before);
+        QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void lockExcludesASecondHolder()
+    {
+        const QString archive = path(QStringLiteral("lock.qrl"));
+        QVERIFY(writeFile(archive, "x"));
+        {
+            ArchiveLock first(archive);
+            QVERIFY(first.isLocked());
+            ArchiveLock second(archive, 100);
+            QVERIFY(!second.isLocked());
+        }
+        ArchiveLock again(archive, 100);
+        QVERIFY(again.isLocked());
+    }
+
+    void lockFollowsAReplacedArchive()
+    {
+        const QString archive = path(QStringLiteral("moved.qrl"));
+        QVERIFY(writeFile(archive, "old"));
+        auto first = std::make_unique<ArchiveLock>(archive);
+        QVERIFY(first->isLocked());
+        // A writer puts a new file in place while holding the old one's lock.
+        const QString fresh = path(QStringLiteral("moved.new"));
+        QVERIFY(writeFile(fresh, "new"));
+        QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) == 0);
+        // The new file is not locked by the old lock.
+        ArchiveLock second(archive, 100);
+        QVERIFY(second.isLocked());
+        ArchiveLock third(archive, 100);
+        QVERIFY(!third.isLocked());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZipArchive)
+#include "tst_ziparchive.moc"
