@@ -4,11 +4,12 @@
 #include "Platform/Pointer.h"
 #include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
+#include "core/Files.h"
 #include "core/IniFile.h"
+#include "core/NumericValue.h"
+#include "core/PlayerSettings.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSettings>
 
 #include <cerrno>
 #include <cstdio>
@@ -38,45 +39,11 @@ QString olderVersionText(const QString &path)
                          "Convertirlo nel nuovo formato e riprovare.");
 }
 
-// Until the shared file helpers and settings store land.
-bool FileExists(const QString &path)
-{
-    return QFileInfo::exists(path);
-}
-bool DeleteFiles(const QString &path, bool showError)
-{
-    if (QFile::remove(path))
-        return true;
-    if (showError) {
-        const NormalPointerScope normal;
-        MsgBox(QStringLiteral("Impossibile eliminare il (i) file(s) ") + path
-               + QStringLiteral(". Il disco (o il file) potrebbe essere di sola lettura."));
-    }
-    return false;
-}
-double LeadingNumericValue(const QString &text)
-{
-    QString t = text.trimmed();
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+')))
-        ++i;
-    while (i < t.size() && t[i].isDigit())
-        ++i;
-    return t.left(i).toDouble();
-}
-QString GetRegistrySetting(const QString &key, const QString &name, const QString &defaultValue)
-{
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QStringLiteral("Corvaldix Software"), QStringLiteral("Quorilo"));
-    return settings.value(QStringLiteral("Player/") + key + QLatin1Char('/') + name, defaultValue)
-        .toString();
-}
-
 } // namespace
 
 QString ArchivePassword()
 {
-    return GetRegistrySetting(QStringLiteral("Environment"), QStringLiteral("ArchivePassword"),
+    return GetRegistrySetting(EnvironmentSection(), QStringLiteral("ArchivePassword"),
                               QStringLiteral("PurpleOtterJam"));
 }
 
