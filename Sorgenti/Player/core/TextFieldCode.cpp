@@ -1,25 +1,8 @@
 #include "TextFieldCode.h"
 
+#include "core/NumericValue.h"
+
 #include <QLocale>
-
-namespace {
-
-// The two digits of a gap number; a blank or a sign before them reads as the number rule does.
-int leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    int value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
-        value = value * 10 + (text[i].unicode() - u'0');
-    return negative ? -value : value;
-}
-
-} // namespace
 
 TextFieldCode TextFieldCode::parse(const QString &data)
 {
@@ -28,7 +11,7 @@ TextFieldCode TextFieldCode::parse(const QString &data)
     const QString kind = data.left(3).toUpper();
     if (kind == QLatin1String("CLZ")) {
         code.kind = TextFieldKind::Cloze;
-        code.clozeNumber = leadingNumber(QStringView(data).mid(5, 2));
+        code.clozeNumber = int(LeadingWholeValue(QStringView(data).mid(5, 2)));
         code.clozeBlankText = data.mid(3);
         return code;
     }

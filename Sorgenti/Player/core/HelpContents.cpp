@@ -1,0 +1,24 @@
+#include "HelpContents.h"
+
+#include "Platform/DesktopOpener.h"
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+#include "core/AppFolders.h"
+
+#include <QFileInfo>
+#include <QUrl>
+
+QString HelpFilePath()
+{
+    return JoinPath(ReservedFolder(), QStringLiteral("qoplayer.html"));
+}
+
+void ShowHelpContents()
+{
+    const QString path = HelpFilePath();
+    if (QFileInfo(path).isFile() && desktopOpener().openUrl(QUrl::fromLocalFile(path)))
+        return;
+    NormalPointerScope normal;
+    MsgBox(QStringLiteral("Impossibile trovare o aprire la guida ") + path + QStringLiteral("."),
+           MessageButtons::Ok, MessageIcon::Warning);
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+// The web addresses the player opens are settings of the section "Environment", so that an
+// installation can point them elsewhere.
+
+// The product site, shown in the about box ("ProductSite", default https://www.quorilo.example/).
+QString ProductSiteAddress();
