@@ -6,9 +6,9 @@
 #include "core/DataFileReader.h"
 #include "core/Files.h"
 #include "core/NumericValue.h"
-#include "core/PlayerSettings.h"
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
+#include "core/WebAddresses.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,12 +37,6 @@ constexpr qint64 BandSize = 16;
 constexpr qint64 SelectionSize = 12;
 constexpr qint64 HintSize = 2 + 2 + 2 + 2 + MediaSize;
 constexpr qint64 TrailerSize = 12 * 2;
-
-QString makerWebAddress()
-{
-    return GetRegistrySetting(EnvironmentSection(), QStringLiteral("WebSite"),
-                              QStringLiteral("https://www.quorilo.example/"));
-}
 
 // --- generic arrays ---
 
@@ -679,7 +673,7 @@ bool LoadQuestionnaireData(const QString &path, Questionnaire &questionnaire)
                 QStringLiteral("Impossibile continuare: il file ") + path
                 + QStringLiteral(" è stato creato con una versione successiva di Quorilo Editor. "
                                  "Consultare il sito ")
-                + makerWebAddress()
+                + ProductSiteAddress()
                 + QStringLiteral(" per verificare la disponibilità di un aggiornamento."));
         }
         return false;
