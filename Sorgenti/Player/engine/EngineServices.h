@@ -4,6 +4,15 @@ class EngineDialogs;
 class ObjectWindows;
 class QuestionWindow;
 class TextBlocks;
+class TestTimers;
+class StatusTools;
+class QuestionDisplay;
+class QuestionHeaderView;
+class InformationWindow;
+class ResultWindows;
+class ReportWriters;
+class ReportMail;
+class ReportErrorDialog;
 
 // The windows the engine talks to while a test runs. The question window installs itself while
 // it shows a question; the shell installs the dialogs and readers. An operation whose window is
@@ -14,6 +23,19 @@ struct EngineServices
     EngineDialogs *dialogs = nullptr;
     TextBlocks *texts = nullptr;
     ObjectWindows *objects = nullptr;
+
+    // The clocks, the status band's tools, the question window's frame and header and the
+    // information window while a test runs; the result windows, report writers, mail and the
+    // report-file problems dialog at its begin and end.
+    TestTimers *timers = nullptr;
+    StatusTools *statusTools = nullptr;
+    QuestionDisplay *display = nullptr;
+    QuestionHeaderView *header = nullptr;
+    InformationWindow *information = nullptr;
+    ResultWindows *results = nullptr;
+    ReportWriters *writers = nullptr;
+    ReportMail *mail = nullptr;
+    ReportErrorDialog *reportErrors = nullptr;
 };
 
 // The program's windows.

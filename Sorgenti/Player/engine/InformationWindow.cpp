@@ -1,0 +1,3 @@
+#include "InformationWindow.h"
+
+InformationWindow::~InformationWindow() = default;

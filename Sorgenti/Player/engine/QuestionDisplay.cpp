@@ -1,0 +1,3 @@
+#include "QuestionDisplay.h"
+
+QuestionDisplay::~QuestionDisplay() = default;

@@ -1,0 +1,24 @@
+#pragma once
+
+// The question window as the navigation step and the end of the test drive it (its answer
+// controls are reached through QuestionWindow).
+class QuestionDisplay
+{
+public:
+    virtual ~QuestionDisplay();
+
+    // The cover panel is up: the test is paused or a question is being built, so no answer
+    // stands on the screen.
+    virtual bool coverVisible() const = 0;
+    // Builds and shows the question at a run position (the navigation step has just made it the
+    // current position).
+    virtual void ShowQuestion(int position) = 0;
+    // Closes every object window of the question on the screen, last opened first.
+    virtual void closeObjectWindows() = 0;
+    // Hides the information window when it is loaded and visible.
+    virtual void hideInformationWindow() = 0;
+    // Unloads the question window: the clock and information tools of the status band are
+    // hidden, both bars reset, the information and object windows closed, the toolbar switched
+    // back.
+    virtual void unloadQuestionWindow() = 0;
+};

@@ -1,0 +1,3 @@
+#include "QuestionHeaderView.h"
+
+QuestionHeaderView::~QuestionHeaderView() = default;

@@ -1,0 +1,3 @@
+#include "ReportErrorDialog.h"
+
+ReportErrorDialog::~ReportErrorDialog() = default;

@@ -1,0 +1,3 @@
+#include "ReportMail.h"
+
+ReportMail::~ReportMail() = default;

@@ -1,0 +1,139 @@
+#include "ReportOutputs.h"
+
+#include "core/Files.h"
+#include "core/TextHelpers.h"
+#include "engine/ReportErrorDialog.h"
+#include "engine/ReportFiles.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString questionnaireFolder(const QString &questionnairePath)
+{
+    const QString local = ToLocalReportPath(questionnairePath);
+    const int at = local.lastIndexOf(QLatin1Char('/'));
+    if (at == 0)
+        return QStringLiteral("/");
+    return at < 0 ? QString() : local.left(at);
+}
+
+QString defaultStem(const QString &questionnairePath)
+{
+    const QString title = ReportFileTitle(questionnairePath);
+    // exam.qrl gives "exam.": the title less its three-letter extension, full stop kept.
+    if (title.size() > 3 && title.at(title.size() - 4) == QLatin1Char('.'))
+        return title.chopped(3);
+    const int dot = title.lastIndexOf(QLatin1Char('.'));
+    return (dot > 0 ? title.left(dot) : title) + QLatin1Char('.');
+}
+
+bool hasOwnExtension(const QString &path, int kind)
+{
+    return QFileInfo(path).suffix().compare(ReportDefaultExtension(kind), Qt::CaseInsensitive) == 0;
+}
+
+// A report path is usable when a file can be written there and, when one exists already, it
+// carries the kind's own extension.
+bool usableReportPath(const QString &path, int kind)
+{
+    if (!CanWriteFile(path))
+        return false;
+    return !FileExists(path) || hasOwnExtension(path, kind);
+}
+
+} // namespace
+
+ReportOutputList &AppReportOutputs()
+{
+    static ReportOutputList list;
+    return list;
+}
+
+void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList &list)
+{
+    list.Outputs = {ReportOutput()};
+    const QString folder = questionnaireFolder(questionnaire.QuestionnairePath);
+    const QString stem = defaultStem(questionnaire.QuestionnairePath);
+    const ReportSettings &settings = questionnaire.ReportSettings;
+    for (int kind = 0; kind < 4; ++kind) {
+        if (settings.ReportKindEnabled[std::size_t(kind)] == 0)
+            continue;
+        const ReportKindSettings &kindSettings = settings.KindSettings[std::size_t(kind)];
+        ReportOutput output;
+        output.Kind = qint16(kind);
+        if (!kindSettings.FixedPath.isEmpty()) {
+            output.ShowInWizard = false;
+            output.FileName = ToLocalReportPath(kindSettings.FixedPath);
+            output.Folder = ReportFolderPart(kindSettings.FixedPath).isEmpty() && !output.FileName.startsWith(QLatin1Char('/'))
+                                ? folder
+                                : QString();
+        } else {
+            output.ShowInWizard = true;
+            output.FileName = kindSettings.DefaultFileName.isEmpty()
+                                  ? stem + ReportDefaultExtension(kind)
+                                  : ToLocalReportPath(kindSettings.DefaultFileName);
+            output.Folder = kindSettings.DefaultFolder.isEmpty() ? folder
+                                                                 : ToLocalReportPath(kindSettings.DefaultFolder);
+        }
+        output.AllowSkip = kindSettings.AllowSkip;
+        output.FolderEditable = kindSettings.FolderEditable;
+        output.NameEditable = kindSettings.NameEditable;
+        output.KeepOnInterrupt = questionnaire.InterruptKeepsReport[std::size_t(kind)] != 0;
+        list.Outputs << output;
+    }
+    const BoundedArray<UserDataField> &fields = questionnaire.UserDataFields;
+    list.UserDataValues.reset(fields.lower(), fields.upper());
+}
+
+int FindReportOutput(const ReportOutputList &list, int kind)
+{
+    for (int i = 1; i < list.Outputs.size(); ++i) {
+        if (list.Outputs.at(i).Kind == kind)
+            return i;
+    }
+    return 0;
+}
+
+QString ReportOutputPath(const ReportOutput &output)
+{
+    return JoinReportPath(output.Folder, output.FileName);
+}
+
+bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list,
+                      ReportErrorDialog *dialog)
+{
+    for (int i = 1; i < list.Outputs.size(); ++i) {
+        ReportOutput &output = list.Outputs[i];
+        if (output.DoNotCreate)
+            continue;
+        if (!output.Folder.isEmpty() && !output.Folder.endsWith(QLatin1Char('/'))
+            && !output.Folder.endsWith(QLatin1Char('\\')))
+            output.Folder += QLatin1Char('/');
+
+        QString title = ReportFileTitle(output.FileName);
+        if (title.size() >= 2 && title.startsWith(QLatin1Char('.')) && title.endsWith(QLatin1Char('.'))) {
+            QString value = ResolveUserFieldPlaceholder(title, questionnaire.UserDataFields,
+                                                        list.UserDataValues);
+            title = MakeValidFileName(value);
+            // An author's path ending in a placeholder keeps its folder.
+            const QString folderPart = ReportFolderPart(output.FileName);
+            output.FileName = folderPart.isEmpty() && !output.FileName.startsWith(QLatin1Char('/'))
+                                  ? title
+                                  : JoinReportPath(folderPart.isEmpty() ? QStringLiteral("/") : folderPart, title);
+        }
+        if (!title.contains(QLatin1Char('.')))
+            output.FileName += QLatin1Char('.') + ReportDefaultExtension(output.Kind);
+
+        const QString path = ReportOutputPath(output);
+        while (!usableReportPath(path, output.Kind)) {
+            if (!dialog || !dialog->askToContinue(0, path))
+                return false;
+            const QString folder = ReportFolderPart(path);
+            if (!folder.isEmpty() && !IsForeignPath(folder) && !QFileInfo::exists(folder))
+                QDir().mkpath(folder);
+        }
+    }
+    return true;
+}

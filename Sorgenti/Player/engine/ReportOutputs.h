@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/BoundedArray.h"
+#include "core/Questionnaire.h"
+
+#include <QList>
+#include <QString>
+
+class ReportErrorDialog;
+
+// One report file of a run.
+struct ReportOutput
+{
+    qint16 Kind = 0; // 0 report archive, 1 text, 2 delimited text, 3 HTML
+    bool DoNotCreate = false; // the respondent chose not to create it
+    QString FileName; // a whole path when the author fixed one with a folder
+    QString Folder;   // empty when FileName holds the path
+    bool ShowInWizard = false; // the start wizard offers a page for it (no fixed path)
+    bool AllowSkip = false;
+    bool FolderEditable = false;
+    bool NameEditable = false;
+    bool KeepOnInterrupt = false; // an interrupted test still writes it
+
+    bool operator==(const ReportOutput &) const = default;
+};
+
+// The report files of a run and the respondent's data, both reset at every begin. Element 0 of
+// Outputs is a blank record standing for "no output of that kind"; 1 to n are the enabled kinds
+// in ascending kind order. The start wizard writes DoNotCreate, Folder and FileName of existing
+// elements and fills UserDataValues, one string per user-data field at the same index.
+struct ReportOutputList
+{
+    QList<ReportOutput> Outputs{ReportOutput()};
+    BoundedArray<QString> UserDataValues;
+};
+
+ReportOutputList &AppReportOutputs();
+
+// Rebuilds the list from the questionnaire's report settings and empties the user data.
+void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList &list);
+
+// The index of the first element of that kind; 0 when there is none.
+int FindReportOutput(const ReportOutputList &list, int kind);
+
+// Completes every report to be created (folder separator, placeholder names, default
+// extension) and tests that it can be written. A path that cannot be used goes through the
+// report-file problems dialog until it can or the respondent cancels, which answers false. A
+// path that names an existing file without the kind's own extension cannot be used: no report
+// is ever appended to a file of another kind. Without a dialog a problem answers false.
+bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list,
+                      ReportErrorDialog *dialog);
+
+// The path a report of the list is written to: folder and file name joined.
+QString ReportOutputPath(const ReportOutput &output);

@@ -1,0 +1,3 @@
+#include "ReportWriters.h"
+
+ReportWriters::~ReportWriters() = default;

@@ -1,0 +1,3 @@
+#include "ResultWindows.h"
+
+ResultWindows::~ResultWindows() = default;
