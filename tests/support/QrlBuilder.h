@@ -35,6 +35,15 @@ QByteArray rawZip(const QList<RawZipEntry> &entries);
 // One user line of the questionnaire ini: seven fields, each followed by ";".
 struct QrlUser
 {
+    QrlUser(QString name = {}, QString password = {}, QString accesses = {},
+            QString startDate = {}, QString startTime = {}, QString endDate = {},
+            QString endTime = {})
+        : name(std::move(name)), password(std::move(password)), accesses(std::move(accesses)),
+          startDate(std::move(startDate)), startTime(std::move(startTime)),
+          endDate(std::move(endDate)), endTime(std::move(endTime))
+    {
+    }
+
     QString name;
     QString password;
     QString accesses; // empty: unlimited

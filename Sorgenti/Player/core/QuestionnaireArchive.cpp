@@ -8,6 +8,7 @@
 #include "core/IniFile.h"
 #include "core/NumericValue.h"
 #include "core/PlayerSettings.h"
+#include "core/QuestionnaireAccess.h"
 
 #include <QFile>
 
@@ -135,4 +136,59 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
     if (FileExists(ini))
         DeleteFiles(ini, true);
     return outcome;
+}
+QString ExtractQuestionnaire(const QString &archiveFile)
+{
+    const QString folder = TempFolder();
+    ZipArchive &zip = AppZip();
+    zip.setPassword(ArchivePassword());
+    zip.open(archiveFile);
+    const int code = zip.extract(folder, QStringLiteral("*.*"));
+    if (code == ZipResult::Cancelled) {
+        setPointer(PointerShape::Normal);
+        zip.idle();
+        return {};
+    }
+    if (code != ZipResult::Ok) {
+        refuse(QStringLiteral("Si è verificato un errore durante la creazione del file ")
+                   + zip.archivePath()
+                   + QStringLiteral(". Il disco potrebbe essere pieno oppure di sola lettura. "
+                                    "Codice di errore: ")
+                   + QString::number(code) + QLatin1Char('.'),
+               false);
+        zip.idle();
+        return {};
+    }
+
+    if (!CheckQuestionnaireAccess(JoinPath(folder, iniName()), archiveFile)) {
+        zip.idle();
+        return {};
+    }
+
+    // Entries are extracted under their lower-case titles.
+    QString stem = JoinPath(folder, QStringLiteral("qofile."));
+    if (!FileExists(stem + QStringLiteral("qoe"))) {
+        const QString title = GetFileTitle(archiveFile, true);
+        stem = JoinPath(folder, title.left(qMax<qsizetype>(0, title.size() - 3)).toLower());
+    }
+    if (!FileExists(stem + QStringLiteral("qoe"))) {
+        refuse(QStringLiteral("Impossibile trovare il file del questionario. Probabilmente il file "
+                              ".QRL è stato rinominato. Assegnare al file il nome originale e "
+                              "riprovare."),
+               false);
+        zip.idle();
+        return {};
+    }
+    const QByteArray from = QFile::encodeName(stem + QStringLiteral("qoe"));
+    const QByteArray to = QFile::encodeName(stem + QStringLiteral("qop"));
+    if (std::rename(from.constData(), to.constData()) != 0) {
+        const QString description = QString::fromLocal8Bit(std::strerror(errno));
+        refuse(QStringLiteral("Si è verificato il seguente errore durante la funziona di rinomina "
+                              "del file ")
+                   + stem + QStringLiteral(": ") + description + QLatin1Char('.'),
+               false);
+        zip.idle();
+        return {};
+    }
+    return stem + QStringLiteral("qop");
 }

@@ -20,3 +20,7 @@ QString PublisherWebAddress();
 // archive, fewer than two entries) can be silenced with showMessages false. Leaves no ini in the
 // working folder.
 bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, bool showMessages);
+// Extracts the whole archive into the working folder, applies the author's access rules and
+// renames the data entry for the data-file reader. Answers the data file's path, or "" when the
+// open must stop (after the operation's own message).
+QString ExtractQuestionnaire(const QString &archiveFile);
