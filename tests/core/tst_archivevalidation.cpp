@@ -1,6 +1,7 @@
 #include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
 #include "core/QuestionnaireArchive.h"
+#include "core/WebAddresses.h"
 #include "support/QrlBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -78,7 +79,7 @@ private slots:
                                              "precedente di Quorilo Editor. Convertirlo nel nuovo formato e riprovare.");
         const QString newer = QStringLiteral("Impossibile continuare: il file %1 è stato creato con una versione "
                                              "successiva di Quorilo Editor. Consultare il sito ")
-            + PublisherWebAddress() + QStringLiteral(" per verificare la disponibilità di un aggiornamento.");
+            + ProductSiteAddress() + QStringLiteral(" per verificare la disponibilità di un aggiornamento.");
         const QString noVersion = QStringLiteral("Impossibile continuare: il file %1 non contiene nessun numero di versione.");
         const std::optional<QString> v350 = QStringLiteral("350");
 

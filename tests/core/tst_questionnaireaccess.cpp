@@ -5,6 +5,7 @@
 #include "core/Questionnaire.h"
 #include "core/QuestionnaireAccess.h"
 #include "core/QuestionnaireArchive.h"
+#include "core/WebAddresses.h"
 #include "support/QrlBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/ScriptedProtectionPages.h"
@@ -381,7 +382,7 @@ private slots:
         QTest::newRow("351") << std::optional<QString>(QStringLiteral("351"))
                              << QStringLiteral("Il file %1 è stato creato con una versione successiva di Quorilo Editor.\r\n\r\n"
                                                "Collegati al sito ")
-                + PublisherWebAddress() + QStringLiteral(" per verificare la disponibilità di un aggiornamento del programma.");
+                + ProductSiteAddress() + QStringLiteral(" per verificare la disponibilità di un aggiornamento del programma.");
     }
     void versionRefusals()
     {

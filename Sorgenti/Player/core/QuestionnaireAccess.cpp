@@ -9,6 +9,7 @@
 #include "core/ProtectionPages.h"
 #include "core/Questionnaire.h"
 #include "core/QuestionnaireArchive.h"
+#include "core/WebAddresses.h"
 
 #include <QStringList>
 
@@ -161,7 +162,7 @@ bool CheckQuestionnaireAccess(const QString &iniPath, const QString &archiveFile
     } else if (version > SupportedVersion) {
         inform(QStringLiteral("Il file ") + archiveFile
                + QStringLiteral(" è stato creato con una versione successiva di Quorilo Editor.")
-               + QStringLiteral("\r\n\r\nCollegati al sito ") + PublisherWebAddress()
+               + QStringLiteral("\r\n\r\nCollegati al sito ") + ProductSiteAddress()
                + QStringLiteral(" per verificare la disponibilità di un aggiornamento del "
                                 "programma."));
     } else {

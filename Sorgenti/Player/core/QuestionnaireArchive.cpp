@@ -9,6 +9,7 @@
 #include "core/NumericValue.h"
 #include "core/PlayerSettings.h"
 #include "core/QuestionnaireAccess.h"
+#include "core/WebAddresses.h"
 
 #include <QFile>
 
@@ -52,11 +53,6 @@ ZipArchive &AppZip()
 {
     static ZipArchive zip;
     return zip;
-}
-
-QString PublisherWebAddress()
-{
-    return QStringLiteral("https://www.quorilo.example/");
 }
 
 bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, bool showMessages)
@@ -125,7 +121,7 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
             refuse(QStringLiteral("Impossibile continuare: il file ") + path
                        + QStringLiteral(" è stato creato con una versione successiva di Quorilo "
                                         "Editor. Consultare il sito ")
-                       + PublisherWebAddress()
+                       + ProductSiteAddress()
                        + QStringLiteral(" per verificare la disponibilità di un aggiornamento."),
                    false);
         else

@@ -13,9 +13,6 @@ QString ArchivePassword();
 // window's). The main window may set its overwrite question.
 ZipArchive &AppZip();
 
-// The publisher's web address named in the newer-version messages.
-QString PublisherWebAddress();
-
 // True when path is a questionnaire archive of format 350. Only the first refusals (not an
 // archive, fewer than two entries) can be silenced with showMessages false. Leaves no ini in the
 // working folder.
