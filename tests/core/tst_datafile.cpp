@@ -620,6 +620,27 @@ private slots:
         QCOMPARE(text.readAll(), b.textBlocks.at(0));
     }
 
+    void cancelledRetryLeavesNothingBehind()
+    {
+        if (geteuid() == 0)
+            QSKIP("permissions do not stop the superuser");
+        QuestionnaireBuilder b = sampleBuilder();
+        const QString path = write(b.build());
+        QFile::setPermissions(TempFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        ScriptedMessages messages;
+        messages->answers.enqueue(MessageAnswer::Cancel);
+        Questionnaire q = opened();
+        const bool loaded = LoadQuestionnaireData(path, q);
+        QFile::setPermissions(TempFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ExeOwner);
+        QVERIFY(!loaded);
+        QCOMPARE(messages->shown.size(), 1);
+        QCOMPARE(messages->shown.first().request.buttons, MessageButtons::RetryCancel);
+        QVERIFY(q == opened());
+        QCOMPARE(tempFiles(), QStringList());
+        QCOMPARE(m_band.model.caption(0), QStringLiteral(" Quorilo Player 2000"));
+    }
+
     // --- question text file names ---
 
     void questionTextFileNames_data()
