@@ -26,15 +26,16 @@ endfunction()
 # quorilo_tests(DEPENDS <libs...>)
 #
 # Every tst_<name>.cpp of the calling folder becomes one Qt Test executable and one CTest test,
-# named after the folder. Each test gets its own configuration, cache and runtime folders, the
+# named after its folder under tests/. Each test gets its own configuration, cache and runtime folders, the
 # offscreen platform and a pinned C locale, so tests never touch the user's files or each other.
 function(quorilo_tests)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
-    get_filename_component(_folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+    string(REPLACE "/" "_" _prefix ${_folder})
     file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
     foreach(_file IN LISTS _tests)
         get_filename_component(_base ${_file} NAME_WE)
-        set(_target ${_folder}_${_base})
+        set(_target ${_prefix}_${_base})
         add_executable(${_target} ${_file})
         target_link_libraries(${_target} PRIVATE ${ARG_DEPENDS} qotestsupport Qt6::Test)
         set(_home ${CMAKE_BINARY_DIR}/testhome/${_target})
