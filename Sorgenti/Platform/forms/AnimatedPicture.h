@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QLabel>
+
+class QMovie;
+
+// An animated picture read from a file (any animation Qt reads; ours are GIF), played in a loop.
+class AnimatedPicture : public QLabel
+{
+    Q_OBJECT
+
+public:
+    explicit AnimatedPicture(QWidget *parent = nullptr);
+
+    // Loads and starts the animation; false when the file cannot be read (the picture is emptied).
+    bool LoadFile(const QString &path);
+    void Start();
+    void Stop();
+    bool isLoaded() const;
+
+private:
+    QMovie *m_movie = nullptr;
+};

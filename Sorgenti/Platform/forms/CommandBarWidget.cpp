@@ -1,0 +1,225 @@
+#include "CommandBarWidget.h"
+
+#include "Platform/CommandBar.h"
+#include "Platform/Units.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A tool bar that leaves its background to the control, so the toolbar picture shows through.
+class BandRow final : public QToolBar
+{
+public:
+    using QToolBar::QToolBar;
+
+protected:
+    void paintEvent(QPaintEvent *) override { }
+};
+
+} // namespace
+
+CommandBarWidget::CommandBarWidget(CommandBar *bar, QWidget *parent)
+    : QWidget(parent)
+    , m_bar(bar)
+    , m_layout(new QVBoxLayout(this))
+    , m_clock(new QTimer(this))
+{
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    setAutoFillBackground(false);
+    for (const auto &band : bar->bands())
+        buildBand(*band);
+    m_layout->addStretch();
+
+    connect(bar, &CommandBar::toolChanged, this, &CommandBarWidget::syncTool);
+    connect(bar, &CommandBar::bandVisibilityChanged, this, [this](CommandBand *band) {
+        if (QToolBar *row = m_rows.value(band))
+            row->setVisible(band->isVisible());
+        if (band->isVisible())
+            hostControls(*band);
+        relayout();
+    });
+    connect(bar, &CommandBar::pictureChanged, this, qOverload<>(&QWidget::update));
+    connect(bar, &CommandBar::layoutRequested, this, &CommandBarWidget::relayout);
+    bar->setGeometryProvider([this](const CommandTool &tool) { return toolGeometry(tool); });
+
+    connect(m_clock, &QTimer::timeout, this, &CommandBarWidget::refreshClockTools);
+    m_clock->start(1000);
+    refreshClockTools();
+}
+
+CommandBarWidget::~CommandBarWidget()
+{
+    m_bar->setGeometryProvider({});
+    // Hosted controls belong to their callers: hand them back before the rows go.
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        if (QObject *hosted = it.key()->hosted()) {
+            if (auto *w = qobject_cast<QWidget *>(hosted); w && w->parent() == it->container)
+                w->setParent(nullptr);
+        }
+    }
+}
+
+void CommandBarWidget::setIconSize(int pixels)
+{
+    m_iconSize = pixels;
+    for (QToolBar *row : std::as_const(m_rows))
+        row->setIconSize(QSize(pixels, pixels));
+    relayout();
+}
+
+void CommandBarWidget::setCaptionsShown(bool shown)
+{
+    m_captions = shown;
+    for (QToolBar *row : std::as_const(m_rows))
+        row->setToolButtonStyle(shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    relayout();
+}
+
+int CommandBarWidget::bandHeight(const QString &band) const
+{
+    const CommandBand *b = m_bar->band(band);
+    const QToolBar *row = b ? m_rows.value(b) : nullptr;
+    return row ? row->sizeHint().height() : 0;
+}
+
+void CommandBarWidget::buildBand(CommandBand &band)
+{
+    auto *row = new BandRow(this);
+    row->setObjectName(band.name());
+    row->setWindowTitle(band.caption());
+    row->setMovable(false);
+    row->setFloatable(false);
+    row->setIconSize(QSize(m_iconSize, m_iconSize));
+    row->setToolButtonStyle(m_captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    row->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_rows.insert(&band, row);
+    m_layout->addWidget(row);
+
+    for (const auto &tool : band.tools()) {
+        ToolView view;
+        switch (tool->kind()) {
+        case ToolKind::Button:
+        case ToolKind::Separator:
+            row->addAction(tool->action());
+            view.action = tool->action();
+            break;
+        case ToolKind::Label:
+        case ToolKind::Hosted: {
+            view.container = new QWidget(row);
+            view.container->setObjectName(tool->name());
+            auto *box = new QHBoxLayout(view.container);
+            box->setContentsMargins(2, 0, 2, 0);
+            if (tool->kind() == ToolKind::Label) {
+                view.label = new QLabel(view.container);
+                view.label->setTextFormat(Qt::PlainText);
+                box->addWidget(view.label);
+            }
+            view.action = row->addWidget(view.container);
+            QAction *model = tool->action();
+            QAction *placed = view.action;
+            auto follow = [model, placed] {
+                placed->setVisible(model->isVisible());
+                placed->setEnabled(model->isEnabled());
+            };
+            connect(model, &QAction::changed, placed, follow);
+            follow();
+            break;
+        }
+        }
+        m_views.insert(tool.get(), view);
+        syncTool(tool.get());
+    }
+    row->setVisible(band.isVisible());
+}
+
+void CommandBarWidget::syncTool(CommandTool *tool)
+{
+    const auto it = m_views.constFind(tool);
+    if (it == m_views.cend())
+        return;
+    const ToolView &view = *it;
+    if (tool->kind() == ToolKind::Button) {
+        const QIcon icon = tool->iconName().isEmpty() ? QIcon() : QIcon::fromTheme(tool->iconName());
+        tool->action()->setIcon(icon);
+        return;
+    }
+    if (view.label) {
+        view.label->setText(tool->displayText(QDateTime::currentDateTime()));
+        view.label->setToolTip(tool->toolTip());
+    }
+    if (view.container) {
+        if (tool->widthTwips() > 0)
+            view.container->setFixedWidth(twipsToPixels(tool->widthTwips()));
+        view.container->setSizePolicy(tool->isExpanding() ? QSizePolicy::Expanding
+                                                          : QSizePolicy::Preferred,
+                                      QSizePolicy::Preferred);
+        if (tool->kind() == ToolKind::Hosted && tool->band()->isVisible())
+            hostControls(*tool->band());
+    }
+}
+
+void CommandBarWidget::hostControls(CommandBand &band)
+{
+    for (const auto &tool : band.tools()) {
+        auto *w = qobject_cast<QWidget *>(tool->hosted());
+        const ToolView view = m_views.value(tool.get());
+        if (!w || !view.container || w->parent() == view.container)
+            continue;
+        w->setParent(view.container);
+        view.container->layout()->addWidget(w);
+        w->show();
+    }
+}
+
+void CommandBarWidget::refreshClockTools()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
+        if (it->label && it.key()->displayKind() != DisplayKind::Caption)
+            it->label->setText(it.key()->displayText(now));
+    }
+}
+
+void CommandBarWidget::relayout()
+{
+    for (QToolBar *row : std::as_const(m_rows)) {
+        if (QLayout *l = row->layout())
+            l->invalidate();
+        row->updateGeometry();
+    }
+    m_layout->invalidate();
+    updateGeometry();
+    update();
+    emit bandResized();
+}
+
+QRect CommandBarWidget::toolGeometry(const CommandTool &tool) const
+{
+    const auto it = m_views.constFind(&tool);
+    if (it == m_views.cend() || !it->action)
+        return {};
+    const QToolBar *row = m_rows.value(tool.band());
+    QWidget *w = row ? row->widgetForAction(it->action) : nullptr;
+    if (!w || !w->isVisible())
+        return {};
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+void CommandBarWidget::paintEvent(QPaintEvent *)
+{
+    const QImage picture = m_bar->picture();
+    if (picture.isNull())
+        return;
+    QPainter p(this);
+    p.drawImage(QPoint(width() - picture.width(), 0), picture);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class CommandBar;
+class CommandBand;
+class CommandTool;
+class QAction;
+class QLabel;
+class QTimer;
+class QToolBar;
+class QVBoxLayout;
+
+// Draws a CommandBar: one row per visible band, its tools in their order, the toolbar picture
+// behind them at the right edge. Hosted controls are placed into their tools; a control hosted
+// by tools of two bands sits in the tool of the band that is shown.
+class CommandBarWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CommandBarWidget(CommandBar *bar, QWidget *parent = nullptr);
+    ~CommandBarWidget() override;
+
+    CommandBar *bar() const { return m_bar; }
+    // Icon size of the button tools, in pixels.
+    void setIconSize(int pixels);
+    // Buttons show their caption under the picture (true) or the picture only.
+    void setCaptionsShown(bool shown);
+    // Height of a band as laid out, in pixels (0 when the band is unknown).
+    int bandHeight(const QString &band) const;
+
+signals:
+    // The height of the shown bands changed.
+    void bandResized();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct ToolView
+    {
+        QAction *action = nullptr;    // the action placed in the tool bar
+        QWidget *container = nullptr; // label and hosted tools
+        QLabel *label = nullptr;
+    };
+
+    void buildBand(CommandBand &band);
+    void syncTool(CommandTool *tool);
+    void hostControls(CommandBand &band);
+    void refreshClockTools();
+    void relayout();
+    QRect toolGeometry(const CommandTool &tool) const;
+
+    CommandBar *m_bar;
+    QVBoxLayout *m_layout;
+    QHash<const CommandBand *, QToolBar *> m_rows;
+    QHash<const CommandTool *, ToolView> m_views;
+    QTimer *m_clock;
+    int m_iconSize = 32;
+    bool m_captions = true;
+};
