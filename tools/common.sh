@@ -4,7 +4,7 @@ QUORILO_PACKAGES=(
     build-essential cmake ninja-build pkg-config clang
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
     libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
-    fonts-liberation fonts-dejavu-core
+    fonts-liberation fonts-dejavu-core tango-icon-theme
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     poppler-utils zip unzip
 )

@@ -37,8 +37,13 @@ public:
 
     bool isVisible() const { return m_action->isVisible(); }
     void setVisible(bool visible) { m_action->setVisible(visible); }
-    bool isEnabled() const { return m_action->isEnabled(); }
-    void setEnabled(bool enabled) { m_action->setEnabled(enabled); }
+    // The tool's own enabled state; a hidden tool keeps it (its action reads disabled meanwhile).
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled)
+    {
+        m_enabled = enabled;
+        m_action->setEnabled(enabled);
+    }
     QString caption() const { return m_action->text(); }
     void setCaption(const QString &caption);
     QString toolTip() const { return m_toolTip; }
@@ -80,6 +85,7 @@ private:
     QPointer<QObject> m_hosted;
     int m_widthTwips = 0;
     bool m_expanding = false;
+    bool m_enabled = true;
 };
 
 // A band: a named row of tools in their stored order. A tool name may occur in two bands.

@@ -59,14 +59,9 @@ CommandBarWidget::CommandBarWidget(CommandBar *bar, QWidget *parent)
 
 CommandBarWidget::~CommandBarWidget()
 {
-    m_bar->setGeometryProvider({});
-    // Hosted controls belong to their callers: hand them back before the rows go.
-    for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
-        if (QObject *hosted = it.key()->hosted()) {
-            if (auto *w = qobject_cast<QWidget *>(hosted); w && w->parent() == it->container)
-                w->setParent(nullptr);
-        }
-    }
+    // The bar may go first when both belong to one window.
+    if (m_bar)
+        m_bar->setGeometryProvider({});
 }
 
 void CommandBarWidget::setIconSize(int pixels)
@@ -87,7 +82,7 @@ void CommandBarWidget::setCaptionsShown(bool shown)
 
 int CommandBarWidget::bandHeight(const QString &band) const
 {
-    const CommandBand *b = m_bar->band(band);
+    const CommandBand *b = m_bar ? m_bar->band(band) : nullptr;
     const QToolBar *row = b ? m_rows.value(b) : nullptr;
     return row ? row->sizeHint().height() : 0;
 }
@@ -127,9 +122,10 @@ void CommandBarWidget::buildBand(CommandBand &band)
             view.action = row->addWidget(view.container);
             QAction *model = tool->action();
             QAction *placed = view.action;
-            auto follow = [model, placed] {
+            CommandTool *t = tool.get();
+            auto follow = [model, placed, t] {
                 placed->setVisible(model->isVisible());
-                placed->setEnabled(model->isEnabled());
+                placed->setEnabled(t->isEnabled());
             };
             connect(model, &QAction::changed, placed, follow);
             follow();
@@ -183,6 +179,8 @@ void CommandBarWidget::hostControls(CommandBand &band)
 
 void CommandBarWidget::refreshClockTools()
 {
+    if (!m_bar)
+        return;
     const QDateTime now = QDateTime::currentDateTime();
     for (auto it = m_views.cbegin(); it != m_views.cend(); ++it) {
         if (it->label && it.key()->displayKind() != DisplayKind::Caption)
@@ -192,6 +190,8 @@ void CommandBarWidget::refreshClockTools()
 
 void CommandBarWidget::relayout()
 {
+    if (!m_bar)
+        return;
     for (QToolBar *row : std::as_const(m_rows)) {
         if (QLayout *l = row->layout())
             l->invalidate();
@@ -217,6 +217,8 @@ QRect CommandBarWidget::toolGeometry(const CommandTool &tool) const
 
 void CommandBarWidget::paintEvent(QPaintEvent *)
 {
+    if (!m_bar)
+        return;
     const QImage picture = m_bar->picture();
     if (picture.isNull())
         return;

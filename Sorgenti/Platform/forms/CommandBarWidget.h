@@ -4,9 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
-class CommandBar;
-class CommandBand;
-class CommandTool;
+#include "Platform/CommandBar.h"
+
 class QAction;
 class QLabel;
 class QTimer;
@@ -15,7 +14,8 @@ class QVBoxLayout;
 
 // Draws a CommandBar: one row per visible band, its tools in their order, the toolbar picture
 // behind them at the right edge. Hosted controls are placed into their tools; a control hosted
-// by tools of two bands sits in the tool of the band that is shown.
+// by tools of two bands sits in the tool of the band that is shown; the widget is its parent
+// while it hosts it, so it goes with the widget unless it is taken back first.
 class CommandBarWidget : public QWidget
 {
     Q_OBJECT
@@ -24,7 +24,7 @@ public:
     explicit CommandBarWidget(CommandBar *bar, QWidget *parent = nullptr);
     ~CommandBarWidget() override;
 
-    CommandBar *bar() const { return m_bar; }
+    CommandBar *bar() const { return m_bar.data(); }
     // Icon size of the button tools, in pixels.
     void setIconSize(int pixels);
     // Buttons show their caption under the picture (true) or the picture only.
@@ -54,7 +54,7 @@ private:
     void relayout();
     QRect toolGeometry(const CommandTool &tool) const;
 
-    CommandBar *m_bar;
+    QPointer<CommandBar> m_bar;
     QVBoxLayout *m_layout;
     QHash<const CommandBand *, QToolBar *> m_rows;
     QHash<const CommandTool *, ToolView> m_views;

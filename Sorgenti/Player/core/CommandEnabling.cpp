@@ -1,6 +1,7 @@
 #include "CommandEnabling.h"
 
 #include "MainWindowSurface.h"
+#include "Questionnaire.h"
 
 #include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
@@ -29,23 +30,19 @@ void setTool(CommandBand &band, const char16_t *name, std::optional<bool> visibl
 
 } // namespace
 
-QString &QuestionnairePath()
+void EnableQuestionnaireCommands(MainWindowSurface &window, Questionnaire &questionnaire,
+                                 bool enabled)
 {
-    static QString path;
-    return path;
-}
-
-void EnableQuestionnaireCommands(MainWindowSurface &window, bool enabled,
-                                 const QuestionnairePermissions &permissions)
-{
+    const bool optionsAllowed = questionnaire.QuestionnaireOptions.OptionsAllowed != 0;
+    const bool printAllowed = questionnaire.QuestionnaireOptions.PrintAllowed != 0;
     if (CommandBand *main = window.ActiveBar21().band(QStringLiteral("barMain"))) {
         for (const auto &tool : main->tools()) {
             switch (tool->id()) {
             case 2:
-                tool->setEnabled(enabled && permissions.optionsAllowed);
+                tool->setEnabled(enabled && optionsAllowed);
                 break;
             case 3:
-                tool->setEnabled(enabled && permissions.printAllowed);
+                tool->setEnabled(enabled && printAllowed);
                 break;
             case 4:
                 tool->setEnabled(enabled);
@@ -56,24 +53,28 @@ void EnableQuestionnaireCommands(MainWindowSurface &window, bool enabled,
         }
     }
     enableMenu(window, u"mnuF_Close", enabled);
-    enableMenu(window, u"mnuF_PrintPreview", enabled && permissions.printAllowed);
-    enableMenu(window, u"mnuF_Print", enabled && permissions.printAllowed);
+    enableMenu(window, u"mnuF_PrintPreview", enabled && printAllowed);
+    enableMenu(window, u"mnuF_Print", enabled && printAllowed);
     enableMenu(window, u"mnuQ_Begin", enabled);
-    enableMenu(window, u"mnuQ_Options", enabled && permissions.optionsAllowed);
+    enableMenu(window, u"mnuQ_Options", enabled && optionsAllowed);
     window.setCaption(ApplicationTitle());
-    if (!enabled)
-        QuestionnairePath().clear();
+    if (!enabled) {
+        questionnaire.QuestionnairePath.clear();
+        questionnaire.QuestionnaireInfo.InfoText.clear();
+    }
 }
 
 void EnableQuestionnaireCommands(bool enabled)
 {
-    MainWindowSurface *window = MainWindow();
-    if (!window) {
-        if (!enabled)
-            QuestionnairePath().clear();
-        return;
+    Questionnaire &questionnaire = AppQuestionnaire().data();
+    if (MainWindowSurface *window = MainWindow()) {
+        EnableQuestionnaireCommands(*window, questionnaire, enabled);
+    } else if (!enabled) {
+        questionnaire.QuestionnairePath.clear();
+        questionnaire.QuestionnaireInfo.InfoText.clear();
     }
-    EnableQuestionnaireCommands(*window, enabled, QuestionnairePermissions{});
+    if (!enabled)
+        emit AppQuestionnaire().changed();
 }
 
 TestEndAction GetTestEndAction(const TestToolbarFacts &facts, int position)

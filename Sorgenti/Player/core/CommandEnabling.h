@@ -6,28 +6,18 @@
 #include <cstdint>
 
 class MainWindowSurface;
+struct Questionnaire;
 
 // Which of the three confirm tools the test toolbar offers.
 enum class TestEndAction : std::int16_t { Save = 0, Continue = 1, Check = 2 };
 
-// What the questionnaire allows, read when its commands are switched on.
-struct QuestionnairePermissions
-{
-    bool optionsAllowed = false;
-    bool printAllowed = false;
-};
-
 // Switches the questionnaire commands of band barMain and of the main menus on (after a
-// questionnaire was opened) or off; sets the caption back to the application title; disabling
-// also forgets the open questionnaire (QuestionnairePath and its information text).
-void EnableQuestionnaireCommands(MainWindowSurface &window, bool enabled,
-                                 const QuestionnairePermissions &permissions);
-// The same on the installed main window with the open questionnaire's options; nothing without
-// a main window.
+// questionnaire was opened, as its options allow) or off; sets the caption back to the
+// application title; disabling also forgets the open questionnaire's path and information text.
+void EnableQuestionnaireCommands(MainWindowSurface &window, Questionnaire &questionnaire,
+                                 bool enabled);
+// The same on the installed main window and the open questionnaire.
 void EnableQuestionnaireCommands(bool enabled);
-
-// The full path of the open questionnaire's archive, empty when none is open.
-QString &QuestionnairePath();
 
 // The facts of a run that decide the test toolbar. Questions are given in run order: entry i is
 // the question at run position i + 1.

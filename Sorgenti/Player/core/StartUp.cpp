@@ -1,0 +1,241 @@
+#include "StartUp.h"
+
+#include "AppFolders.h"
+#include "Environment.h"
+#include "MainWindowSurface.h"
+
+#include "Platform/CommandBar.h"
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLockFile>
+#include <QPainter>
+#include <QPalette>
+#include <QStandardPaths>
+
+SingleInstanceLock::SingleInstanceLock(const QString &lockPath)
+    : m_lock(std::make_unique<QLockFile>(lockPath.isEmpty() ? defaultLockPath() : lockPath))
+{
+    // A running copy keeps its lock for as long as it runs, however long that is.
+    m_lock->setStaleLockTime(0);
+}
+
+SingleInstanceLock::~SingleInstanceLock() = default;
+
+bool SingleInstanceLock::acquire()
+{
+    if (m_lock->isLocked())
+        return true;
+    // tryLock takes over a lock whose process no longer runs.
+    return m_lock->tryLock(0);
+}
+
+QString SingleInstanceLock::defaultLockPath()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return JoinPath(folder, QStringLiteral("qoplayer.lock"));
+}
+
+QString SecondInstanceMessage()
+{
+    return QStringLiteral("Impossibile avviare un'ulteriore istanza di ") + ApplicationTitle()
+        + QLatin1Char('.');
+}
+
+void EmptyTempFolder()
+{
+    const QString folder = TempFolder();
+    const QFileInfo info(folder);
+    if (info.isSymLink() || !info.isDir())
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isDir() && !entry.isSymLink())
+            continue;
+        QFile::remove(entry.absoluteFilePath());
+    }
+}
+
+void PrepareTempFolder()
+{
+    const QString folder = TempFolder();
+    const QFileInfo info(folder);
+    if (info.exists() || info.isSymLink()) {
+        if (info.isDir() && !info.isSymLink())
+            EnsureTempFolder();
+        EmptyTempFolder();
+        return;
+    }
+    if (EnsureTempFolder())
+        return;
+    NormalPointerScope normal;
+    MsgBox(QStringLiteral("La cartella ") + folder
+               + QStringLiteral(" non è più presente. Quorilo ha tentato di crearla, ma si è "
+                                "verificato un errore. Creare manualmente la cartella."),
+           MessageButtons::Ok, MessageIcon::Critical);
+}
+
+QStringList RequiredFonts()
+{
+    return {QStringLiteral("Times New Roman"), QStringLiteral("Arial"), QStringLiteral("Verdana"),
+            QStringLiteral("Wingdings"), QStringLiteral("Webdings")};
+}
+
+QString FontStandIn(const QString &face)
+{
+    if (face.compare(u"Times New Roman", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Serif");
+    if (face.compare(u"Arial", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Liberation Sans");
+    // Verdana is substituted; the two symbol faces are drawn as Unicode symbols in DejaVu Sans.
+    if (face.compare(u"Verdana", Qt::CaseInsensitive) == 0
+        || face.compare(u"Wingdings", Qt::CaseInsensitive) == 0
+        || face.compare(u"Webdings", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("DejaVu Sans");
+    return face;
+}
+
+void CheckRequiredFonts(const std::function<bool(const QString &)> &familyInstalled)
+{
+    for (const QString &face : RequiredFonts()) {
+        if (familyInstalled(face) || familyInstalled(FontStandIn(face)))
+            continue;
+        NormalPointerScope normal;
+        MsgBox(QStringLiteral("Il carattere ") + face
+                   + QStringLiteral(" necessario al programma non è stato trovato. Alcuni testi "
+                                    "potranno non essere visualizzati correttamente. Installa "
+                                    "nuovamente il programma oppure aggiungi manualmente il "
+                                    "carattere mancante."),
+               MessageButtons::Ok, MessageIcon::Warning);
+    }
+}
+
+void CheckRequiredFonts()
+{
+    const QStringList families = QFontDatabase::families();
+    CheckRequiredFonts([&families](const QString &family) {
+        return families.contains(family, Qt::CaseInsensitive);
+    });
+}
+
+bool IsRefusedCommandLine(const QString &commandLine)
+{
+    if (commandLine.isEmpty())
+        return false;
+    return commandLine.right(3).toUpper() != u"QRL";
+}
+
+QString RefusedCommandLineMessage(const QString &commandLine)
+{
+    return QStringLiteral("Impossibile aprire il file ") + commandLine + QLatin1Char('.');
+}
+
+QImage ToolbarBackgroundPicture()
+{
+    // White is the colour the fill points repaint with the button face; the rising bars stay and
+    // lead up to the logo at the right end. Edges are kept straight, so no blended pixel is left.
+    QImage image(300, 84, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const int bars = 18;
+    for (int i = 0; i < bars; ++i) {
+        const double t = double(i) / (bars - 1);
+        const int height = int(6 + t * t * 62);
+        const int x = 135 + i * 9;
+        const QColor colour = QColor::fromRgbF(float(0.86 - 0.40 * t), float(0.95 - 0.18 * t),
+                                               float(0.96 - 0.14 * t));
+        p.fillRect(QRect(x, image.height() - height, 7, height), colour);
+    }
+    return image;
+}
+
+QList<QPoint> ToolbarBackgroundFillPoints()
+{
+    return {QPoint(0, 0), QPoint(48, 17), QPoint(70, 30), QPoint(50, 65), QPoint(86, 66),
+            QPoint(123, 66)};
+}
+
+void FloodFillSurface(QImage &image, const QPoint &point, const QColor &colour)
+{
+    if (!image.rect().contains(point))
+        return;
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb target = image.pixel(point);
+    const QRgb fill = colour.rgba();
+    if (target == fill)
+        return;
+    QList<QPoint> pending{point};
+    while (!pending.isEmpty()) {
+        const QPoint p = pending.takeLast();
+        if (!image.rect().contains(p) || image.pixel(p) != target)
+            continue;
+        // Fill the run of the row, then look above and below it.
+        int left = p.x();
+        int right = p.x();
+        while (left > 0 && image.pixel(left - 1, p.y()) == target)
+            --left;
+        while (right < image.width() - 1 && image.pixel(right + 1, p.y()) == target)
+            ++right;
+        for (int x = left; x <= right; ++x) {
+            image.setPixel(x, p.y(), fill);
+            if (p.y() > 0 && image.pixel(x, p.y() - 1) == target)
+                pending.append(QPoint(x, p.y() - 1));
+            if (p.y() < image.height() - 1 && image.pixel(x, p.y() + 1) == target)
+                pending.append(QPoint(x, p.y() + 1));
+        }
+    }
+}
+
+void ApplyToolbarBackground(MainWindowSurface &window, bool enabled, const QColor &buttonFace)
+{
+    CommandBar &bar = window.ActiveBar21();
+    if (enabled) {
+        QImage &picture = window.Picture2();
+        for (const QPoint &point : ToolbarBackgroundFillPoints())
+            FloodFillSurface(picture, point, buttonFace);
+        bar.setPicture(picture);
+    } else {
+        bar.setPicture(QImage());
+    }
+    bar.RecalcLayout();
+}
+
+void ApplyToolbarBackground(bool enabled)
+{
+    if (MainWindowSurface *window = MainWindow())
+        ApplyToolbarBackground(*window, enabled, QGuiApplication::palette().color(QPalette::Button));
+}
+
+void LoadLogoAnimation(MainWindowSurface &window)
+{
+    LoadLogoAnimation(window, JoinPath(ReservedFolder(), QStringLiteral("logo.dat")));
+}
+
+void LoadLogoAnimation(MainWindowSurface &window, const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return;
+    window.loadLogoAnimation(path);
+    if (CommandBand *band = window.ActiveBar21().band(QStringLiteral("barMain"))) {
+        for (const char16_t *name : {u"mnuAnimation", u"mnuSeparatorAnimation"}) {
+            if (CommandTool *tool = band->tool(QString::fromUtf16(name)))
+                tool->setVisible(!HideLogo);
+        }
+    }
+}
+
+void LoadLogoAnimation()
+{
+    if (MainWindowSurface *window = MainWindow())
+        LoadLogoAnimation(*window);
+}

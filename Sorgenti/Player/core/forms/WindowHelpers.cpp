@@ -1,0 +1,148 @@
+#include "WindowHelpers.h"
+
+#include "core/DrawingHelpers.h"
+#include "core/MainWindowSurface.h"
+#include "core/QuestionRecord.h"
+
+#include "Platform/CommandBar.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCursor>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QRubberBand>
+#include <QScreen>
+#include <QStyle>
+#include <QTableWidget>
+#include <QTextEdit>
+
+void CenterForm(QWidget *form)
+{
+    if (!form)
+        return;
+    const QScreen *screen = form->screen();
+    if (!screen)
+        return;
+    const QRect area = screen->geometry();
+    const QSize size = form->frameGeometry().size();
+    form->move(area.x() + (area.width() - size.width()) / 2,
+               area.y() + (area.height() - size.height()) / 2);
+}
+
+void FitLastGridColumn(QTableWidget *grid)
+{
+    if (!grid || grid->columnCount() == 0)
+        return;
+    const int arrow = grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
+    if (arrow == 16)
+        return;
+    const int last = grid->columnCount() - 1;
+    grid->setColumnWidth(last, qMax(0, grid->columnWidth(last) - (arrow - 16)));
+}
+
+bool FitComboDropDownWidth(QComboBox *combo)
+{
+    if (!combo || combo->count() == 0)
+        return false;
+    const QFontMetrics metrics(combo->view()->font());
+    int widest = 0;
+    for (int i = 0; i < combo->count(); ++i)
+        widest = qMax(widest, metrics.horizontalAdvance(combo->itemText(i)) + 10);
+    const int current = qMax(combo->width(), combo->view()->minimumWidth());
+    if (current > widest)
+        return true;
+    int width = widest;
+    if (const QScreen *screen = combo->screen())
+        width = qMin(width, screen->geometry().width() - 20);
+    combo->view()->setMinimumWidth(width);
+    return combo->view()->minimumWidth() > 0;
+}
+
+void SelectAllText(QWidget *control)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(control)) {
+        edit->selectAll();
+    } else if (auto *combo = qobject_cast<QComboBox *>(control)) {
+        if (combo->lineEdit())
+            combo->lineEdit()->selectAll();
+    } else if (auto *text = qobject_cast<QTextEdit *>(control)) {
+        text->selectAll();
+    } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
+        plain->selectAll();
+    }
+}
+
+void ShowPopupMenu(QWidget *window, int submenuIndex, QWidget *anchor)
+{
+    const QMenuBar *bar = window ? window->findChild<QMenuBar *>() : nullptr;
+    if (!bar)
+        return;
+    QList<QMenu *> menus;
+    for (QAction *top : bar->actions()) {
+        if (top->menu())
+            menus.append(top->menu());
+    }
+    if (submenuIndex < 0 || submenuIndex >= menus.size())
+        return;
+    const QPoint at = anchor ? anchor->mapToGlobal(QPoint(0, anchor->height())) : QCursor::pos();
+    menus.at(submenuIndex)->popup(at);
+}
+
+void HighlightChoice(QWidget *control, const QuestionRecord &question, bool keepHighlight,
+                     bool hovering)
+{
+    if (!control || question.HighlightSelected == 0)
+        return;
+    const QColor highlight = ColourFromValue(question.HighlightColor);
+    QPalette palette = control->palette();
+    const QPalette::ColorRole role = control->backgroundRole();
+    if (hovering) {
+        if (palette.color(role) != highlight) {
+            palette.setColor(role, highlight);
+            control->setAutoFillBackground(true);
+            control->setPalette(palette);
+            control->update();
+        }
+        return;
+    }
+    switch (int(question.QuestionType)) {
+    case 1: // multiple choice: a marked answer keeps its highlight
+    case 4: // matching: so does a set item
+        if (keepHighlight)
+            return;
+        break;
+    case 3: // true/false: always back to normal
+        break;
+    default:
+        return;
+    }
+    palette.setColor(role, ColourFromValue(control->property("Tag").toInt()));
+    control->setPalette(palette);
+    control->update();
+}
+
+void AnimateInfoWindow(QWidget *infoWindow, bool opening)
+{
+    MainWindowSurface *main = MainWindow();
+    if (!infoWindow || !main)
+        return;
+    const CommandBand *band = main->ActiveBar22().band(QStringLiteral("barStatus"));
+    const CommandTool *tool = band ? band->tool(QStringLiteral("InformationWindow")) : nullptr;
+    const QRect toolRect = tool ? main->ActiveBar22().toolGeometryPixels(*tool) : QRect();
+    if (toolRect.isEmpty())
+        return;
+    const QRect windowRect = infoWindow->frameGeometry();
+    auto *band2 = new QRubberBand(QRubberBand::Rectangle);
+    band2->setGeometry(opening ? toolRect : windowRect);
+    band2->show();
+    auto *animation = new QPropertyAnimation(band2, "geometry", band2);
+    animation->setDuration(180);
+    animation->setStartValue(opening ? toolRect : windowRect);
+    animation->setEndValue(opening ? windowRect : toolRect);
+    QObject::connect(animation, &QPropertyAnimation::finished, band2, &QObject::deleteLater);
+    animation->start();
+}

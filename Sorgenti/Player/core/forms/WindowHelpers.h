@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+
+class QComboBox;
+class QTableWidget;
+class QWidget;
+struct QuestionRecord;
+
+// Window helpers shared by the dialogs and the question window.
+
+// Moves the window to the middle of its screen in one step.
+void CenterForm(QWidget *form);
+
+// A grid laid out for 16-pixel scroll bars: the last column gives up what wider ones take.
+void FitLastGridColumn(QTableWidget *grid);
+
+// Widens the list of a combo box so its longest item fits (never beyond the screen less 20
+// pixels). True when the list is wide enough afterwards; false for an empty list.
+bool FitComboDropDownWidth(QComboBox *combo);
+
+// Selects the whole text of a text box or an editable combo box; other controls are left alone.
+void SelectAllText(QWidget *control);
+
+// Pops up submenu submenuIndex (from 0) of window's menu bar at the bottom-left corner of anchor,
+// or at the mouse pointer without one. The menu's items act as they do in the menu bar.
+void ShowPopupMenu(QWidget *window, int submenuIndex, QWidget *anchor = nullptr);
+
+// The hover highlight of an answer text of the question on screen. The control's normal
+// background colour is its "Tag" property (a colour value, red in the low byte); keepHighlight
+// says the answer is marked (choice) or set (matching), so it stays highlighted.
+void HighlightChoice(QWidget *control, const QuestionRecord &question, bool keepHighlight,
+                     bool hovering);
+
+// The zoom effect between the status tool "InformationWindow" and the information window:
+// opening runs from the tool to the window, closing from the window back to the tool.
+void AnimateInfoWindow(QWidget *infoWindow, bool opening);

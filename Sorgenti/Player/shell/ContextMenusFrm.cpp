@@ -1,0 +1,8 @@
+#include "ContextMenusFrm.h"
+
+ContextMenusFrm::ContextMenusFrm(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ContextMenusFrm"));
+    setAttribute(Qt::WA_DontShowOnScreen);
+}

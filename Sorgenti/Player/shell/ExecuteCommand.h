@@ -1,0 +1,8 @@
+#pragma once
+
+#include <QString>
+
+// The one way every command of the player is given: menu items, toolbar tools and windows call
+// it with the command's identifier (the toolbar tools' identifiers are the same numbers). A
+// missing Param1 is empty, a missing Param2 false; an identifier without a command does nothing.
+void ExecuteCommand(int CommandId, const QString &Param1 = QString(), bool Param2 = false);

@@ -1,0 +1,390 @@
+#include "QuoriloFrm.h"
+
+#include "ExecuteCommand.h"
+
+#include "Platform/CommandBar.h"
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+#include "Platform/Units.h"
+#include "Platform/forms/AnimatedPicture.h"
+#include "Platform/forms/CaptionProgressBar.h"
+#include "Platform/forms/ClockLabel.h"
+#include "Platform/forms/CommandBarWidget.h"
+#include "core/AppFolders.h"
+#include "core/CommandEnabling.h"
+#include "core/Environment.h"
+#include "core/LockedMode.h"
+#include "core/MainToolbarLayout.h"
+#include "core/Questionnaire.h"
+#include "core/StartUp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFrame>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QuoriloFrm *g_instance = nullptr;
+
+QFrame *horizontalLine(QWidget *parent, QPalette::ColorRole role)
+{
+    auto *line = new QFrame(parent);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    line->setBackgroundRole(role);
+    return line;
+}
+
+
+} // namespace
+
+QuoriloFrm::QuoriloFrm(QWidget *parent)
+    : QMainWindow(parent)
+    , m_activeBar21(new CommandBar(this))
+    , m_activeBar22(new CommandBar(this))
+{
+    setObjectName(QStringLiteral("QuoriloFrm"));
+    g_instance = this;
+    setMainWindow(this);
+    setWindowTitle(ApplicationTitle());
+    setWindowIcon(QIcon(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png"))));
+    BuildMainToolbar(*m_activeBar21);
+    BuildStatusToolbar(*m_activeBar22);
+
+    auto *central = new QWidget(this);
+    auto *column = new QVBoxLayout(central);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    setCentralWidget(central);
+
+    buildMenus();
+    buildToolbarArea();
+    m_workspace = new QMdiArea(central);
+    m_workspace->setObjectName(QStringLiteral("workspace"));
+    m_workspace->setBackground(palette().brush(QPalette::Dark));
+    column->addWidget(m_workspace, 1);
+    buildStatusArea();
+
+    m_picture2 = ToolbarBackgroundPicture();
+}
+
+QuoriloFrm::~QuoriloFrm()
+{
+    Unload();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+QuoriloFrm *QuoriloFrm::instance()
+{
+    return g_instance;
+}
+
+QAction *QuoriloFrm::addItem(QMenu *menu, const char16_t *name, const char16_t *caption,
+                             const QKeySequence &shortcut)
+{
+    QAction *item = menu->addAction(QString::fromUtf16(caption));
+    item->setObjectName(QString::fromUtf16(name));
+    // Menu items that have a tool show its picture.
+    static const QHash<QString, QString> pictures{
+        {QStringLiteral("mnuF_Open"), QStringLiteral("document-open")},
+        {QStringLiteral("mnuF_Save"), QStringLiteral("document-save")},
+        {QStringLiteral("mnuF_SaveAs"), QStringLiteral("document-save-as")},
+        {QStringLiteral("mnuF_PrintPreview"), QStringLiteral("document-print-preview")},
+        {QStringLiteral("mnuF_Print"), QStringLiteral("document-print")},
+        {QStringLiteral("mnuF_Exit"), QStringLiteral("system-log-out")},
+        {QStringLiteral("mnuQ_Begin"), QStringLiteral("media-playback-start")},
+        {QStringLiteral("mnuQ_Pause"), QStringLiteral("media-playback-pause")},
+        {QStringLiteral("mnuQ_Finish"), QStringLiteral("process-stop")},
+        {QStringLiteral("mnuQ_Options"), QStringLiteral("document-properties")},
+        {QStringLiteral("mnuH_Contents"), QStringLiteral("help-browser")},
+    };
+    if (const QString picture = pictures.value(item->objectName()); !picture.isEmpty())
+        item->setIcon(QIcon::fromTheme(picture));
+    item->setShortcut(shortcut);
+    m_menuItems.insert(item->objectName(), item);
+    return item;
+}
+
+void QuoriloFrm::buildMenus()
+{
+    auto command = [this](QAction *item, int id, bool param2 = false) {
+        connect(item, &QAction::triggered, this, [id, param2] {
+            BusyPointerScope busy;
+            ExecuteCommand(id, QString(), param2);
+        });
+    };
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    command(addItem(file, u"mnuF_Open", u"&Apri..."), 1, true);
+    addItem(file, u"mnuF_Save", u"&Salva", QKeySequence(Qt::SHIFT | Qt::Key_F12))->setEnabled(false);
+    addItem(file, u"mnuF_SaveAs", u"Sa&lva con nome...", QKeySequence(Qt::Key_F12))
+        ->setEnabled(false);
+    command(addItem(file, u"mnuF_Close", u"&Chiudi"), 19);
+    file->addSeparator();
+    command(addItem(file, u"mnuF_Options", u"Op&zioni..."), 20);
+    command(addItem(file, u"mnuF_PrintPreview", u"&Anteprima di stampa..."), 3, false);
+    command(addItem(file, u"mnuF_Print", u"&Stampa..."), 3, true);
+    file->addSeparator();
+    command(addItem(file, u"mnuF_Exit", u"&Esci"), 6);
+
+    QMenu *questionnaire = menuBar()->addMenu(QStringLiteral("&Questionario"));
+    questionnaire->setObjectName(QStringLiteral("mnuQuestionnaire"));
+    command(addItem(questionnaire, u"mnuQ_Begin", u"&Inizia...", QKeySequence(Qt::Key_F5)), 4);
+    addItem(questionnaire, u"mnuQ_Pause", u"&Pausa")->setEnabled(false);
+    addItem(questionnaire, u"mnuQ_Finish", u"&Termina", QKeySequence(Qt::SHIFT | Qt::Key_F5))
+        ->setEnabled(false);
+    questionnaire->addSeparator();
+    command(addItem(questionnaire, u"mnuQ_Options", u"&Opzioni...",
+                    QKeySequence(Qt::SHIFT | Qt::Key_F11)),
+            2);
+
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&?"));
+    help->setObjectName(QStringLiteral("mnuHelp"));
+    connect(addItem(help, u"mnuH_Contents", u"&Sommario e indice"), &QAction::triggered, this,
+            [] { ExecuteCommand(5); });
+    connect(addItem(help, u"mnuH_Search", u"&Cerca..."), &QAction::triggered, this,
+            [] { ExecuteCommand(5); });
+    help->addSeparator();
+    connect(addItem(help, u"mnuH_QuoriloonWeb", u"Quorilo sul &Web..."), &QAction::triggered,
+            this, [this] {
+                showWebMessage(ApplicationTitle()
+                               + QStringLiteral(" ora caricherà il tuo browser per connettersi "
+                                                "ad Internet.\nNel sito di ")
+                               + ApplicationTitle()
+                               + QStringLiteral(" sono disponibili aggiornamenti, novità e molte "
+                                                "altre informazioni.\n\nPremi il pulsante Ok "
+                                                "per continuare."));
+            });
+    connect(addItem(help, u"mnuH_Updates", u"&Aggiornamenti..."), &QAction::triggered, this,
+            [this] {
+                showWebMessage(ApplicationTitle()
+                               + QStringLiteral(" ora caricherà il tuo browser per connettersi "
+                                                "ad Internet e verificare la disponibilità di un "
+                                                "nuovo aggiornamento del programma.\nLa versione "
+                                                "corrente che stai utilizzando è ")
+                               + ProgramVersionText()
+                               + QStringLiteral(".\nPremi il pulsante Ok per continuare."));
+            });
+    command(addItem(help, u"mnuH_Polverana", u"&Test gratuiti..."), 18);
+    help->addSeparator();
+    command(addItem(help, u"mnuH_About", u"&Informazioni su..."), 21);
+}
+
+void QuoriloFrm::buildToolbarArea()
+{
+    auto *holder = new QWidget(centralWidget());
+    holder->setObjectName(QStringLiteral("Picture6"));
+    auto *box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(horizontalLine(holder, QPalette::Mid)); // Line1
+    m_toolbarWidget = new CommandBarWidget(m_activeBar21, holder);
+    m_toolbarWidget->setObjectName(QStringLiteral("ActiveBar21"));
+    box->addWidget(m_toolbarWidget);
+    m_line2 = horizontalLine(holder, QPalette::Shadow);
+    box->addWidget(m_line2);
+    static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(holder);
+
+    AniGIF1 = new AnimatedPicture(this);
+    AniGIF1->setObjectName(QStringLiteral("AniGIF1"));
+    AniGIF1->setFixedSize(twipsToPixels(1215), twipsToPixels(1125));
+    AniGIF1->hide();
+
+    connect(m_activeBar21, &CommandBar::toolClicked, this, &QuoriloFrm::onToolClick);
+    connect(m_toolbarWidget, &CommandBarWidget::bandResized, this, &QuoriloFrm::onBandResize);
+}
+
+void QuoriloFrm::buildStatusArea()
+{
+    auto *holder = new QWidget(centralWidget());
+    holder->setObjectName(QStringLiteral("Picture3"));
+    auto *box = new QVBoxLayout(holder);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(horizontalLine(holder, QPalette::Mid));   // Line3(0)
+    box->addWidget(horizontalLine(holder, QPalette::Light)); // Line3(1)
+    m_statusWidget = new CommandBarWidget(m_activeBar22, holder);
+    m_statusWidget->setObjectName(QStringLiteral("ActiveBar22"));
+    m_statusWidget->setIconSize(16);
+    m_statusWidget->setCaptionsShown(false);
+    box->addWidget(m_statusWidget);
+    box->setContentsMargins(twipsToPixels(60), 0, twipsToPixels(60), twipsToPixels(30));
+    static_cast<QVBoxLayout *>(centralWidget()->layout())->addWidget(holder);
+
+    for (int i = 0; i < 2; ++i) {
+        ProgressBar1[i] = new CaptionProgressBar(this);
+        ProgressBar1[i]->setObjectName(QStringLiteral("ProgressBar1(%1)").arg(i));
+        ProgressBar1[i]->hide();
+        LabelExt1[i] = new ClockLabel(this);
+        LabelExt1[i]->setObjectName(QStringLiteral("LabelExt1(%1)").arg(i));
+        LabelExt1[i]->hide();
+    }
+    const std::array<const char16_t *, 2> clockTools{u"QuestionnaireTime", u"QuestionTime"};
+    for (int i = 0; i < 2; ++i) {
+        connect(LabelExt1[i], &ClockLabel::resized, this, [this, i, clockTools](int width) {
+            CommandBand *band = m_activeBar22->band(QStringLiteral("barStatus"));
+            if (CommandTool *tool = band ? band->tool(QString::fromUtf16(clockTools[i])) : nullptr)
+                tool->setWidthTwips(pixelsToTwips(width));
+            m_activeBar22->RecalcLayout();
+        });
+    }
+    connect(m_activeBar22, &CommandBar::toolClicked, this, &QuoriloFrm::onStatusToolClick);
+}
+
+void QuoriloFrm::Load(const QString &commandLine)
+{
+    setWindowTitle(ApplicationTitle());
+    CommandBand *main = m_activeBar21->band(QStringLiteral("barMain"));
+    CommandBand *test = m_activeBar21->band(QStringLiteral("barTest"));
+    for (CommandBand *band : {main, test})
+        band->tool(QStringLiteral("mnuAnimation"))->setHosted(AniGIF1);
+    m_activeBar21->RecalcLayout();
+    if (!HideBackground)
+        ApplyToolbarBackground(*this, true, palette().color(QPalette::Button));
+    LoadLogoAnimation(*this);
+    EnableQuestionnaireCommands(*this, AppQuestionnaire().data(), false);
+
+    CommandBand *status = m_activeBar22->band(QStringLiteral("barStatus"));
+    status->tool(QStringLiteral("Message"))->setHosted(ProgressBar1[0]);
+    status->tool(QStringLiteral("FillOcx2"))->setHosted(ProgressBar1[1]);
+    status->tool(QStringLiteral("QuestionnaireTime"))->setHosted(LabelExt1[0]);
+    status->tool(QStringLiteral("QuestionTime"))->setHosted(LabelExt1[1]);
+    status->tool(QStringLiteral("Message"))->setExpanding(true);
+    status->tool(QStringLiteral("FillOcx2"))->setWidthTwips(3500);
+    ProgressBar1[1]->setFixedWidth(twipsToPixels(3500));
+    m_activeBar22->RecalcLayout();
+    AppStatusBar().setTarget(this);
+    AppStatusBar().Reset();
+
+    showMaximized();
+
+    if (IsRefusedCommandLine(commandLine)) {
+        messageService().beep();
+        NormalPointerScope normal;
+        MsgBox(RefusedCommandLineMessage(commandLine));
+    } else if (!commandLine.isEmpty()) {
+        ExecuteCommand(1, commandLine);
+    } else if (ShowWelcomeWindow) {
+        ExecuteCommand(1);
+    }
+    setPointer(PointerShape::Normal);
+}
+
+QAction *QuoriloFrm::menuItem(const QString &name)
+{
+    return m_menuItems.value(name);
+}
+
+QString QuoriloFrm::caption() const
+{
+    return windowTitle();
+}
+
+void QuoriloFrm::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+bool QuoriloFrm::loadLogoAnimation(const QString &path)
+{
+    return AniGIF1->LoadFile(path);
+}
+
+QWindow *QuoriloFrm::windowHandle()
+{
+    return QWidget::windowHandle();
+}
+
+void QuoriloFrm::setValue(int bar, int value)
+{
+    ProgressBar1.at(bar)->setValue(value);
+}
+
+int QuoriloFrm::value(int bar) const
+{
+    return ProgressBar1.at(bar)->value();
+}
+
+void QuoriloFrm::setCaption(int bar, const QString &caption)
+{
+    ProgressBar1.at(bar)->setCaption(caption);
+}
+
+QString QuoriloFrm::caption(int bar) const
+{
+    return ProgressBar1.at(bar)->caption();
+}
+
+void QuoriloFrm::setColours(int bar, const QColor &start, const QColor &end)
+{
+    ProgressBar1.at(bar)->setColours(start, end);
+}
+
+QColor QuoriloFrm::startColour(int bar) const
+{
+    return ProgressBar1.at(bar)->startColour();
+}
+
+QColor QuoriloFrm::endColour(int bar) const
+{
+    return ProgressBar1.at(bar)->endColour();
+}
+
+void QuoriloFrm::repaint()
+{
+    // A long operation keeps the event loop busy: draw the bar now.
+    ProgressBar1[0]->repaint();
+}
+
+void QuoriloFrm::onToolClick(CommandTool *tool)
+{
+    BusyPointerScope busy;
+    ExecuteCommand(tool->id(), QString(), true);
+}
+
+void QuoriloFrm::onStatusToolClick(CommandTool *)
+{
+    // The information window opens from its status tool once a test shows it.
+}
+
+void QuoriloFrm::onBandResize()
+{
+    const CommandBand *main = m_activeBar21->band(QStringLiteral("barMain"));
+    m_line2->setVisible(main && main->isVisible());
+}
+
+void QuoriloFrm::showWebMessage(const QString &text)
+{
+    if (MsgBox(text, MessageButtons::OkCancel, MessageIcon::Information) != MessageAnswer::Ok)
+        return;
+    BusyPointerScope busy;
+    QDesktopServices::openUrl(productSite());
+}
+
+void QuoriloFrm::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    Unload();
+}
+
+void QuoriloFrm::Unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    BusyPointerScope busy;
+    if (AppQuestionnaire().data().QuestionnaireOptions.LockSystem != 0 || IsSystemLocked())
+        SetSystemLock(*this, false);
+    if (&AppStatusBar().target() == static_cast<StatusBandTarget *>(this))
+        AppStatusBar().setTarget(nullptr);
+    if (MainWindow() == this)
+        setMainWindow(nullptr);
+    EmptyTempFolder();
+}

@@ -1,0 +1,167 @@
+#include "core/DrawingHelpers.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+HotspotRegion region(std::initializer_list<QPoint> points, int count = -1)
+{
+    HotspotRegion r;
+    for (const QPoint &p : points)
+        r.Points.append(p);
+    r.PointCount = count < 0 ? int(points.size()) : count;
+    return r;
+}
+
+int paintedLength(const QImage &image, int row, QRgb background)
+{
+    int n = 0;
+    while (n < image.width() && image.pixel(n, row) != background)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class TestDrawingHelpers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareTestEnvironment(); }
+
+    void pointInArea_data()
+    {
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("y");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("inside the square") << 5 << 5 << 0 << true;
+        QTest::newRow("outside the square") << 15 << 5 << 0 << false;
+        // A bow tie drawn twice over its middle: the doubly covered part counts as outside.
+        QTest::newRow("star, single cover") << 50 << 10 << 1 << true;
+        QTest::newRow("star, double cover") << 50 << 50 << 1 << false;
+        QTest::newRow("two points only") << 1 << 1 << 2 << false;
+        QTest::newRow("count beyond the points") << 5 << 5 << 3 << false;
+        QTest::newRow("missing area") << 5 << 5 << 4 << false;
+        QTest::newRow("negative index") << 5 << 5 << -1 << false;
+    }
+    void pointInArea()
+    {
+        QFETCH(int, x);
+        QFETCH(int, y);
+        QFETCH(int, area);
+        QFETCH(bool, inside);
+        QList<HotspotRegion> &regions = HotspotRegions();
+        regions = {
+            region({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+            // A five-pointed star around (50, 50).
+            region({{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}}),
+            region({{0, 0}, {3, 3}}),
+            region({{0, 0}, {10, 0}, {10, 10}}, 7),
+        };
+        QCOMPARE(IsPointInArea(x, y, area), inside);
+        regions.clear();
+    }
+
+    void gradientBands_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("extent");
+        QTest::addColumn<int>("painted"); // pixels from the left edge
+        QTest::addColumn<QColor>("first");
+        QTest::addColumn<QColor>("last");
+        const QColor from(10, 10, 10);
+        const QColor to(200, 0, 0);
+        // step 2, remainder 4: 63 bands of 2 then one of 2 + 4, step more than asked
+        QTest::newRow("extent 130") << 300 << 130 << 130 + 2 << from << to;
+        // step 0: only the last band, as long as the extent, in the end colour
+        QTest::newRow("extent 40, step 0") << 300 << 40 << 40 << to << to;
+        // one pixel more per band: the bands run past the edge, the end colour is cut off
+        QTest::newRow("full width overshoots") << 100 << -1 << 100 << from << QColor(160, 10, 10);
+    }
+    void gradientBands()
+    {
+        QFETCH(int, width);
+        QFETCH(int, extent);
+        QFETCH(int, painted);
+        QFETCH(QColor, first);
+        QFETCH(QColor, last);
+        QImage image(width, 4, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        PaintGradient(image, QColor(10, 10, 10), QColor(200, 0, 0), extent, 0);
+        QCOMPARE(paintedLength(image, 2, qRgb(255, 255, 255)), painted);
+        QCOMPARE(QColor(image.pixel(0, 0)), first);
+        QCOMPARE(QColor(image.pixel(painted - 1, 3)), last);
+    }
+
+    void gradientExtentZeroOnlyClears()
+    {
+        QImage image(80, 20, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        PaintGradient(image, Qt::red, Qt::blue, 0, 0, Qt::white);
+        QCOMPARE(image.pixel(40, 10), qRgb(255, 255, 255));
+    }
+
+    void gradientOfEqualColoursIsFlatAndVerticalRunsBottomUp()
+    {
+        QImage image(30, 126, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        PaintGradient(image, QColor(1, 2, 3), QColor(1, 2, 3), -1, 1);
+        QCOMPARE(image.pixel(15, 125), qRgb(1, 2, 3));
+        QCOMPARE(image.pixel(15, 0), qRgb(1, 2, 3));
+
+        QImage up(10, 126, QImage::Format_RGB32);
+        up.fill(Qt::white);
+        PaintGradient(up, QColor(0, 0, 0), QColor(0, 0, 252), -1, 1);
+        QCOMPARE(up.pixel(5, 125), qRgb(0, 0, 0)); // the start colour at the bottom
+        // 63 bands of 2 fill the height; the last band, in the end colour, lies above the top.
+        QCOMPARE(up.pixel(5, 0), qRgb(0, 0, 248));
+    }
+
+    void bevelDrawsTwoRingsAroundTheControl()
+    {
+        QImage image(40, 40, QImage::Format_RGB32);
+        image.fill(QColor(100, 100, 100));
+        QPainter p(&image);
+        DrawBevel(p, QRect(150, 150, 300, 300)); // 10,10 20x20 pixels
+        p.end();
+        QCOMPARE(image.pixel(15, 9), qRgb(0, 0, 0));        // inner top
+        QCOMPARE(image.pixel(9, 15), qRgb(0, 0, 0));        // inner left
+        QCOMPARE(image.pixel(15, 30), qRgb(223, 223, 223)); // inner bottom
+        QCOMPARE(image.pixel(30, 15), qRgb(223, 223, 223)); // inner right
+        QCOMPARE(image.pixel(15, 8), qRgb(128, 128, 128));  // outer top
+        QCOMPARE(image.pixel(15, 31), qRgb(255, 255, 255)); // outer bottom
+        QCOMPARE(image.pixel(31, 15), qRgb(255, 255, 255)); // outer right
+        QCOMPARE(image.pixel(15, 15), qRgb(100, 100, 100)); // the control itself untouched
+    }
+
+    void titleBandRunsFromCyanToTheButtonFace()
+    {
+        QImage band(300, 24, QImage::Format_RGB32);
+        band.fill(Qt::white);
+        DrawTitleBand(band, QStringLiteral("Domanda 1"), QFont(), QColor(240, 240, 240));
+        QCOMPARE(QColor(band.pixel(0, 0)), QColor(0, 255, 255));
+        QVERIFY(QColor(band.pixel(299, 0)).red() > 150); // well into the button face
+    }
+
+    void colourValuesKeepRedInTheLowByte()
+    {
+        QCOMPARE(ColourFromValue(0xFFFF00), QColor(0, 255, 255));
+        QCOMPARE(ValueFromColour(QColor(1, 2, 3)), 0x030201);
+    }
+
+    void renderObjectPicture()
+    {
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        QCOMPARE(RenderObjectPicture(30, 20, picture).size(), QSize(30, 20));
+        QVERIFY(RenderObjectPicture(0, 20, picture).isNull());
+    }
+};
+
+QTEST_MAIN(TestDrawingHelpers)
+#include "tst_drawinghelpers.moc"
