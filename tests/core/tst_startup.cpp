@@ -185,7 +185,7 @@ private slots:
                                      QStringLiteral("Environment/ArchivePath=")}));
     }
 
-    void tempFolderIsEmptiedButSubfoldersAndLinkTargetsSurvive()
+    void tempFolderIsEmptiedButFoldersAndLinkTargetsSurvive()
     {
         QVERIFY(EnsureTempFolder());
         const QString temp = TempFolder();
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(boxes->shown.size(), 0);
         QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                       | QDir::NoDotAndDotDot),
-                 QStringList{QStringLiteral("sub")});
+                 (QStringList{QStringLiteral("linkdir"), QStringLiteral("sub")}));
         QVERIFY(QFile::exists(JoinPath(temp, QStringLiteral("sub/kept.txt"))));
         QVERIFY(QFile::exists(precious));
     }

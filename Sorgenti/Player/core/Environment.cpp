@@ -1,15 +1,14 @@
 #include "Environment.h"
 
-#include <QSettings>
+#include "NumericValue.h"
+#include "PlayerSettings.h"
 
 namespace {
 
-// "1", "01" and "1.0" all read as the number 1.
+// "1", "01" and "1.0" all read as the number 1, by the player's one number rule.
 bool readsAsOne(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    return ok && value == 1.0;
+    return LeadingNumericValue(text) == 1.0;
 }
 
 } // namespace
@@ -29,13 +28,5 @@ void LoadEnvironmentSettings(const SettingReader &reader)
 
 void LoadEnvironmentSettings()
 {
-    QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Corvaldix Software"),
-                    QStringLiteral("Quorilo"));
-    LoadEnvironmentSettings([&store](const QString &section, const QString &name,
-                                     const QString &fallback) {
-        const QString text = store.value(QStringLiteral("Software/Corvaldix Software/Quorilo/Player/")
-                                             + section + QLatin1Char('/') + name)
-                                 .toString();
-        return text.isEmpty() ? fallback : text;
-    });
+    LoadEnvironmentSettings(&GetRegistrySetting);
 }

@@ -2,6 +2,7 @@
 
 #include "AppFolders.h"
 #include "Environment.h"
+#include "Files.h"
 #include "MainWindowSurface.h"
 
 #include "Platform/CommandBar.h"
@@ -51,17 +52,10 @@ QString SecondInstanceMessage()
 
 void EmptyTempFolder()
 {
-    const QString folder = TempFolder();
-    const QFileInfo info(folder);
+    const QFileInfo info(TempFolder());
     if (info.isSymLink() || !info.isDir())
         return;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isDir() && !entry.isSymLink())
-            continue;
-        QFile::remove(entry.absoluteFilePath());
-    }
+    DeleteFiles(JoinPath(TempFolder(), QStringLiteral("*.*")), false);
 }
 
 void PrepareTempFolder()

@@ -37,7 +37,8 @@ private:
 QString SecondInstanceMessage();
 
 // Deletes the files of the working folder (links as links, never what they point to); its
-// subfolders and a working folder that is itself a link are left alone.
+// folders and a working folder that is itself a link are left alone; what cannot be deleted
+// stays, silently.
 void EmptyTempFolder();
 // Empties the working folder (its files; subfolders stay) or creates it; a folder that cannot
 // be created is reported and start-up goes on.

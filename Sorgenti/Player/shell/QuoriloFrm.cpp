@@ -13,18 +13,20 @@
 #include "core/AppFolders.h"
 #include "core/CommandEnabling.h"
 #include "core/Environment.h"
+#include "core/HelpContents.h"
 #include "core/LockedMode.h"
 #include "core/MainToolbarLayout.h"
+#include "core/ProgramVersion.h"
 #include "core/Questionnaire.h"
+#include "core/ShellHelpers.h"
 #include "core/StartUp.h"
+#include "core/WebAddresses.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QMdiArea>
 #include <QMenuBar>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -147,10 +149,11 @@ void QuoriloFrm::buildMenus()
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("mnuHelp"));
+    // The help is one page: its search is the browser's own.
     connect(addItem(help, u"mnuH_Contents", u"&Sommario e indice"), &QAction::triggered, this,
-            [] { ExecuteCommand(5); });
+            [] { ShowHelpContents(); });
     connect(addItem(help, u"mnuH_Search", u"&Cerca..."), &QAction::triggered, this,
-            [] { ExecuteCommand(5); });
+            [] { ShowHelpContents(); });
     help->addSeparator();
     connect(addItem(help, u"mnuH_QuoriloonWeb", u"Quorilo sul &Web..."), &QAction::triggered,
             this, [this] {
@@ -365,7 +368,8 @@ void QuoriloFrm::showWebMessage(const QString &text)
     if (MsgBox(text, MessageButtons::OkCancel, MessageIcon::Information) != MessageAnswer::Ok)
         return;
     BusyPointerScope busy;
-    QDesktopServices::openUrl(productSite());
+    QString site = ProductSiteAddress();
+    OpenLink(site);
 }
 
 void QuoriloFrm::closeEvent(QCloseEvent *event)
