@@ -17,7 +17,7 @@ QList<FileFilter> ParseFileFilter(const QString &filter)
     }
     // A description without its pattern list still names an entry.
     if (parts.size() % 2 == 1 && !parts.last().isEmpty())
-        filters << FileFilter{parts.last(), {}};
+        filters << FileFilter {parts.last(), {}};
     return filters;
 }
 
@@ -29,8 +29,7 @@ PrinterChoice &CurrentPrinter()
 
 namespace {
 
-class CancellingDialogs final : public CommonDialogService
-{
+class CancellingDialogs final : public CommonDialogService {
 public:
     FileDialogAnswer showFileDialog(const FileDialogRequest &) override { return {}; }
     PrintDialogAnswer showPrintDialog(const PrintDialogRequest &) override { return {}; }

@@ -21,7 +21,7 @@ QString storeKey(const QString &subKeyPath, const QString &valueName)
 QString RegistryFilePath()
 {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-         + QStringLiteral("/quorilo/settings.ini");
+        + QStringLiteral("/quorilo/settings.ini");
 }
 
 void CreateRegistryKey(const QString &subKeyPath, RegistryRoot root)

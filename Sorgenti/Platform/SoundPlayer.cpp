@@ -4,11 +4,10 @@ SoundPlayer::~SoundPlayer() = default;
 
 namespace {
 
-class SilentSoundPlayer final : public SoundPlayer
-{
+class SilentSoundPlayer final : public SoundPlayer {
 public:
-    void play(const QString &) override {}
-    void stop() override {}
+    void play(const QString &) override { }
+    void stop() override { }
     bool isPlaying() const override { return false; }
 };
 

@@ -50,7 +50,7 @@ QStringList QtNameFilters(const QList<FileFilter> &filters)
         QString description = filter.description;
         description.remove(trailingPatterns);
         result << description + QStringLiteral(" (") + patterns.join(QLatin1Char(' '))
-                      + QLatin1Char(')');
+                + QLatin1Char(')');
     }
     return result;
 }
@@ -108,11 +108,11 @@ PrintDialogAnswer QtCommonDialogs::showPrintDialog(const PrintDialogRequest &req
         printer.setPrinterName(request.printer.printerName);
     printer.setCopyCount(qMax(1, request.copies));
     printer.setPageOrientation(request.printer.orientation == 1 ? QPageLayout::Landscape
-                                                               : QPageLayout::Portrait);
+                                                                : QPageLayout::Portrait);
     printer.setColorMode(request.printer.colorMode == 1 ? QPrinter::GrayScale : QPrinter::Color);
-    printer.setDuplex(request.printer.duplex == 1   ? QPrinter::DuplexLongSide
-                      : request.printer.duplex == 2 ? QPrinter::DuplexShortSide
-                                                    : QPrinter::DuplexNone);
+    printer.setDuplex(request.printer.duplex == 1       ? QPrinter::DuplexLongSide
+                          : request.printer.duplex == 2 ? QPrinter::DuplexShortSide
+                                                        : QPrinter::DuplexNone);
     if (request.fromPage > 0 && request.toPage >= request.fromPage)
         printer.setFromTo(request.fromPage, request.toPage);
     if (request.flags & PrintDialogFlag::PageNums)

@@ -4,15 +4,14 @@
 
 // The real standard dialogs: QFileDialog, QPrintDialog, QColorDialog, QFontDialog and the
 // folder picker of QFileDialog.
-class QtCommonDialogs final : public CommonDialogService
-{
+class QtCommonDialogs final : public CommonDialogService {
 public:
     FileDialogAnswer showFileDialog(const FileDialogRequest &request) override;
     PrintDialogAnswer showPrintDialog(const PrintDialogRequest &request) override;
     std::optional<quint32> showColorDialog(QObject *owner, quint32 color,
                                            const QList<quint32> &customColors) override;
-    std::optional<FontChoice> showFontDialog(QObject *owner, const FontChoice &initial,
-                                             int minSize, int maxSize) override;
+    std::optional<FontChoice> showFontDialog(QObject *owner, const FontChoice &initial, int minSize,
+                                             int maxSize) override;
     std::optional<QString> browseForFolder(QObject *owner, const QString &prompt,
                                            const QString &initialFolder) override;
 };

@@ -29,6 +29,5 @@ bool QtSoundPlayer::isPlaying() const
 {
     if (!m_effect)
         return false;
-    return m_effect->isPlaying()
-        || m_effect->status() == QSoundEffect::Loading;
+    return m_effect->isPlaying() || m_effect->status() == QSoundEffect::Loading;
 }

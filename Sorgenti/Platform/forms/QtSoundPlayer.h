@@ -7,8 +7,7 @@
 class QSoundEffect;
 
 // Wave sounds through QSoundEffect, one at a time.
-class QtSoundPlayer final : public SoundPlayer
-{
+class QtSoundPlayer final : public SoundPlayer {
 public:
     QtSoundPlayer();
     ~QtSoundPlayer() override;

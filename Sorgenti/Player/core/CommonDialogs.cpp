@@ -25,7 +25,8 @@ QString ShowFileDialog(QObject *ownerForm, const QString &title, const QString &
     else if (mode == QLatin1String("Save"))
         dialog.ShowSave();
     else
-        MsgBox(QStringLiteral("SHOWFILEDIALOG INTERNAL ERROR"), MessageButtons::Ok, MessageIcon::None);
+        MsgBox(QStringLiteral("SHOWFILEDIALOG INTERNAL ERROR"), MessageButtons::Ok,
+               MessageIcon::None);
     setPointer(PointerShape::Busy);
     return dialog.FileName.trimmed();
 }

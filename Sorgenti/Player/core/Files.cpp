@@ -175,8 +175,7 @@ int FileErrorOf(const QFileDevice &file)
 
 bool PromptRetryOnFileError(int errorNumber, const QString &path, const QString &description)
 {
-    struct Entry
-    {
+    struct Entry {
         QString text;
         bool retry;
         MessageIcon icon = MessageIcon::Warning;
@@ -242,9 +241,7 @@ bool PromptRetryOnFileError(int errorNumber, const QString &path, const QString 
                  false};
         break;
     }
-    const MessageAnswer answer = MsgBox(entry.text,
-                                        entry.retry ? MessageButtons::RetryCancel
-                                                    : MessageButtons::Ok,
-                                        entry.icon);
+    const MessageAnswer answer = MsgBox(
+        entry.text, entry.retry ? MessageButtons::RetryCancel : MessageButtons::Ok, entry.icon);
     return entry.retry && answer == MessageAnswer::Retry;
 }

@@ -27,6 +27,10 @@ QString GetFileTitle(const QString &path, bool alsoForwardSlash = true);
 // (\ / : * ? < > | and the double quote); "Senza titolo" when nothing usable remains.
 QString MakeValidFileName(QString &text);
 
+// Adds path to the desktop's list of recently used documents (the freedesktop recently-used.xbel
+// of the user's data folder); failures are ignored.
+void AddToShellRecentDocs(const QString &path);
+
 // The program's numbers for failures of file and device operations.
 namespace FileError {
 enum : int {

@@ -60,7 +60,8 @@ QList<RecentFileEntry> ReadRecentFiles()
 {
     QList<RecentFileEntry> entries;
     for (int position = 1; position <= MaxRecentFiles; ++position) {
-        const QString text = GetRegistrySetting(RecentFilesSection(), recentValueName(position), {});
+        const QString text
+            = GetRegistrySetting(RecentFilesSection(), recentValueName(position), {});
         if (text.isEmpty())
             break;
         const qsizetype split = text.indexOf(QLatin1Char(';'));

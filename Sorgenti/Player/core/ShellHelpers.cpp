@@ -38,21 +38,21 @@ void showLinkFailure(int result)
 // Files that run something when "opened": never handed to the desktop as documents.
 bool runsSomething(const QFileInfo &info)
 {
-    static const QStringList suffixes{
-        QStringLiteral("desktop"), QStringLiteral("sh"),   QStringLiteral("bash"),
-        QStringLiteral("csh"),     QStringLiteral("zsh"),  QStringLiteral("py"),
-        QStringLiteral("pl"),      QStringLiteral("rb"),   QStringLiteral("php"),
-        QStringLiteral("js"),      QStringLiteral("jar"),  QStringLiteral("exe"),
-        QStringLiteral("com"),     QStringLiteral("bat"),  QStringLiteral("cmd"),
-        QStringLiteral("msi"),     QStringLiteral("vbs"),  QStringLiteral("ps1"),
-        QStringLiteral("lnk"),     QStringLiteral("run"),  QStringLiteral("bin"),
+    static const QStringList suffixes {
+        QStringLiteral("desktop"),  QStringLiteral("sh"),  QStringLiteral("bash"),
+        QStringLiteral("csh"),      QStringLiteral("zsh"), QStringLiteral("py"),
+        QStringLiteral("pl"),       QStringLiteral("rb"),  QStringLiteral("php"),
+        QStringLiteral("js"),       QStringLiteral("jar"), QStringLiteral("exe"),
+        QStringLiteral("com"),      QStringLiteral("bat"), QStringLiteral("cmd"),
+        QStringLiteral("msi"),      QStringLiteral("vbs"), QStringLiteral("ps1"),
+        QStringLiteral("lnk"),      QStringLiteral("run"), QStringLiteral("bin"),
         QStringLiteral("appimage"), QStringLiteral("deb"), QStringLiteral("rpm"),
     };
     if (suffixes.contains(info.suffix().toLower()))
         return true;
     if (info.isFile() && info.isExecutable())
         return true;
-    static const QStringList kinds{
+    static const QStringList kinds {
         QStringLiteral("application/x-executable"),
         QStringLiteral("application/x-sharedlib"),
         QStringLiteral("application/x-pie-executable"),
@@ -98,7 +98,7 @@ QString quotedForDisplay(const QString &argument)
 bool confirmProgram(const QString &program, const QStringList &arguments)
 {
     QString text = QStringLiteral("Il questionario chiede di avviare il programma:\r\n\r\n")
-                 + program + QStringLiteral("\r\n\r\n");
+        + program + QStringLiteral("\r\n\r\n");
     if (arguments.isEmpty()) {
         text += QStringLiteral("senza argomenti.");
     } else {
@@ -142,7 +142,8 @@ void ShellOpenDocument(bool withParameters, const QString &file, const QString &
 
     if (withParameters) {
         const QString program = programPath(file);
-        if (!program.isEmpty() && QFileInfo(program).suffix().toLower() != QLatin1String("desktop")) {
+        if (!program.isEmpty()
+            && QFileInfo(program).suffix().toLower() != QLatin1String("desktop")) {
             const QStringList list = SplitLaunchArguments(arguments);
             if (!confirmProgram(program, list))
                 return;

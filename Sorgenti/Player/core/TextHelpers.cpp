@@ -47,7 +47,9 @@ QString FormatElapsedTime(qint64 seconds)
     seconds = qMax<qint64>(0, seconds);
     const qint64 hours = seconds / 3600;
     const qint64 rest = seconds % 3600;
-    auto twoDigits = [](qint64 value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); };
+    auto twoDigits = [](qint64 value) {
+        return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+    };
     QString result;
     if (hours != 0)
         result = twoDigits(hours) + QLatin1Char(':');

@@ -14,8 +14,7 @@ struct UserDataField;
 // the shell. None keeps state.
 
 // Ascending exchange sort in place; equal neighbours are never exchanged (stable).
-template<typename Container>
-void BubbleSortArray(Container &values)
+template<typename Container> void BubbleSortArray(Container &values)
 {
     const auto count = std::ssize(values);
     for (auto last = count - 1; last >= 0; --last) {
@@ -27,8 +26,7 @@ void BubbleSortArray(Container &values)
 }
 
 // Overload for the arrays with bounds of the questionnaire records.
-template<typename T>
-void BubbleSortArray(BoundedArray<T> &values)
+template<typename T> void BubbleSortArray(BoundedArray<T> &values)
 {
     for (int last = values.upper(); last >= values.lower(); --last) {
         for (int i = values.lower() + 1; i <= last; ++i) {

@@ -111,7 +111,7 @@ bool clsCommonDialog::showFile(bool save)
         m_fileTitle = GetFileTitle(FileName);
     } else {
         // A multiple selection, as callers split it: the folder, then each name, NUL-separated.
-        QStringList parts{QFileInfo(answer.files.first()).absolutePath()};
+        QStringList parts {QFileInfo(answer.files.first()).absolutePath()};
         for (const QString &file : answer.files)
             parts << QFileInfo(file).fileName();
         FileName = parts.join(QChar(0));
@@ -181,8 +181,8 @@ bool clsCommonDialog::ShowColor()
 bool clsCommonDialog::ShowFont()
 {
     m_extendedError = 0;
-    const FontChoice initial{FontName,      m_fontSize,     FontBold,        FontItalic,
-                             FontUnderline, FontStrikethru, quint32(Color)};
+    const FontChoice initial {FontName,      m_fontSize,     FontBold,      FontItalic,
+                              FontUnderline, FontStrikethru, quint32(Color)};
     const std::optional<FontChoice> chosen
         = commonDialogs().showFontDialog(m_parent, initial, m_min, m_max);
     if (!chosen)

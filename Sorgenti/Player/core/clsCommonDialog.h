@@ -7,8 +7,7 @@
 // The standard dialogs for opening and saving files, printing, colours and fonts, configured
 // through properties, shown by a Show method and read back through the same properties. Each
 // use makes a fresh object. The dialogs themselves come from CommonDialogService.
-class clsCommonDialog
-{
+class clsCommonDialog {
 public:
     // The error a cancelled dialog reports when CancelError is on.
     static constexpr int CancelErrorNumber = 32755;
@@ -74,7 +73,10 @@ public:
     // ("FileOpenDialog", "FileSaveDialog", "PrintDialog", "ColorDialog", "FontDialog"); 0 when
     // none is pending.
     int ErrorNumber() const { return m_errorNumber; }
-    QString ErrorDescription() const { return m_errorNumber ? QStringLiteral("Cancel.") : QString(); }
+    QString ErrorDescription() const
+    {
+        return m_errorNumber ? QStringLiteral("Cancel.") : QString();
+    }
     QString ErrorSource() const { return m_errorSource; }
     void ClearError();
 
