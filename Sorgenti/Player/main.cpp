@@ -2,6 +2,7 @@
 #include "Platform/forms/QtCommonDialogs.h"
 #include "Platform/forms/QtMessageService.h"
 #include "Platform/forms/QtSoundPlayer.h"
+#include "core/forms/ProtectionFrm.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -13,5 +14,6 @@ int main(int argc, char *argv[])
     setMessageService(std::make_unique<QtMessageService>());
     setCommonDialogs(std::make_unique<QtCommonDialogs>());
     setSoundPlayer(std::make_unique<QtSoundPlayer>());
+    installProtectionWindows();
     return Main(app);
 }
