@@ -17,8 +17,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("BenchPassword1");
 
-struct Fixture
-{
+struct Fixture {
     Fixture()
     {
         // Media files are already compressed: random bytes stand for them. Twenty files of 5 MB.
@@ -82,9 +81,10 @@ void BM_UnzipCommand(benchmark::State &state)
         state.PauseTiming();
         const QString folder = freshFolder(QStringLiteral("unzip"));
         state.ResumeTiming();
-        const int code = QProcess::execute(unzip, {QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("-j"),
-                                                   QStringLiteral("-P"), kPassword, fixture().archive,
-                                                   QStringLiteral("-d"), folder});
+        const int code = QProcess::execute(unzip,
+                                           {QStringLiteral("-qq"), QStringLiteral("-o"),
+                                            QStringLiteral("-j"), QStringLiteral("-P"), kPassword,
+                                            fixture().archive, QStringLiteral("-d"), folder});
         if (code != 0)
             state.SkipWithError("unzip failed");
     }

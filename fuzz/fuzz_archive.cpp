@@ -23,19 +23,17 @@
 
 namespace {
 
-class SilentMessages final : public MessageService
-{
+class SilentMessages final : public MessageService {
 public:
     MessageAnswer ask(const MessageRequest &request) override
     {
         return defaultAnswer(request.buttons, request.defaultButton);
     }
     std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
-    void beep() override {}
+    void beep() override { }
 };
 
-struct Setup
-{
+struct Setup {
     Setup()
     {
         if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))

@@ -86,9 +86,9 @@ QString digits4(int n)
 // Picture path, size, the areas' names and their polygons, as image questions keep them.
 QString imageTypeData(const QString &picture)
 {
-    const QStringList names{QStringLiteral("Nord"), QStringLiteral("Sud")};
-    const QList<QList<QPoint>> areas{{{20, 20}, {300, 20}, {300, 95}, {20, 95}},
-                                     {{20, 105}, {300, 105}, {300, 180}, {20, 180}}};
+    const QStringList names {QStringLiteral("Nord"), QStringLiteral("Sud")};
+    const QList<QList<QPoint>> areas {{{20, 20}, {300, 20}, {300, 95}, {20, 95}},
+                                      {{20, 105}, {300, 105}, {300, 180}, {20, 180}}};
     QString data = digits4(int(picture.size())) + picture + digits4(320) + digits4(200)
         + digits4(int(names.size()) - 1);
     for (const QString &name : names)
@@ -162,10 +162,10 @@ QuestionnaireBuilder sample()
 
     q.QuestionnaireHeader.Info[11] = QStringLiteral("Redazione Quorilo");
     q.QuestionnaireHeader.Properties.reset(1, 2);
-    q.QuestionnaireHeader.Properties[1] = {QStringLiteral("Titolo"),
-                                           QStringLiteral("Esempio: l'Italia in sei domande")};
-    q.QuestionnaireHeader.Properties[2] = {QStringLiteral("Argomento"),
-                                           QStringLiteral("Geografia e cultura generale")};
+    q.QuestionnaireHeader.Properties[1]
+        = {QStringLiteral("Titolo"), QStringLiteral("Esempio: l'Italia in sei domande")};
+    q.QuestionnaireHeader.Properties[2]
+        = {QStringLiteral("Argomento"), QStringLiteral("Geografia e cultura generale")};
     q.PageSetup.HeaderFooterAlign = {0, 1, 2, 1};
 
     q.ScoreScales.reset(0, 1);
@@ -203,10 +203,13 @@ QuestionnaireBuilder sample()
     q.ScoringOptions.ScaleFloorOn.reset(0, 1);
     q.ScoringOptions.ScaleFloor.reset(0, 1);
 
-    q.QuestionnaireTexts.Messages = {
-        QStringLiteral("Esatto!"), QStringLiteral("Sbagliato."), QStringLiteral("Nessuna risposta."),
-        QString(), QStringLiteral("Benvenuto: sei domande per mettere alla prova ciò che sai dell'Italia."),
-        QStringLiteral("Grazie per aver svolto il questionario.")};
+    q.QuestionnaireTexts.Messages
+        = {QStringLiteral("Esatto!"),
+           QStringLiteral("Sbagliato."),
+           QStringLiteral("Nessuna risposta."),
+           QString(),
+           QStringLiteral("Benvenuto: sei domande per mettere alla prova ciò che sai dell'Italia."),
+           QStringLiteral("Grazie per aver svolto il questionario.")};
 
     QuestionnaireOptions &o = q.QuestionnaireOptions;
     o.MaxErrors = -1;
@@ -230,8 +233,8 @@ QuestionnaireBuilder sample()
     q.Questions.reset(0, 6);
 
     // 1. Choice, with a hint.
-    QuestionRecord &choice = q.Questions[1] =
-        question(QuestionType::MultipleChoice, 4, QStringLiteral("La capitale"), QStringLiteral("0100"));
+    QuestionRecord &choice = q.Questions[1] = question(
+        QuestionType::MultipleChoice, 4, QStringLiteral("La capitale"), QStringLiteral("0100"));
     choice.ShuffleAnswers = -1;
     choice.Hints.reset(0, 1);
     HintRecord &hint = choice.Hints[1];
@@ -243,60 +246,63 @@ QuestionnaireBuilder sample()
     hint.Object.ObjectKind = 9;
     hint.Object.Caption = QStringLiteral("Suggerimento");
     hint.Object.FileName = QStringLiteral("È attraversata dal Tevere.");
-    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(QStringLiteral("Qual è la capitale d'Italia?")),
-                              {QStringLiteral("Milano"), QStringLiteral("Roma"), QStringLiteral("Napoli"),
-                               QStringLiteral("Torino")},
-                              feedback()));
+    b.textBlocks.append(
+        block(QuestionnaireBuilder::rtfOf(QStringLiteral("Qual è la capitale d'Italia?")),
+              {QStringLiteral("Milano"), QStringLiteral("Roma"), QStringLiteral("Napoli"),
+               QStringLiteral("Torino")},
+              feedback()));
 
     // 2. Open answer, with the sound.
-    QuestionRecord &open = q.Questions[2] =
-        question(QuestionType::OpenAnswer, 2, QStringLiteral("Il vulcano"), QString());
+    QuestionRecord &open = q.Questions[2]
+        = question(QuestionType::OpenAnswer, 2, QStringLiteral("Il vulcano"), QString());
     open.AnswerLines = 1;
     open.Objects[0].ObjectKind = 1;
     open.Objects[0].Caption = QStringLiteral("Ascolta");
     open.Objects[0].Placement = 5;
     open.Objects[0].FileName = QStringLiteral("campanello.wav");
-    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(
-                                  QStringLiteral("Come si chiama il vulcano attivo che sovrasta Catania?")),
+    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(QStringLiteral(
+                                  "Come si chiama il vulcano attivo che sovrasta Catania?")),
                               {QStringLiteral("Etna"), QStringLiteral("Mongibello")}, feedback()));
 
     // 3. True or false, per statement.
-    QuestionRecord &marks = q.Questions[3] =
-        question(QuestionType::TrueFalse, 3, QStringLiteral("Vero o falso"), QStringLiteral("121"));
+    QuestionRecord &marks = q.Questions[3] = question(
+        QuestionType::TrueFalse, 3, QStringLiteral("Vero o falso"), QStringLiteral("121"));
     marks.ChoiceLabels = {QStringLiteral("Vero"), QStringLiteral("V"), QStringLiteral("Falso"),
                           QStringLiteral("F")};
-    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(QStringLiteral("Indica se le affermazioni sono vere o false.")),
-                              {QStringLiteral("Il Po è il fiume più lungo d'Italia."),
-                               QStringLiteral("La Sardegna è più grande della Sicilia."),
-                               QStringLiteral("Il Monte Bianco si trova in Toscana.")},
-                              feedback()));
+    b.textBlocks.append(block(
+        QuestionnaireBuilder::rtfOf(QStringLiteral("Indica se le affermazioni sono vere o false.")),
+        {QStringLiteral("Il Po è il fiume più lungo d'Italia."),
+         QStringLiteral("La Sardegna è più grande della Sicilia."),
+         QStringLiteral("Il Monte Bianco si trova in Toscana.")},
+        feedback()));
 
     // 4. Matching: each city with its country.
-    QuestionRecord &matching = q.Questions[4] =
-        question(QuestionType::Matching, 3, QStringLiteral("Le capitali"), QStringLiteral("020304"));
+    QuestionRecord &matching = q.Questions[4] = question(
+        QuestionType::Matching, 3, QStringLiteral("Le capitali"), QStringLiteral("020304"));
     matching.TargetCount = 4;
     matching.FirstTargetIsNone = -1;
     matching.TypeData = QStringLiteral("(nessuno)\tFrancia\tSpagna\tGermania");
-    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(QStringLiteral("Associa ogni città al suo paese.")),
-                              {QStringLiteral("Parigi"), QStringLiteral("Madrid"), QStringLiteral("Berlino")},
-                              feedback()));
+    b.textBlocks.append(
+        block(QuestionnaireBuilder::rtfOf(QStringLiteral("Associa ogni città al suo paese.")),
+              {QStringLiteral("Parigi"), QStringLiteral("Madrid"), QStringLiteral("Berlino")},
+              feedback()));
 
     // 5. Cloze: a list of choices, then a typed gap.
-    QuestionRecord &cloze = q.Questions[5] =
-        question(QuestionType::Cloze, 2, QStringLiteral("Il fiume"), QStringLiteral("0200"));
+    QuestionRecord &cloze = q.Questions[5]
+        = question(QuestionType::Cloze, 2, QStringLiteral("Il fiume"), QStringLiteral("0200"));
     cloze.ClozeChoiceMask = QStringLiteral("10");
-    b.textBlocks.append(block(clozeRtf(),
-                              {QStringLiteral("Tevere\nPo\nArno"), QStringLiteral("Piemonte")}, feedback()));
+    b.textBlocks.append(block(
+        clozeRtf(), {QStringLiteral("Tevere\nPo\nArno"), QStringLiteral("Piemonte")}, feedback()));
 
     // 6. Markers on the picture: the north.
-    QuestionRecord &image = q.Questions[6] =
-        question(QuestionType::ImageAreas, 2, QStringLiteral("La mappa"), QStringLiteral("10"));
+    QuestionRecord &image = q.Questions[6]
+        = question(QuestionType::ImageAreas, 2, QStringLiteral("La mappa"), QStringLiteral("10"));
     image.TypeData = imageTypeData(QStringLiteral("mappa.png"));
     image.Timer.Limit = 60; // a clock of its own: one minute
     image.Timer.Visible = -1;
     image.Timer.CountDown = -1;
-    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(
-                                  QStringLiteral("Metti il segnaposto sulla parte settentrionale della mappa.")),
+    b.textBlocks.append(block(QuestionnaireBuilder::rtfOf(QStringLiteral(
+                                  "Metti il segnaposto sulla parte settentrionale della mappa.")),
                               {QStringLiteral("Nord"), QStringLiteral("Sud")}, feedback()));
     return b;
 }

@@ -21,14 +21,12 @@
 
 namespace {
 
-struct ZipCloser
-{
+struct ZipCloser {
     void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-struct FileCloser
-{
+struct FileCloser {
     void operator()(zip_file_t *file) const { zip_fclose(file); }
 };
 using ZipFileHandle = std::unique_ptr<zip_file_t, FileCloser>;
@@ -79,8 +77,8 @@ int codeForZipError(int zipError, int systemError)
     case ZIP_ER_SEEK:
     case ZIP_ER_OPEN:
         return systemError ? codeForErrno(systemError) == ZipResult::WriteError
-                                 ? ZipResult::ReadError
-                                 : codeForErrno(systemError)
+                ? ZipResult::ReadError
+                : codeForErrno(systemError)
                            : ZipResult::ReadError;
     case ZIP_ER_WRITE:
     case ZIP_ER_TMPOPEN:
@@ -140,8 +138,7 @@ bool isFolderEntry(const QString &name)
 
 // One entry as the player accepts it: a file with a safe title, a plausible size and a method
 // this layer reads.
-struct Entry
-{
+struct Entry {
     zip_uint64_t index = 0;
     QString title; // lower-case
     qint64 size = 0;
@@ -154,8 +151,8 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
     zip_stat_init(&st);
     if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &st) != 0)
         return codeForArchive(archive);
-    const QString name = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name)
-                                                                : QString();
+    const QString name
+        = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
     if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0
@@ -171,7 +168,7 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
             return ZipResult::UnsafeEntry;
         if (ZipArchive::safeTitle(name + QLatin1Char('x')).isEmpty())
             return ZipResult::UnsafeEntry;
-        entry = Entry{index, QString(), 0};
+        entry = Entry {index, QString(), 0};
         return ZipResult::Ok;
     }
     const QString title = ZipArchive::safeTitle(name);
@@ -182,7 +179,7 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD)
         && !zip_encryption_method_supported(st.encryption_method, 0))
         return ZipResult::OldFormat;
-    entry = Entry{index, title.toLower(), qint64(st.size)};
+    entry = Entry {index, title.toLower(), qint64(st.size)};
     return ZipResult::Ok;
 }
 
@@ -253,7 +250,10 @@ bool writeAll(int fd, const char *data, qsizetype size)
 
 } // namespace
 
-ZipArchive::ZipArchive() : m_overwrite(&ZipArchive::askOverwrite) {}
+ZipArchive::ZipArchive()
+    : m_overwrite(&ZipArchive::askOverwrite)
+{
+}
 
 void ZipArchive::setPassword(const QString &password)
 {
@@ -279,9 +279,9 @@ bool ZipArchive::test()
         return false;
     std::vector<char> buffer(kBufferSize);
     for (const Entry &entry : std::as_const(entries)) {
-        if (readEntry(archive.get(), entry, buffer, [](const char *, qsizetype) {
-                return ZipResult::Ok;
-            }) != ZipResult::Ok)
+        if (readEntry(archive.get(), entry, buffer,
+                      [](const char *, qsizetype) { return ZipResult::Ok; })
+            != ZipResult::Ok)
             return false;
     }
     return true;
@@ -314,8 +314,8 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
     if (!folderInfo.exists()) {
         if (!QDir().mkpath(targetFolder))
             return ZipResult::WriteError;
-        QFile::setPermissions(targetFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            targetFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     QStringList written;
@@ -334,7 +334,8 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
         const QByteArray nativeTarget = QFile::encodeName(target);
         struct stat existing;
         if (::lstat(nativeTarget.constData(), &existing) == 0) {
-            const MessageAnswer answer = m_overwrite ? m_overwrite(entry.title) : MessageAnswer::Yes;
+            const MessageAnswer answer
+                = m_overwrite ? m_overwrite(entry.title) : MessageAnswer::Yes;
             if (answer == MessageAnswer::Cancel)
                 return fail(ZipResult::Cancelled);
             if (answer != MessageAnswer::Yes)
@@ -349,13 +350,13 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
             return fail(codeForErrno(errno));
         written.append(target);
         int writeErrno = 0;
-        code = readEntry(archive.get(), entry, buffer, [fd, &writeErrno](const char *data,
-                                                                          qsizetype size) {
-            if (writeAll(fd, data, size))
-                return ZipResult::Ok;
-            writeErrno = errno;
-            return codeForErrno(writeErrno);
-        });
+        code = readEntry(archive.get(), entry, buffer,
+                         [fd, &writeErrno](const char *data, qsizetype size) {
+                             if (writeAll(fd, data, size))
+                                 return ZipResult::Ok;
+                             writeErrno = errno;
+                             return codeForErrno(writeErrno);
+                         });
         if (::close(fd) != 0 && code == ZipResult::Ok)
             code = codeForErrno(errno);
         if (code != ZipResult::Ok)
@@ -411,8 +412,8 @@ int ZipArchive::addFile(const QString &filePath)
         return codeForArchive(archive.get());
     }
 
-    zip_int64_t index = zip_name_locate(archive.get(), name.constData(),
-                                        ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+    zip_int64_t index
+        = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index >= 0) {
         if (zip_file_replace(archive.get(), zip_uint64_t(index), data, 0) != 0) {
             zip_source_free(data);
@@ -431,7 +432,7 @@ int ZipArchive::addFile(const QString &filePath)
     if (!m_password.isEmpty()
         && zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
                                    m_password.constData())
-               != 0)
+            != 0)
         return codeForArchive(archive.get());
 
     zip_t *raw = archive.release();

@@ -32,8 +32,7 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-class TestZipArchive : public QObject
-{
+class TestZipArchive : public QObject {
     Q_OBJECT
 
 private:
@@ -51,18 +50,30 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("title");
-        QTest::newRow("bare") << "Intro.WAV" << "Intro.WAV";
-        QTest::newRow("forward folder") << "media/a.png" << "a.png";
-        QTest::newRow("backslash folder") << "media\\B.PNG" << "B.PNG";
-        QTest::newRow("parent") << "../x" << "";
-        QTest::newRow("parent inside") << "a/../../x" << "";
-        QTest::newRow("parent backslash") << "a\\..\\x" << "";
-        QTest::newRow("absolute") << "/etc/x" << "";
-        QTest::newRow("absolute backslash") << "\\x" << "";
-        QTest::newRow("drive letter") << "C:\\x" << "";
-        QTest::newRow("dot") << "a/." << "";
-        QTest::newRow("empty title") << "a/" << "";
-        QTest::newRow("dots in a name") << "a..b" << "a..b";
+        QTest::newRow("bare") << "Intro.WAV"
+                              << "Intro.WAV";
+        QTest::newRow("forward folder") << "media/a.png"
+                                        << "a.png";
+        QTest::newRow("backslash folder") << "media\\B.PNG"
+                                          << "B.PNG";
+        QTest::newRow("parent") << "../x"
+                                << "";
+        QTest::newRow("parent inside") << "a/../../x"
+                                       << "";
+        QTest::newRow("parent backslash") << "a\\..\\x"
+                                          << "";
+        QTest::newRow("absolute") << "/etc/x"
+                                  << "";
+        QTest::newRow("absolute backslash") << "\\x"
+                                            << "";
+        QTest::newRow("drive letter") << "C:\\x"
+                                      << "";
+        QTest::newRow("dot") << "a/."
+                             << "";
+        QTest::newRow("empty title") << "a/"
+                                     << "";
+        QTest::newRow("dots in a name") << "a..b"
+                                        << "a..b";
     }
     void safeTitle()
     {
@@ -76,13 +87,20 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("match");
-        QTest::newRow("all") << "*.*" << "noextension" << true;
-        QTest::newRow("exact other case") << "QOFILE.INI" << "qofile.ini" << true;
-        QTest::newRow("other name") << "qofile.ini" << "qofile.ini.bak" << false;
-        QTest::newRow("star") << "*.wav" << "intro.wav" << true;
-        QTest::newRow("question mark") << "test?.qst" << "test1.qst" << true;
-        QTest::newRow("star backtracks") << "a*b*c" << "aXbYbZc" << true;
-        QTest::newRow("empty pattern") << "" << "a" << false;
+        QTest::newRow("all") << "*.*"
+                             << "noextension" << true;
+        QTest::newRow("exact other case") << "QOFILE.INI"
+                                          << "qofile.ini" << true;
+        QTest::newRow("other name") << "qofile.ini"
+                                    << "qofile.ini.bak" << false;
+        QTest::newRow("star") << "*.wav"
+                              << "intro.wav" << true;
+        QTest::newRow("question mark") << "test?.qst"
+                                       << "test1.qst" << true;
+        QTest::newRow("star backtracks") << "a*b*c"
+                                         << "aXbYbZc" << true;
+        QTest::newRow("empty pattern") << ""
+                                       << "a" << false;
     }
     void matches()
     {
@@ -107,17 +125,24 @@ private slots:
 
         const QString folder = freshFolder(QStringLiteral("out"));
         QCOMPARE(zip.extract(folder, QStringLiteral("*.*")), ZipResult::Ok);
-        QCOMPARE(filesIn(folder), QStringList({QStringLiteral("intro.wav"), QStringLiteral("qofile.ini")}));
-        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("intro.wav"))), QByteArray(70000, 'w'));
+        QCOMPARE(filesIn(folder),
+                 QStringList({QStringLiteral("intro.wav"), QStringLiteral("qofile.ini")}));
+        QCOMPARE(readFile(QDir(folder).filePath(QStringLiteral("intro.wav"))),
+                 QByteArray(70000, 'w'));
         struct stat st;
-        QCOMPARE(::stat(QFile::encodeName(QDir(folder).filePath(QStringLiteral("intro.wav"))).constData(), &st), 0);
+        QCOMPARE(
+            ::stat(
+                QFile::encodeName(QDir(folder).filePath(QStringLiteral("intro.wav"))).constData(),
+                &st),
+            0);
         QCOMPARE(int(st.st_mode & 07777), 0600);
     }
 
     void extractsOneEntryByNameInAnyCase()
     {
         const QString archive = path(QStringLiteral("one.zip"));
-        QVERIFY(writeZip(archive, {{QStringLiteral("QOFILE.INI"), "ini"}, {QStringLiteral("a.png"), "png"}},
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("QOFILE.INI"), "ini"}, {QStringLiteral("a.png"), "png"}},
                          kPassword));
         ZipArchive zip;
         zip.setPassword(kPassword);
@@ -133,8 +158,9 @@ private slots:
     void wrongPasswordFailsAndLeavesNothing()
     {
         const QString archive = path(QStringLiteral("locked.zip"));
-        QVERIFY(writeZip(archive, {{QStringLiteral("a.txt"), QByteArray(5000, 'a')},
-                                   {QStringLiteral("b.txt"), QByteArray(5000, 'b')}},
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("a.txt"), QByteArray(5000, 'a')},
+                          {QStringLiteral("b.txt"), QByteArray(5000, 'b')}},
                          kPassword));
         ZipArchive zip;
         zip.setPassword(QStringLiteral("NotThePassword"));
@@ -175,11 +201,12 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(quint32, declaredSize);
         QFETCH(quint32, attributes);
-        RawZipEntry bad{name, "payload", std::nullopt, 0x031e, attributes};
+        RawZipEntry bad {name, "payload", std::nullopt, 0x031e, attributes};
         if (declaredSize)
             bad.declaredSize = declaredSize;
         const QString archive = path(QStringLiteral("bad.zip"));
-        QVERIFY(writeFile(archive, rawZip({{"good.txt", "good", std::nullopt, 0x031e, 0100644u << 16}, bad})));
+        QVERIFY(writeFile(
+            archive, rawZip({{"good.txt", "good", std::nullopt, 0x031e, 0100644u << 16}, bad})));
         ZipArchive zip;
         zip.open(archive);
         QVERIFY(!zip.test());
@@ -193,8 +220,9 @@ private slots:
     {
         // The raw writer itself is sound: the same archive without the bad entry passes.
         const QString archive = path(QStringLiteral("raw.zip"));
-        QVERIFY(writeFile(archive, rawZip({{"a.txt", "aaa", std::nullopt, 0x031e, 0100644u << 16},
-                                           {"b.txt", "bbb", std::nullopt, 0x0014, 0}})));
+        QVERIFY(writeFile(archive,
+                          rawZip({{"a.txt", "aaa", std::nullopt, 0x031e, 0100644u << 16},
+                                  {"b.txt", "bbb", std::nullopt, 0x0014, 0}})));
         ZipArchive zip;
         zip.open(archive);
         QVERIFY(zip.test());
@@ -206,9 +234,11 @@ private slots:
         QTest::addColumn<int>("answer");
         QTest::addColumn<int>("code");
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("yes replaces") << int(MessageAnswer::Yes) << ZipResult::Ok << QByteArray("second");
+        QTest::newRow("yes replaces")
+            << int(MessageAnswer::Yes) << ZipResult::Ok << QByteArray("second");
         QTest::newRow("no keeps") << int(MessageAnswer::No) << ZipResult::Ok << QByteArray("first");
-        QTest::newRow("cancel stops") << int(MessageAnswer::Cancel) << ZipResult::Cancelled << QByteArray();
+        QTest::newRow("cancel stops")
+            << int(MessageAnswer::Cancel) << ZipResult::Cancelled << QByteArray();
     }
     void overwriteQuestion()
     {
@@ -216,8 +246,10 @@ private slots:
         QFETCH(int, code);
         QFETCH(QByteArray, content);
         const QString archive = path(QStringLiteral("twice.zip"));
-        QVERIFY(writeZip(archive, {{QStringLiteral("x/Same.txt"), "first"}, {QStringLiteral("y/SAME.TXT"), "second"}},
-                         kPassword));
+        QVERIFY(writeZip(
+            archive,
+            {{QStringLiteral("x/Same.txt"), "first"}, {QStringLiteral("y/SAME.TXT"), "second"}},
+            kPassword));
         ZipArchive zip;
         QStringList asked;
         zip.setOverwriteQuestion([&](const QString &name) {
@@ -237,8 +269,10 @@ private slots:
     void addReplacesAnEntryOfThatNameInAnyCase()
     {
         const QString archive = path(QStringLiteral("add.qrl"));
-        QVERIFY(writeZip(archive, {{QStringLiteral("QOFILE.INI"), "old"}, {QStringLiteral("qofile.qoe"), "data"}},
-                         kPassword));
+        QVERIFY(writeZip(
+            archive,
+            {{QStringLiteral("QOFILE.INI"), "old"}, {QStringLiteral("qofile.qoe"), "data"}},
+            kPassword));
         QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         const QString folder = freshFolder(QStringLiteral("add"));
         const QString ini = QDir(folder).filePath(QStringLiteral("qofile.ini"));
@@ -250,11 +284,13 @@ private slots:
         QCOMPARE(zip.addFile(QLatin1Char('"') + ini + QLatin1Char('"')), ZipResult::Ok);
         QCOMPARE(zip.count(), 2);
         QVERIFY(zip.test());
-        QCOMPARE(QFile::permissions(archive) & 0x0fff, QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QFile::permissions(archive) & 0x0fff,
+                 QFileDevice::ReadUser | QFileDevice::WriteUser);
 
         const QString back = freshFolder(QStringLiteral("back"));
         QCOMPARE(zip.extract(back, QStringLiteral("*.*")), ZipResult::Ok);
-        QCOMPARE(readFile(QDir(back).filePath(QStringLiteral("qofile.ini"))), QByteArray("new content"));
+        QCOMPARE(readFile(QDir(back).filePath(QStringLiteral("qofile.ini"))),
+                 QByteArray("new content"));
         QCOMPARE(readFile(QDir(back).filePath(QStringLiteral("qofile.qoe"))), QByteArray("data"));
 
         // The added entry is encrypted: without the password it does not read back.
@@ -266,9 +302,12 @@ private slots:
     void addToReadOnlyArchiveFailsAndKeepsIt()
     {
         const QString archive = path(QStringLiteral("ro.qrl"));
-        QVERIFY(writeZip(archive, {{QStringLiteral("qofile.ini"), "old"}, {QStringLiteral("b"), "b"}}, kPassword));
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("qofile.ini"), "old"}, {QStringLiteral("b"), "b"}},
+                         kPassword));
         const QByteArray before = readFile(archive);
-        QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QFile::setPermissions(
+            archive, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         const QString ini = path(QStringLiteral("qofile.ini"));
         QVERIFY(writeFile(ini, "new"));
         ZipArchive zip;
@@ -302,7 +341,9 @@ private slots:
         // A writer puts a new file in place while holding the old one's lock.
         const QString fresh = path(QStringLiteral("moved.new"));
         QVERIFY(writeFile(fresh, "new"));
-        QVERIFY(::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData()) == 0);
+        QVERIFY(
+            ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData())
+            == 0);
         // The new file is not locked by the old lock.
         ArchiveLock second(archive, 100);
         QVERIFY(second.isLocked());

@@ -32,8 +32,7 @@ const QByteArray kIni = "[Questionnaire]\r\n"
 
 } // namespace
 
-class TestIniFile : public QObject
-{
+class TestIniFile : public QObject {
     Q_OBJECT
 
 private:
@@ -45,17 +44,36 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("plain") << "Questionnaire" << "FileVersion" << "350";
-        QTest::newRow("blanks dropped") << "Questionnaire" << "CompilationCode" << "ABC-12";
-        QTest::newRow("section and key in other case") << "PROTECTION" << "USER0"
+        QTest::newRow("plain") << "Questionnaire"
+                               << "FileVersion"
+                               << "350";
+        QTest::newRow("blanks dropped") << "Questionnaire"
+                                        << "CompilationCode"
+                                        << "ABC-12";
+        QTest::newRow("section and key in other case") << "PROTECTION"
+                                                       << "USER0"
                                                        << "Mario;Pw;3;01/02/2026;08:00:00;;;";
-        QTest::newRow("quotes dropped") << "Protection" << "User1" << "quoted";
-        QTest::newRow("empty value is no default") << "Protection" << "Empty" << "";
-        QTest::newRow("missing key") << "Protection" << "User2" << "<default>";
-        QTest::newRow("key of the other section") << "Protection" << "FileVersion" << "<default>";
-        QTest::newRow("missing section") << "Other" << "FileVersion" << "<default>";
-        QTest::newRow("comment is no key") << "Questionnaire" << "; a comment" << "<default>";
-        QTest::newRow("windows-1252") << "Protection" << "Città" << "cafè";
+        QTest::newRow("quotes dropped") << "Protection"
+                                        << "User1"
+                                        << "quoted";
+        QTest::newRow("empty value is no default") << "Protection"
+                                                   << "Empty"
+                                                   << "";
+        QTest::newRow("missing key") << "Protection"
+                                     << "User2"
+                                     << "<default>";
+        QTest::newRow("key of the other section") << "Protection"
+                                                  << "FileVersion"
+                                                  << "<default>";
+        QTest::newRow("missing section") << "Other"
+                                         << "FileVersion"
+                                         << "<default>";
+        QTest::newRow("comment is no key") << "Questionnaire"
+                                           << "; a comment"
+                                           << "<default>";
+        QTest::newRow("windows-1252") << "Protection"
+                                      << "Città"
+                                      << "cafè";
     }
     void read()
     {
@@ -103,7 +121,8 @@ private slots:
             << QByteArray("[P]\r\n  function2 = 5\r\n") << "Function2"
             << QByteArray("[P]\r\nFunction2=x\r\n");
         QTest::newRow("no final line break gets one")
-            << QByteArray("[P]\r\nFunction1=3") << "Function1" << QByteArray("[P]\r\nFunction1=x\r\n");
+            << QByteArray("[P]\r\nFunction1=3") << "Function1"
+            << QByteArray("[P]\r\nFunction1=x\r\n");
         QTest::newRow("LF lines become CR LF")
             << QByteArray("[P]\nA=1\nB=2\n") << "B" << QByteArray("[P]\r\nA=1\r\nB=x\r\n");
     }

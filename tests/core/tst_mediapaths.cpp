@@ -13,8 +13,7 @@
 namespace {
 
 // A status band that keeps every value the first bar was given.
-class RecordingBand final : public StatusBandTarget
-{
+class RecordingBand final : public StatusBandTarget {
 public:
     void setValue(int bar, int value) override
     {
@@ -24,10 +23,10 @@ public:
     int value(int) const override { return values.isEmpty() ? 0 : values.last(); }
     void setCaption(int, const QString &text) override { m_caption = text; }
     QString caption(int) const override { return m_caption; }
-    void setColours(int, const QColor &, const QColor &) override {}
+    void setColours(int, const QColor &, const QColor &) override { }
     QColor startColour(int) const override { return {}; }
     QColor endColour(int) const override { return {}; }
-    void repaint() override {}
+    void repaint() override { }
 
     QList<int> values;
     QString m_caption;
@@ -51,14 +50,14 @@ MediaObject object(qint16 kind, const QString &file, qint16 relative = 0)
 QString missing(const QString &title)
 {
     return QStringLiteral("Il file ") + title
-        + QStringLiteral(" necessario al corretto svolgimento del questionario non è stato trovato e "
-                         "pertanto non sarà possibile utilizzarlo.");
+        + QStringLiteral(
+               " necessario al corretto svolgimento del questionario non è stato trovato e "
+               "pertanto non sarà possibile utilizzarlo.");
 }
 
 } // namespace
 
-class TestMediaPaths : public QObject
-{
+class TestMediaPaths : public QObject {
     Q_OBJECT
 
 private:
@@ -81,7 +80,8 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("beside");
-        QTest::addColumn<QString>("result"); // relative to the working folder or the questionnaire's
+        QTest::addColumn<QString>(
+            "result"); // relative to the working folder or the questionnaire's
         QTest::newRow("author's full path, working folder")
             << "C:\\Documenti\\Autore\\Intro.WAV" << false << "intro.wav";
         QTest::newRow("forward slashes") << "media/Sub/Foto.JPG" << false << "foto.jpg";
@@ -97,7 +97,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(bool, beside);
         QFETCH(QString, result);
-        const QString resolved = beside ? BesideQuestionnairePath(path, m_qrl) : WorkingFolderPath(path);
+        const QString resolved
+            = beside ? BesideQuestionnairePath(path, m_qrl) : WorkingFolderPath(path);
         if (result.isEmpty())
             QCOMPARE(resolved, QString());
         else if (beside)
@@ -142,21 +143,27 @@ private slots:
 
         const QDir temp(TempFolder());
         QCOMPARE(q.QuestionnaireTimer.AlertSound, temp.filePath(QStringLiteral("alert.wav")));
-        QCOMPARE(q.EvaluationRanges(0, 0).Object.FileName, temp.filePath(QStringLiteral("premio.gif")));
-        QCOMPARE(q.EvaluationRanges(0, 1).Object.FileName, QStringLiteral("https://www.quorilo.example/"));
+        QCOMPARE(q.EvaluationRanges(0, 0).Object.FileName,
+                 temp.filePath(QStringLiteral("premio.gif")));
+        QCOMPARE(q.EvaluationRanges(0, 1).Object.FileName,
+                 QStringLiteral("https://www.quorilo.example/"));
         QCOMPARE(first.Objects[0].FileName, temp.filePath(QStringLiteral("intro.wav")));
         QCOMPARE(first.Objects[1].FileName, m_dir.filePath(QStringLiteral("Tests/Intro.WAV")));
         QCOMPARE(first.Objects[2].FileName, QStringLiteral("Traccia 3"));
-        QCOMPARE(first.Hints[0].Object.FileName, QStringLiteral("never.png")); // element 0 is no hint
+        QCOMPARE(first.Hints[0].Object.FileName,
+                 QStringLiteral("never.png")); // element 0 is no hint
         QCOMPARE(first.Hints[1].Object.FileName, QStringLiteral("messaggio"));
         QCOMPARE(first.Hints[2].Object.FileName, QString());
         const QString picture = temp.filePath(QStringLiteral("mapp.png"));
-        QCOMPARE(image.TypeData, QString::number(picture.size()).rightJustified(4, QLatin1Char('0')) + picture
-                                     + QStringLiteral("|area1;1,2,3"));
+        QCOMPARE(image.TypeData,
+                 QString::number(picture.size()).rightJustified(4, QLatin1Char('0')) + picture
+                     + QStringLiteral("|area1;1,2,3"));
         QCOMPARE(q.Questions[3].Timer.AlertSound, temp.filePath(QStringLiteral("tic.wav")));
 
         // Two missing files, two warnings, each with its own title, in the order of the paths.
-        QCOMPARE(messages->texts(), QStringList({missing(QStringLiteral("Premio.gif")), missing(QStringLiteral("Tic.wav"))}));
+        QCOMPARE(messages->texts(),
+                 QStringList(
+                     {missing(QStringLiteral("Premio.gif")), missing(QStringLiteral("Tic.wav"))}));
         QCOMPARE(messages->shown.first().request.icon, MessageIcon::Warning);
         QCOMPARE(messages->beeps, 2);
         QCOMPARE(band.values, QList<int>({25, 50, 75, 100}));
@@ -173,7 +180,8 @@ private slots:
         ScriptedMessages messages;
         ResolveMediaPaths(m_qrl, q);
         const QString picture = QDir(TempFolder()).filePath(QStringLiteral("ab.png"));
-        QCOMPARE(q.Questions[1].TypeData, QString::number(picture.size()).rightJustified(4, QLatin1Char('0')) + picture);
+        QCOMPARE(q.Questions[1].TypeData,
+                 QString::number(picture.size()).rightJustified(4, QLatin1Char('0')) + picture);
         QCOMPARE(messages->texts(), QStringList(missing(QStringLiteral("ab.png"))));
     }
 

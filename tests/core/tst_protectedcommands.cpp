@@ -37,12 +37,12 @@ QString archiveIniValue(const QString &archive, const QString &key)
                          key, QStringLiteral("<missing>"));
 }
 
-const QString kWriteProtected = QStringLiteral("Impossibile continuare: il disco è protetto dalla scrittura.");
+const QString kWriteProtected
+    = QStringLiteral("Impossibile continuare: il disco è protetto dalla scrittura.");
 
 } // namespace
 
-class TestProtectedCommands : public QObject
-{
+class TestProtectedCommands : public QObject {
     Q_OBJECT
 
 private:
@@ -90,13 +90,16 @@ private slots:
         QTest::addColumn<QList<ProtectionPress>>("presses");
         QTest::addColumn<bool>("granted");
         QTest::addColumn<int>("wrongMessages");
-        QTest::newRow("other case accepted")
-            << QList<ProtectionPress>{ProtectionPress::ok(QStringLiteral("PROF"), QStringLiteral("LAVAGNA"))} << true << 0;
+        QTest::newRow("other case accepted") << QList<ProtectionPress> {ProtectionPress::ok(
+            QStringLiteral("PROF"), QStringLiteral("LAVAGNA"))}
+                                             << true << 0;
         QTest::newRow("wrong, then right")
-            << QList<ProtectionPress>{ProtectionPress::ok(QStringLiteral("prof"), QStringLiteral("gesso")),
-                                      ProtectionPress::ok(QStringLiteral("prof"), QStringLiteral("lavagna"))}
+            << QList<ProtectionPress> {ProtectionPress::ok(QStringLiteral("prof"),
+                                                           QStringLiteral("gesso")),
+                                       ProtectionPress::ok(QStringLiteral("prof"),
+                                                           QStringLiteral("lavagna"))}
             << true << 1;
-        QTest::newRow("cancel") << QList<ProtectionPress>{ProtectionPress::cancel()} << false << 0;
+        QTest::newRow("cancel") << QList<ProtectionPress> {ProtectionPress::cancel()} << false << 0;
     }
     void passwordWinsOverUses()
     {
@@ -116,7 +119,8 @@ private slots:
         QCOMPARE(pages->shown.first().window, ProtectionWindow::Command);
         QCOMPARE(messages->texts(), QStringList(wrongMessages, WrongPasswordText()));
         QCOMPARE(int(q.FunctionProtection[-1].Accesses), 3);
-        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")), QStringLiteral("3"));
+        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")),
+                 QStringLiteral("3"));
     }
 
     void lastUseIsWrittenBackThenRefused()
@@ -132,7 +136,8 @@ private slots:
         }
         QVERIFY(messages->shown.isEmpty());
         QCOMPARE(int(q.FunctionProtection[-1].Accesses), 0);
-        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")), QStringLiteral("0"));
+        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")),
+                 QStringLiteral("0"));
         QVERIFY(!QFileInfo::exists(iniPath()));
 
         ScriptedProtection pages;
@@ -144,7 +149,8 @@ private slots:
 
     void missingCounterKeyRefuses()
     {
-        // The data file gives the command no name or password; the loader copied a missing key as 0.
+        // The data file gives the command no name or password; the loader copied a missing key as
+        // 0.
         Questionnaire q = open(uses(0), std::nullopt);
         ScriptedProtection pages;
         pages->presses = {ProtectionPress::ok(), ProtectionPress::cancel()};
@@ -164,8 +170,10 @@ private slots:
         QCOMPARE(messages->texts(), QStringList(2, kWriteProtected));
         // A failed write takes nothing: not a use, and never turns the count into unlimited.
         QCOMPARE(int(q.FunctionProtection[-1].Accesses), 2);
-        QFile::setPermissions(q.QuestionnairePath, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")), QStringLiteral("2"));
+        QFile::setPermissions(q.QuestionnairePath,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")),
+                 QStringLiteral("2"));
         QVERIFY(!QFileInfo::exists(iniPath()));
     }
 
@@ -181,7 +189,8 @@ private slots:
         ScriptedMessages messages;
         QVERIFY(!AuthorizeFunction(-1, q));
         QCOMPARE(messages->shown.size(), 1);
-        QVERIFY(messages->texts().first().startsWith(QStringLiteral("Si è verificato un errore durante la compressione.")));
+        QVERIFY(messages->texts().first().startsWith(
+            QStringLiteral("Si è verificato un errore durante la compressione.")));
         QCOMPARE(int(q.FunctionProtection[-1].Accesses), 2);
     }
 
@@ -230,7 +239,8 @@ private slots:
         player.join();
         QVERIFY(!spent);
         QCOMPARE(messages->texts(), QStringList(ExhaustedAccessesText()));
-        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")), QStringLiteral("0"));
+        QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")),
+                 QStringLiteral("0"));
         QCOMPARE(int(q.FunctionProtection[-1].Accesses), 0);
     }
 
@@ -266,12 +276,15 @@ private slots:
         QTest::addColumn<QList<std::optional<QString>>>("answers");
         QTest::addColumn<bool>("result");
         QTest::addColumn<int>("errors");
-        QTest::newRow("other case") << QList<std::optional<QString>>{QStringLiteral("CHIUDI")} << true << 0;
-        QTest::newRow("cancel") << QList<std::optional<QString>>{std::nullopt} << false << 0;
-        QTest::newRow("empty") << QList<std::optional<QString>>{QString()} << false << 0;
+        QTest::newRow("other case")
+            << QList<std::optional<QString>> {QStringLiteral("CHIUDI")} << true << 0;
+        QTest::newRow("cancel") << QList<std::optional<QString>> {std::nullopt} << false << 0;
+        QTest::newRow("empty") << QList<std::optional<QString>> {QString()} << false << 0;
         QTest::newRow("wrong then right")
-            << QList<std::optional<QString>>{QStringLiteral("apri"), QStringLiteral("chiudi")} << true << 1;
-        QTest::newRow("wrong then cancel") << QList<std::optional<QString>>{QStringLiteral("apri"), std::nullopt} << false << 1;
+            << QList<std::optional<QString>> {QStringLiteral("apri"), QStringLiteral("chiudi")}
+            << true << 1;
+        QTest::newRow("wrong then cancel")
+            << QList<std::optional<QString>> {QStringLiteral("apri"), std::nullopt} << false << 1;
     }
     void promptForPassword()
     {
@@ -282,11 +295,13 @@ private slots:
         for (const auto &a : answers)
             messages->inputs.enqueue(a);
         QCOMPARE(PromptForPassword(QStringLiteral("Chiudi")), result);
-        QCOMPARE(messages->texts(), QStringList(errors, QStringLiteral("La password specificata è errata.")));
+        QCOMPARE(messages->texts(),
+                 QStringList(errors, QStringLiteral("La password specificata è errata.")));
         QCOMPARE(messages->inputsShown.size(), answers.size());
         const InputRequest &asked = messages->inputsShown.first();
         QCOMPARE(asked.title, QStringLiteral("Password"));
-        QCOMPARE(asked.prompt, QStringLiteral("Inserire la password richiesta per questa operazione:"));
+        QCOMPARE(asked.prompt,
+                 QStringLiteral("Inserire la password richiesta per questa operazione:"));
         QVERIFY(asked.password);
     }
 };

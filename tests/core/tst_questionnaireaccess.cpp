@@ -48,8 +48,7 @@ QString timeText(const QDateTime &moment)
 
 } // namespace
 
-class TestQuestionnaireAccess : public QObject
-{
+class TestQuestionnaireAccess : public QObject {
     Q_OBJECT
 
 private:
@@ -86,13 +85,26 @@ private slots:
         QTest::addColumn<int>("accesses");
         QTest::addColumn<QString>("endTime");
         QTest::newRow("seven fields") << "Mario;Segreto;3;01/02/2026;08:00:00;28/02/2026;18:30:00;"
-                                      << "Mario" << "Segreto" << 3 << "18:30:00";
-        QTest::newRow("empty count unlimited") << ";;;;;;;" << "" << "" << -1 << "";
-        QTest::newRow("negative count") << "a;b;-5;;;;;" << "a" << "b" << -5 << "";
-        QTest::newRow("count not a number") << "a;b;abc;;;;;" << "a" << "b" << 0 << "";
-        QTest::newRow("count beyond 16 bits") << "a;b;99999;;;;;" << "a" << "b" << 32767 << "";
-        QTest::newRow("fewer fields") << "solo" << "solo" << "" << -1 << "";
-        QTest::newRow("fields after the seventh ignored") << "a;b;2;;;;23:59:59;x;y" << "a" << "b" << 2 << "23:59:59";
+                                      << "Mario"
+                                      << "Segreto" << 3 << "18:30:00";
+        QTest::newRow("empty count unlimited") << ";;;;;;;"
+                                               << ""
+                                               << "" << -1 << "";
+        QTest::newRow("negative count") << "a;b;-5;;;;;"
+                                        << "a"
+                                        << "b" << -5 << "";
+        QTest::newRow("count not a number") << "a;b;abc;;;;;"
+                                            << "a"
+                                            << "b" << 0 << "";
+        QTest::newRow("count beyond 16 bits") << "a;b;99999;;;;;"
+                                              << "a"
+                                              << "b" << 32767 << "";
+        QTest::newRow("fewer fields") << "solo"
+                                      << "solo"
+                                      << "" << -1 << "";
+        QTest::newRow("fields after the seventh ignored") << "a;b;2;;;;23:59:59;x;y"
+                                                          << "a"
+                                                          << "b" << 2 << "23:59:59";
     }
     void parseUserLine()
     {
@@ -123,14 +135,16 @@ private slots:
         QTest::addColumn<QByteArray>("protection");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("firstAccesses");
-        QTest::newRow("no User0") << QByteArray("Function1=1\r\n") << QStringList{QString()} << 0;
+        QTest::newRow("no User0") << QByteArray("Function1=1\r\n") << QStringList {QString()} << 0;
         QTest::newRow("two users") << QByteArray("User0=a;x;;;;;;\r\nuser1=b;y;2;;;;;\r\n")
-                                   << QStringList{QStringLiteral("a"), QStringLiteral("b")} << -1;
+                                   << QStringList {QStringLiteral("a"), QStringLiteral("b")} << -1;
         QTest::newRow("stops at a gap") << QByteArray("User0=a;x;4;;;;;\r\nUser2=c;z;;;;;;\r\n")
-                                        << QStringList{QStringLiteral("a")} << 4;
-        QTest::newRow("stops at an empty value") << QByteArray("User0=a;;;;;;;\r\nUser1=\r\nUser2=c;;;;;;;\r\n")
-                                                 << QStringList{QStringLiteral("a")} << -1;
-        QTest::newRow("User1 without User0") << QByteArray("User1=b;y;;;;;;\r\n") << QStringList{QString()} << 0;
+                                        << QStringList {QStringLiteral("a")} << 4;
+        QTest::newRow("stops at an empty value")
+            << QByteArray("User0=a;;;;;;;\r\nUser1=\r\nUser2=c;;;;;;;\r\n")
+            << QStringList {QStringLiteral("a")} << -1;
+        QTest::newRow("User1 without User0")
+            << QByteArray("User1=b;y;;;;;;\r\n") << QStringList {QString()} << 0;
     }
     void readUserList()
     {
@@ -155,12 +169,18 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("password");
         QTest::addColumn<int>("index"); // -1: no match
-        QTest::newRow("exact") << "Luca" << "pw1" << 1;
-        QTest::newRow("other case") << "LUCA" << "PW1" << 1;
-        QTest::newRow("differ only in case: lower index wins") << "anna" << "SEGRETO" << 2;
-        QTest::newRow("empty inputs log in as the empty user") << "" << "" << 0;
-        QTest::newRow("wrong password") << "Luca" << "pw2" << -1;
-        QTest::newRow("name alone") << "Luca" << "" << -1;
+        QTest::newRow("exact") << "Luca"
+                               << "pw1" << 1;
+        QTest::newRow("other case") << "LUCA"
+                                    << "PW1" << 1;
+        QTest::newRow("differ only in case: lower index wins") << "anna"
+                                                               << "SEGRETO" << 2;
+        QTest::newRow("empty inputs log in as the empty user") << ""
+                                                               << "" << 0;
+        QTest::newRow("wrong password") << "Luca"
+                                        << "pw2" << -1;
+        QTest::newRow("name alone") << "Luca"
+                                    << "" << -1;
     }
     void matchLogin()
     {
@@ -186,19 +206,58 @@ private slots:
         QTest::addColumn<QString>("endTime");
         QTest::addColumn<bool>("outside");
         // now is 15/03/2026 10:20:30.400
-        QTest::newRow("no period") << "" << "" << "" << "" << false;
-        QTest::newRow("start equals now") << "15/03/2026" << "10:20:30" << "" << "" << false;
-        QTest::newRow("start one second later") << "15/03/2026" << "10:20:31" << "" << "" << true;
-        QTest::newRow("end equals now") << "" << "" << "15/03/2026" << "10:20:30" << false;
-        QTest::newRow("end one second earlier") << "" << "" << "15/03/2026" << "10:20:29" << true;
-        QTest::newRow("end date only, later") << "" << "" << "16/03/2026" << "" << false;
-        QTest::newRow("end date only, same day ends at midnight") << "" << "" << "15/03/2026" << "" << true;
-        QTest::newRow("only times") << "" << "23:00:00" << "" << "01:00:00" << false;
-        QTest::newRow("inside a period") << "01/03/2026" << "" << "31/03/2026" << "23:59:59" << false;
-        QTest::newRow("before a period") << "01/04/2026" << "" << "30/04/2026" << "" << true;
-        QTest::newRow("invalid date leaves the side open") << "31/02/2026" << "" << "" << "" << false;
-        QTest::newRow("time that is no time") << "01/03/2026" << "ore 8" << "" << "" << true;
-        QTest::newRow("short time") << "15/03/2026" << "10:21" << "" << "" << true;
+        QTest::newRow("no period") << ""
+                                   << ""
+                                   << ""
+                                   << "" << false;
+        QTest::newRow("start equals now") << "15/03/2026"
+                                          << "10:20:30"
+                                          << ""
+                                          << "" << false;
+        QTest::newRow("start one second later") << "15/03/2026"
+                                                << "10:20:31"
+                                                << ""
+                                                << "" << true;
+        QTest::newRow("end equals now") << ""
+                                        << ""
+                                        << "15/03/2026"
+                                        << "10:20:30" << false;
+        QTest::newRow("end one second earlier") << ""
+                                                << ""
+                                                << "15/03/2026"
+                                                << "10:20:29" << true;
+        QTest::newRow("end date only, later") << ""
+                                              << ""
+                                              << "16/03/2026"
+                                              << "" << false;
+        QTest::newRow("end date only, same day ends at midnight") << ""
+                                                                  << ""
+                                                                  << "15/03/2026"
+                                                                  << "" << true;
+        QTest::newRow("only times") << ""
+                                    << "23:00:00"
+                                    << ""
+                                    << "01:00:00" << false;
+        QTest::newRow("inside a period") << "01/03/2026"
+                                         << ""
+                                         << "31/03/2026"
+                                         << "23:59:59" << false;
+        QTest::newRow("before a period") << "01/04/2026"
+                                         << ""
+                                         << "30/04/2026"
+                                         << "" << true;
+        QTest::newRow("invalid date leaves the side open") << "31/02/2026"
+                                                           << ""
+                                                           << ""
+                                                           << "" << false;
+        QTest::newRow("time that is no time") << "01/03/2026"
+                                              << "ore 8"
+                                              << ""
+                                              << "" << true;
+        QTest::newRow("short time") << "15/03/2026"
+                                    << "10:21"
+                                    << ""
+                                    << "" << true;
     }
     void period()
     {
@@ -219,8 +278,12 @@ private slots:
     void noUsersOpensWithoutWindow()
     {
         QrlBuilder builder;
-        builder.addUser({}).compilationCode(QStringLiteral("C-77")).function(1, std::nullopt)
-            .function(2, QStringLiteral("-1")).function(3, QStringLiteral("3")).function(4, QStringLiteral("abc"));
+        builder.addUser({})
+            .compilationCode(QStringLiteral("C-77"))
+            .function(1, std::nullopt)
+            .function(2, QStringLiteral("-1"))
+            .function(3, QStringLiteral("3"))
+            .function(4, QStringLiteral("abc"));
         const QString archive = prepare(builder);
         QVERIFY(!archive.isEmpty());
         ScriptedMessages messages;
@@ -259,16 +322,19 @@ private slots:
         QTest::addColumn<QList<ProtectionPress>>("presses");
         QTest::addColumn<bool>("granted");
         QTest::addColumn<int>("wrongMessages");
-        QTest::newRow("right at once, other case")
-            << QList<ProtectionPress>{ProtectionPress::ok(QStringLiteral("MARIA"), QStringLiteral("ROSSA"))} << true << 0;
-        QTest::newRow("wrong keeps the window open")
-            << QList<ProtectionPress>{ProtectionPress::ok(QStringLiteral("maria"), QStringLiteral("blu")),
-                                      ProtectionPress::ok(QStringLiteral("x"), QStringLiteral("y")),
-                                      ProtectionPress::ok(QStringLiteral("maria"), QStringLiteral("rossa"))}
-            << true << 2;
-        QTest::newRow("cancel") << QList<ProtectionPress>{ProtectionPress::cancel()} << false << 0;
+        QTest::newRow("right at once, other case") << QList<ProtectionPress> {ProtectionPress::ok(
+            QStringLiteral("MARIA"), QStringLiteral("ROSSA"))}
+                                                   << true << 0;
+        QTest::newRow("wrong keeps the window open") << QList<ProtectionPress> {
+            ProtectionPress::ok(QStringLiteral("maria"), QStringLiteral("blu")),
+            ProtectionPress::ok(QStringLiteral("x"), QStringLiteral("y")),
+            ProtectionPress::ok(
+                QStringLiteral("maria"),
+                QStringLiteral("rossa"))} << true << 2;
+        QTest::newRow("cancel") << QList<ProtectionPress> {ProtectionPress::cancel()} << false << 0;
         QTest::newRow("wrong then cancel")
-            << QList<ProtectionPress>{ProtectionPress::ok(QStringLiteral("maria"), QString()), ProtectionPress::cancel()}
+            << QList<ProtectionPress> {ProtectionPress::ok(QStringLiteral("maria"), QString()),
+                                       ProtectionPress::cancel()}
             << false << 1;
     }
     void loginRules()
@@ -324,13 +390,19 @@ private slots:
 
     void lastOpeningIsWrittenBackAndThenRefused()
     {
-        QrlUser user{QStringLiteral("Anna"), QStringLiteral("verde"), QStringLiteral("1"), QString(), QString(),
-                     QStringLiteral("31/12/2099"), QString()};
+        QrlUser user {QStringLiteral("Anna"),
+                      QStringLiteral("verde"),
+                      QStringLiteral("1"),
+                      QString(),
+                      QString(),
+                      QStringLiteral("31/12/2099"),
+                      QString()};
         const QString archive = prepare(QrlBuilder().addUser(user));
         ScriptedMessages messages;
         {
             ScriptedProtection pages;
-            pages->presses = {ProtectionPress::ok(QStringLiteral("anna"), QStringLiteral("VERDE")), ProtectionPress::ok()};
+            pages->presses = {ProtectionPress::ok(QStringLiteral("anna"), QStringLiteral("VERDE")),
+                              ProtectionPress::ok()};
             Questionnaire q;
             QVERIFY(CheckQuestionnaireAccess(iniPath(), archive, q));
             QCOMPARE(pages->shown.size(), 2);
@@ -338,7 +410,8 @@ private slots:
             QCOMPARE(pages->shown.at(1).count, QStringLiteral("1"));
         }
         QVERIFY(messages->shown.isEmpty());
-        QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")), QStringLiteral("Anna;verde;0;;;31/12/2099;;"));
+        QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")),
+                 QStringLiteral("Anna;verde;0;;;31/12/2099;;"));
         QVERIFY(!QFileInfo::exists(iniPath()));
 
         // The next open sees 0 and cannot get past the page.
@@ -347,25 +420,30 @@ private slots:
         zip.open(archive);
         QCOMPARE(zip.extract(TempFolder(), QStringLiteral("qofile.ini")), ZipResult::Ok);
         ScriptedProtection pages;
-        pages->presses = {ProtectionPress::ok(QStringLiteral("Anna"), QStringLiteral("verde")), ProtectionPress::ok()};
+        pages->presses = {ProtectionPress::ok(QStringLiteral("Anna"), QStringLiteral("verde")),
+                          ProtectionPress::ok()};
         Questionnaire q;
         QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
         QCOMPARE(pages->shown.at(1).count, QStringLiteral("0"));
         QCOMPARE(messages->texts(), QStringList(ExhaustedAccessesText()));
-        QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")), QStringLiteral("Anna;verde;0;;;31/12/2099;;"));
+        QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")),
+                 QStringLiteral("Anna;verde;0;;;31/12/2099;;"));
     }
 
     void readOnlyArchiveKeepsTheOpeningsPageOpen()
     {
-        const QString archive = prepare(QrlBuilder().addUser({QString(), QString(), QStringLiteral("2")}));
+        const QString archive
+            = prepare(QrlBuilder().addUser({QString(), QString(), QStringLiteral("2")}));
         QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
         ScriptedMessages messages;
         ScriptedProtection pages;
         pages->presses = {ProtectionPress::ok(), ProtectionPress::ok(), ProtectionPress::cancel()};
         Questionnaire q;
         QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
-        QCOMPARE(messages->texts(),
-                 QStringList(2, QStringLiteral("Impossibile continuare: il disco è protetto dalla scrittura.")));
+        QCOMPARE(
+            messages->texts(),
+            QStringList(
+                2, QStringLiteral("Impossibile continuare: il disco è protetto dalla scrittura.")));
         QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")), QStringLiteral(";;2;;;;;"));
         QVERIFY(!QFileInfo::exists(iniPath()));
@@ -375,14 +453,19 @@ private slots:
     {
         QTest::addColumn<std::optional<QString>>("version");
         QTest::addColumn<QString>("message");
-        const QString older = QStringLiteral("Impossibile continuare: il file %1 è stato creato con una versione "
-                                             "precedente di Quorilo Editor. Convertirlo nel nuovo formato e riprovare.");
+        const QString older = QStringLiteral(
+            "Impossibile continuare: il file %1 è stato creato con una versione "
+            "precedente di Quorilo Editor. Convertirlo nel nuovo formato e riprovare.");
         QTest::newRow("missing") << std::optional<QString>() << older;
         QTest::newRow("349") << std::optional<QString>(QStringLiteral("349")) << older;
-        QTest::newRow("351") << std::optional<QString>(QStringLiteral("351"))
-                             << QStringLiteral("Il file %1 è stato creato con una versione successiva di Quorilo Editor.\r\n\r\n"
-                                               "Collegati al sito ")
-                + ProductSiteAddress() + QStringLiteral(" per verificare la disponibilità di un aggiornamento del programma.");
+        QTest::newRow("351")
+            << std::optional<QString>(QStringLiteral("351"))
+            << QStringLiteral("Il file %1 è stato creato con una versione successiva di Quorilo "
+                              "Editor.\r\n\r\n"
+                              "Collegati al sito ")
+                + ProductSiteAddress()
+                + QStringLiteral(
+                    " per verificare la disponibilità di un aggiornamento del programma.");
     }
     void versionRefusals()
     {
@@ -406,8 +489,9 @@ private slots:
         Questionnaire q;
         QVERIFY(!CheckQuestionnaireAccess(iniPath(), m_dir.filePath(QStringLiteral("x.qrl")), q));
         QCOMPARE(messages->texts(),
-                 QStringList(QStringLiteral("Impossibile trovare il file di inizializzazione. Probabilmente il file .QRL "
-                                            "è stato rinominato. Assegnare al file il nome originale e riprovare.")));
+                 QStringList(QStringLiteral(
+                     "Impossibile trovare il file di inizializzazione. Probabilmente il file .QRL "
+                     "è stato rinominato. Assegnare al file il nome originale e riprovare.")));
     }
 };
 

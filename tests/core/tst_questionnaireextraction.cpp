@@ -25,8 +25,7 @@ QString inTemp(const QString &name)
 
 } // namespace
 
-class TestQuestionnaireExtraction : public QObject
-{
+class TestQuestionnaireExtraction : public QObject {
     Q_OBJECT
 
 private:
@@ -50,10 +49,18 @@ private slots:
         QTest::addColumn<QString>("archiveName");
         QTest::addColumn<QString>("dataEntry");
         QTest::addColumn<QString>("result"); // in the working folder; empty: refused
-        QTest::newRow("qofile.qoe") << "Math.qrl" << "qofile.qoe" << "qofile.qop";
-        QTest::newRow("named after the archive") << "Test.qrl" << "Test.qoe" << "test.qop";
-        QTest::newRow("four-letter extension cut by three") << "Test.quest" << "Test.quqoe" << "test.quqop";
-        QTest::newRow("neither") << "Other.qrl" << "something.qoe" << "";
+        QTest::newRow("qofile.qoe") << "Math.qrl"
+                                    << "qofile.qoe"
+                                    << "qofile.qop";
+        QTest::newRow("named after the archive") << "Test.qrl"
+                                                 << "Test.qoe"
+                                                 << "test.qop";
+        QTest::newRow("four-letter extension cut by three") << "Test.quest"
+                                                            << "Test.quqoe"
+                                                            << "test.quqop";
+        QTest::newRow("neither") << "Other.qrl"
+                                 << "something.qoe"
+                                 << "";
     }
     void dataEntry()
     {
@@ -61,15 +68,20 @@ private slots:
         QFETCH(QString, dataEntry);
         QFETCH(QString, result);
         const QString archive = m_dir.filePath(archiveName);
-        QVERIFY(QrlBuilder().addUser({}).dataFile("DATA", dataEntry).addFile(QStringLiteral("Intro.WAV"), "RIFF").write(archive));
+        QVERIFY(QrlBuilder()
+                    .addUser({})
+                    .dataFile("DATA", dataEntry)
+                    .addFile(QStringLiteral("Intro.WAV"), "RIFF")
+                    .write(archive));
         ScriptedMessages messages;
         ScriptedProtection pages;
         const QString path = ExtractQuestionnaire(archive);
         QCOMPARE(path, result.isEmpty() ? QString() : inTemp(result));
         if (result.isEmpty()) {
             QCOMPARE(messages->texts(),
-                     QStringList(QStringLiteral("Impossibile trovare il file del questionario. Probabilmente il file .QRL "
-                                                "è stato rinominato. Assegnare al file il nome originale e riprovare.")));
+                     QStringList(QStringLiteral(
+                         "Impossibile trovare il file del questionario. Probabilmente il file .QRL "
+                         "è stato rinominato. Assegnare al file il nome originale e riprovare.")));
         } else {
             QVERIFY(messages->shown.isEmpty());
             QFile data(path);
@@ -99,16 +111,20 @@ private slots:
         const quint32 file = 0100644u << 16;
         QFile out(archive);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(rawZip({{"qofile.ini", QrlBuilder().addUser({}).iniBytes(), std::nullopt, 0x031e, file},
-                          {"qofile.qoe", "data", std::nullopt, 0x031e, file},
-                          {"../escape.txt", "x", std::nullopt, 0x031e, file}}));
+        out.write(
+            rawZip({{"qofile.ini", QrlBuilder().addUser({}).iniBytes(), std::nullopt, 0x031e, file},
+                    {"qofile.qoe", "data", std::nullopt, 0x031e, file},
+                    {"../escape.txt", "x", std::nullopt, 0x031e, file}}));
         out.close();
         ScriptedMessages messages;
         QCOMPARE(ExtractQuestionnaire(archive), QString());
-        QCOMPARE(messages->texts(),
-                 QStringList(QStringLiteral("Si è verificato un errore durante la creazione del file ") + archive
-                             + QStringLiteral(". Il disco potrebbe essere pieno oppure di sola lettura. Codice di errore: %1.")
-                                   .arg(ZipResult::UnsafeEntry)));
+        QCOMPARE(
+            messages->texts(),
+            QStringList(QStringLiteral("Si è verificato un errore durante la creazione del file ")
+                        + archive
+                        + QStringLiteral(". Il disco potrebbe essere pieno oppure di sola lettura. "
+                                         "Codice di errore: %1.")
+                              .arg(ZipResult::UnsafeEntry)));
         QVERIFY(tempFiles().isEmpty());
         QVERIFY(!QFileInfo::exists(QDir(TempFolder()).filePath(QStringLiteral("../escape.txt"))));
     }
@@ -116,11 +132,17 @@ private slots:
     void overwriteQuestionCancelStopsSilently()
     {
         const QString archive = m_dir.filePath(QStringLiteral("Twice.qrl"));
-        QVERIFY(QrlBuilder().addUser({}).addFile(QStringLiteral("a/Pic.png"), "1").addFile(QStringLiteral("b/pic.PNG"), "2").write(archive));
+        QVERIFY(QrlBuilder()
+                    .addUser({})
+                    .addFile(QStringLiteral("a/Pic.png"), "1")
+                    .addFile(QStringLiteral("b/pic.PNG"), "2")
+                    .write(archive));
         ScriptedMessages messages;
         messages->answers.enqueue(MessageAnswer::Cancel);
         QCOMPARE(ExtractQuestionnaire(archive), QString());
-        QCOMPARE(messages->texts(), QStringList(QStringLiteral("Il file pic.png è già esistente. Vuoi sovrascriverlo?")));
+        QCOMPARE(
+            messages->texts(),
+            QStringList(QStringLiteral("Il file pic.png è già esistente. Vuoi sovrascriverlo?")));
         QCOMPARE(messages->shown.first().request.buttons, MessageButtons::YesNoCancel);
         QVERIFY(tempFiles().isEmpty());
     }

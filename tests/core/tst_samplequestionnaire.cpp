@@ -16,8 +16,7 @@
 
 // The sample questionnaire the build writes opens like any questionnaire: it passes validation,
 // extraction and the access rules without a window, loads, and finds its media.
-class TestSampleQuestionnaire : public QObject
-{
+class TestSampleQuestionnaire : public QObject {
     Q_OBJECT
 
 private slots:
@@ -63,7 +62,8 @@ private slots:
         ResolveMediaPaths(file, q);
         QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(QLatin1Char('\n'))));
         QVERIFY(QFileInfo(q.Questions[2].Objects[0].FileName).size() > 1000);
-        QVERIFY(q.Questions[6].TypeData.contains(QDir(TempFolder()).filePath(QStringLiteral("mappa.png"))));
+        QVERIFY(q.Questions[6].TypeData.contains(
+            QDir(TempFolder()).filePath(QStringLiteral("mappa.png"))));
     }
 };
 

@@ -14,8 +14,8 @@ bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QSt
 {
     QFile::remove(path);
     int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE,
-                              &error);
+    zip_t *archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
     const QByteArray pw = toCp1252(password);
@@ -38,7 +38,7 @@ bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QSt
         if (!pw.isEmpty()
             && zip_file_set_encryption(archive, zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
                                        pw.constData())
-                   != 0) {
+                != 0) {
             zip_discard(archive);
             return false;
         }
@@ -138,7 +138,8 @@ QString QrlUser::line() const
         + endTime + QLatin1Char(';');
 }
 
-QrlBuilder::QrlBuilder() : m_password(ArchivePassword())
+QrlBuilder::QrlBuilder()
+    : m_password(ArchivePassword())
 {
     for (int n = 1; n <= 4; ++n)
         m_functions.insert(n, QStringLiteral("-1"));

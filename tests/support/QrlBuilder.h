@@ -11,8 +11,7 @@
 // under a password), or byte by byte (stored entries whose names, sizes and attributes may lie,
 // for the refusals).
 
-struct ZipEntrySpec
-{
+struct ZipEntrySpec {
     QString name;
     QByteArray data;
 };
@@ -20,8 +19,7 @@ struct ZipEntrySpec
 // Writes a ZIP archive at path; an empty password writes plain entries. False on failure.
 bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QString &password);
 
-struct RawZipEntry
-{
+struct RawZipEntry {
     QByteArray name;
     QByteArray data;
     std::optional<quint32> declaredSize; // the size written in the headers; default data.size()
@@ -33,14 +31,16 @@ struct RawZipEntry
 QByteArray rawZip(const QList<RawZipEntry> &entries);
 
 // One user line of the questionnaire ini: seven fields, each followed by ";".
-struct QrlUser
-{
-    QrlUser(QString name = {}, QString password = {}, QString accesses = {},
-            QString startDate = {}, QString startTime = {}, QString endDate = {},
-            QString endTime = {})
-        : name(std::move(name)), password(std::move(password)), accesses(std::move(accesses)),
-          startDate(std::move(startDate)), startTime(std::move(startTime)),
-          endDate(std::move(endDate)), endTime(std::move(endTime))
+struct QrlUser {
+    QrlUser(QString name = {}, QString password = {}, QString accesses = {}, QString startDate = {},
+            QString startTime = {}, QString endDate = {}, QString endTime = {})
+        : name(std::move(name))
+        , password(std::move(password))
+        , accesses(std::move(accesses))
+        , startDate(std::move(startDate))
+        , startTime(std::move(startTime))
+        , endDate(std::move(endDate))
+        , endTime(std::move(endTime))
     {
     }
 
@@ -57,8 +57,7 @@ struct QrlUser
 
 // A whole questionnaire file (.qrl): qofile.ini, the data file and media files, in a ZIP archive
 // protected with the archive password.
-class QrlBuilder
-{
+class QrlBuilder {
 public:
     QrlBuilder();
 
@@ -73,7 +72,8 @@ public:
     // Replaces the whole generated ini.
     QrlBuilder &iniText(const QByteArray &ini);
     QrlBuilder &iniEntryName(const QString &name);
-    QrlBuilder &dataFile(const QByteArray &bytes, const QString &entryName = QStringLiteral("qofile.qoe"));
+    QrlBuilder &dataFile(const QByteArray &bytes,
+                         const QString &entryName = QStringLiteral("qofile.qoe"));
     QrlBuilder &addFile(const QString &entryName, const QByteArray &bytes);
     QrlBuilder &password(const QString &password);
 

@@ -52,7 +52,9 @@ QString ReadIniString(const QString &file, const QString &section, const QString
 {
     if (bufferSize <= 0)
         bufferSize = 250;
-    const auto clip = [bufferSize](const QString &text) { return text.left(bufferSize - 1); };
+    const auto clip = [bufferSize](const QString &text) {
+        return text.left(bufferSize - 1);
+    };
 
     QStringList lines;
     bool endsWithBreak = false;

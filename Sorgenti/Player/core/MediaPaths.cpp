@@ -69,8 +69,8 @@ QString BesideQuestionnairePath(const QString &path, const QString &questionnair
     const QString exact = JoinPath(folder, title);
     if (FileExists(exact))
         return exact;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System,
-                                                     QDir::Name);
+    const QStringList names
+        = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QString &name : names) {
         if (name.compare(title, Qt::CaseInsensitive) == 0)
             return JoinPath(folder, name);

@@ -59,7 +59,8 @@ const QString &missingKey()
 QString ExhaustedAccessesText()
 {
     return QStringLiteral("Impossibile continuare: il numero di accessi disponibili è uguale a 0.")
-        + QStringLiteral("\r\n\r\nContattare l'autore del questionario per ulteriori informazioni.");
+        + QStringLiteral(
+               "\r\n\r\nContattare l'autore del questionario per ulteriori informazioni.");
 }
 
 QString WrongPasswordText()
@@ -73,8 +74,9 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
     const QString folder = TempFolder();
     const QString ini = JoinPath(folder, QStringLiteral("qofile.ini"));
     const QString archive = archiveFile.isEmpty() ? questionnaire.QuestionnairePath : archiveFile;
-    const QString key = countCommand ? QStringLiteral("Function") + QString::number(qAbs(functionIndex))
-                                     : QStringLiteral("User") + QString::number(functionIndex);
+    const QString key = countCommand
+        ? QStringLiteral("Function") + QString::number(qAbs(functionIndex))
+        : QStringLiteral("User") + QString::number(functionIndex);
 
     const auto outcome = [&]() -> bool {
         // Read, change and write back as one step against other players sharing the archive.
@@ -171,16 +173,16 @@ bool AuthorizeFunction(int functionIndex, Questionnaire &questionnaire)
 {
     const ProtectionRecord r = questionnaire.FunctionProtection.value(functionIndex);
     if (!r.Password.isEmpty() || !r.UserName.isEmpty()) {
-        return protectionPages().show(
-            {ProtectionWindow::Command, ProtectionPage::Password, {}},
-            [&r](const QString &user, const QString &password) {
-                if (user.compare(r.UserName, Qt::CaseInsensitive) != 0
-                    || password.compare(r.Password, Qt::CaseInsensitive) != 0) {
-                    inform(WrongPasswordText());
-                    return false;
-                }
-                return true;
-            });
+        return protectionPages().show({ProtectionWindow::Command, ProtectionPage::Password, {}},
+                                      [&r](const QString &user, const QString &password) {
+                                          if (user.compare(r.UserName, Qt::CaseInsensitive) != 0
+                                              || password.compare(r.Password, Qt::CaseInsensitive)
+                                                  != 0) {
+                                              inform(WrongPasswordText());
+                                              return false;
+                                          }
+                                          return true;
+                                      });
     }
     if (r.Accesses < 0)
         return true;

@@ -72,7 +72,9 @@ void inform(const QString &text, MessageIcon icon = MessageIcon::Information)
 ProtectionRecord ParseUserLine(const QString &value)
 {
     const QStringList f = value.split(QLatin1Char(';'));
-    auto field = [&f](int i) { return i < f.size() ? f.at(i) : QString(); };
+    auto field = [&f](int i) {
+        return i < f.size() ? f.at(i) : QString();
+    };
     ProtectionRecord user;
     user.UserName = field(0);
     user.Password = field(1);
@@ -93,7 +95,7 @@ QString UserLine(const ProtectionRecord &user)
 
 QList<ProtectionRecord> ReadUserList(const QString &iniPath)
 {
-    QList<ProtectionRecord> users{ProtectionRecord()};
+    QList<ProtectionRecord> users {ProtectionRecord()};
     // A questionnaire lists a handful of users; the bound keeps a garbled file from looping.
     for (int n = 0; n <= std::numeric_limits<qint16>::max(); ++n) {
         const QString value = ReadIniString(iniPath, QStringLiteral("Protection"),
@@ -124,8 +126,8 @@ bool IsOutsidePeriod(const ProtectionRecord &user, const QDateTime &now)
     if (user.StartDate.isEmpty() && user.StartTime.isEmpty() && user.EndDate.isEmpty()
         && user.EndTime.isEmpty())
         return false;
-    const QDateTime current(now.date(), QTime(now.time().hour(), now.time().minute(),
-                                              now.time().second()));
+    const QDateTime current(now.date(),
+                            QTime(now.time().hour(), now.time().minute(), now.time().second()));
     bool outside = false;
     if (const auto date = parseDate(user.StartDate)) {
         const auto time = parseTime(user.StartTime);
@@ -190,9 +192,9 @@ bool CheckQuestionnaireAccess(const QString &iniPath, const QString &archiveFile
 
             const ProtectionRecord &u = users.at(user);
             if (IsOutsidePeriod(u, QDateTime::currentDateTime())) {
-                protectionPages().show({ProtectionWindow::Questionnaire, ProtectionPage::DateTime,
-                                        {}},
-                                       [](const QString &, const QString &) { return false; });
+                protectionPages().show(
+                    {ProtectionWindow::Questionnaire, ProtectionPage::DateTime, {}},
+                    [](const QString &, const QString &) { return false; });
                 return;
             }
 

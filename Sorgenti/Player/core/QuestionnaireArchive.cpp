@@ -108,9 +108,9 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
                        + QString::number(code) + QLatin1Char('.'),
                    false);
     } else {
-        const double v = LeadingNumericValue(
-            ReadIniString(ini, QStringLiteral("Questionnaire"), QStringLiteral("FileVersion"),
-                          QStringLiteral("0")));
+        const double v = LeadingNumericValue(ReadIniString(ini, QStringLiteral("Questionnaire"),
+                                                           QStringLiteral("FileVersion"),
+                                                           QStringLiteral("0")));
         if (v == 0)
             refuse(QStringLiteral("Impossibile continuare: il file ") + path
                        + QStringLiteral(" non contiene nessun numero di versione."),

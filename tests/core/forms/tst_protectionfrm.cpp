@@ -7,8 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestProtectionFrm : public QObject
-{
+class TestProtectionFrm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -56,8 +55,9 @@ private slots:
         window.Command1->click();
         QVERIFY(!window.isVisible());
         QVERIFY(window.Continue());
-        QCOMPARE(typed, QStringList({QStringLiteral("Mario"), QStringLiteral("segreto"),
-                                     QStringLiteral("Mario"), QStringLiteral("segreto")}));
+        QCOMPARE(typed,
+                 QStringList({QStringLiteral("Mario"), QStringLiteral("segreto"),
+                              QStringLiteral("Mario"), QStringLiteral("segreto")}));
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
 

@@ -38,24 +38,26 @@ QLabel *textLabel(const QString &text, QWidget *parent)
 } // namespace
 
 ProtectionFrm::ProtectionFrm(ProtectionWindow kind, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      m_kind(kind)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
+    , m_kind(kind)
 {
     const bool questionnaire = kind == ProtectionWindow::Questionnaire;
     setWindowTitle(QStringLiteral("Protezione..."));
-    setObjectName(questionnaire ? QStringLiteral("ProtectionFrm") : QStringLiteral("Protection2Frm"));
+    setObjectName(questionnaire ? QStringLiteral("ProtectionFrm")
+                                : QStringLiteral("Protection2Frm"));
 
     fpTabPro1 = new QTabWidget(this);
 
     auto *passwordPage = new QWidget(fpTabPro1);
     auto *grid = new QGridLayout(passwordPage);
-    Label1[0] = textLabel(questionnaire
-                              ? QStringLiteral("Il questionario selezionato è protetto da password. "
-                                               "Inserisci i tuoi dati di accesso:")
-                              : QStringLiteral("La funzione selezionata è protetta da password. "
-                                               "Inserisci i tuoi dati di accesso:"),
-                          passwordPage);
+    Label1[0] = textLabel(
+        questionnaire ? QStringLiteral("Il questionario selezionato è protetto da password. "
+                                       "Inserisci i tuoi dati di accesso:")
+                      : QStringLiteral("La funzione selezionata è protetta da password. "
+                                       "Inserisci i tuoi dati di accesso:"),
+        passwordPage);
     Label1[1] = textLabel(QStringLiteral("Utente:"), passwordPage);
     Label1[2] = textLabel(QStringLiteral("Password:"), passwordPage);
     Text1[0] = new QLineEdit(passwordPage);
@@ -74,14 +76,14 @@ ProtectionFrm::ProtectionFrm(ProtectionWindow kind, QWidget *parent)
 
     auto *accessPage = new QWidget(fpTabPro1);
     auto *accessGrid = new QGridLayout(accessPage);
-    Label1[3] = textLabel(questionnaire
-                              ? QStringLiteral("Il questionario selezionato ha un numero limitato di "
-                                               "accessi. Se continui, il numero sarà decrementato "
-                                               "di una unità.")
-                              : QStringLiteral("La funzione selezionata ha un numero limitato di "
-                                               "accessi. Se continui, il numero sarà decrementato "
-                                               "di una unità."),
-                          accessPage);
+    Label1[3] = textLabel(
+        questionnaire ? QStringLiteral("Il questionario selezionato ha un numero limitato di "
+                                       "accessi. Se continui, il numero sarà decrementato "
+                                       "di una unità.")
+                      : QStringLiteral("La funzione selezionata ha un numero limitato di "
+                                       "accessi. Se continui, il numero sarà decrementato "
+                                       "di una unità."),
+        accessPage);
     Label1[4] = textLabel(QStringLiteral("Accessi disponibili:"), accessPage);
     Label2 = textLabel(QString(), accessPage);
     accessGrid->addWidget(iconLabel(accessPage, QStyle::SP_MessageBoxInformation), 0, 0, 2, 1);
@@ -209,8 +211,7 @@ void ProtectionFrm::Command1_Click()
 
 namespace {
 
-class QtProtectionPages final : public ProtectionPages
-{
+class QtProtectionPages final : public ProtectionPages {
 public:
     bool show(const ProtectionPageRequest &request, const ProtectionOkHandler &onOk) override
     {

@@ -15,8 +15,7 @@ class QTabWidget;
 // and "&Data / Ora") or the window of a protected command (Protection2Frm, its first two pages
 // with the command's texts). The caller shows exactly one page; what "&Ok" means is decided by
 // the access rules through the handler.
-class ProtectionFrm : public QDialog
-{
+class ProtectionFrm : public QDialog {
     Q_OBJECT
 
 public:
@@ -34,8 +33,8 @@ public:
 
     // The window's controls, named as in the design.
     QTabWidget *fpTabPro1 = nullptr;
-    std::array<QLabel *, 7> Label1{};
-    std::array<QLineEdit *, 2> Text1{};
+    std::array<QLabel *, 7> Label1 {};
+    std::array<QLineEdit *, 2> Text1 {};
     QLabel *Label2 = nullptr;
     QPushButton *Command1 = nullptr; // "&Ok"
     QPushButton *Command2 = nullptr; // "&Annulla"
@@ -55,8 +54,7 @@ private:
     bool m_continue = false;
 };
 
-class Protection2Frm : public ProtectionFrm
-{
+class Protection2Frm : public ProtectionFrm {
     Q_OBJECT
 
 public:
