@@ -9,6 +9,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The menus stay in the window, as in locked mode they must: no desktop-wide menu bar.
+    QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("qoplayer"));
     setMessageService(std::make_unique<QtMessageService>());

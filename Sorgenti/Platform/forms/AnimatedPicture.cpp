@@ -16,7 +16,8 @@ bool AnimatedPicture::LoadFile(const QString &path)
         m_movie = nullptr;
     }
     clear();
-    auto *movie = new QMovie(path, QByteArray(), this);
+    // Our animations are GIF; naming the format spares trying every image plugin on the file.
+    auto *movie = new QMovie(path, QByteArrayLiteral("gif"), this);
     if (!movie->isValid()) {
         delete movie;
         return false;

@@ -4,7 +4,7 @@
 
 class QMovie;
 
-// An animated picture read from a file (any animation Qt reads; ours are GIF), played in a loop.
+// An animated GIF picture read from a file, played in a loop.
 class AnimatedPicture : public QLabel
 {
     Q_OBJECT

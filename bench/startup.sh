@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Start-up time of the player: from starting qoplayer to its main window shown on the screen,
+# beside a minimal Qt program that shows an empty main window, in one run. Each program is
+# started RUNS times, alternately; the medians are compared. Fails when the player takes more
+# than 1.5 times the minimal program.
+#
+# Needs an X display (DISPLAY, or Xvfb to start one) and xdotool. Builds in build-bench/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+RUNS=${RUNS:-15}
+LIMIT=${LIMIT:-1.5}
+
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORILO_BENCH=ON > /dev/null
+cmake --build build-bench -j 8 --target qoplayer bench_minimal_window > /dev/null
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:97
+    Xvfb "$DISPLAY" -screen 0 1280x800x24 > /dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+fi
+
+# A home of its own: no settings, no running copy, no welcome page to wait for.
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
+export XDG_RUNTIME_DIR=$work/runtime
+# As on a desktop, where the session bus is there: no program forks a bus launcher.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+mkdir -p "$HOME" "$XDG_CONFIG_HOME/quorilo" "$XDG_CACHE_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf '[Software]\nCorvaldix%%20Software\\Quorilo\\Player\\Environment\\ShowWelcomeWindow=0\n' \
+    > "$XDG_CONFIG_HOME/quorilo/settings.ini"
+
+# Milliseconds from starting the program until a visible window with the player's title is
+# mapped; the program is then told to quit.
+time_to_window() {
+    local start now pid
+    start=$(date +%s%N)
+    "$@" > "$work/last.log" 2>&1 &
+    pid=$!
+    until xdotool search --all --onlyvisible --pid "$pid" --name '^Quorilo Player$' > /dev/null 2>&1; do
+        if ! kill -0 "$pid" 2> /dev/null; then
+            echo "the program ended before showing its window: $*" >&2
+            cat "$work/last.log" >&2
+            return 1
+        fi
+        sleep 0.005
+    done
+    now=$(date +%s%N)
+    kill -TERM "$pid" 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+    # A program ended by a signal leaves its single-instance lock behind; the next start would
+    # spend its time taking the lock over.
+    rm -f "$XDG_RUNTIME_DIR/qoplayer.lock"
+    echo $(((now - start) / 1000000))
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+player=()
+minimal=()
+for _ in $(seq "$RUNS"); do
+    minimal+=("$(time_to_window build-bench/bin/bench_minimal_window)")
+    player+=("$(time_to_window build-bench/bin/qoplayer)")
+done
+
+m=$(printf '%s\n' "${minimal[@]}" | median)
+p=$(printf '%s\n' "${player[@]}" | median)
+ratio=$(awk -v p="$p" -v m="$m" 'BEGIN { printf "%.2f", p / m }')
+echo "minimal Qt window: median ${m} ms over $RUNS runs (${minimal[*]})"
+echo "qoplayer:          median ${p} ms over $RUNS runs (${player[*]})"
+echo "ratio: $ratio (limit $LIMIT)"
+awk -v r="$ratio" -v l="$LIMIT" 'BEGIN { exit !(r <= l) }'
