@@ -20,8 +20,7 @@
 #include <functional>
 
 // A clock the test moves by hand.
-class FakeEngineClock final : public EngineClock
-{
+class FakeEngineClock final : public EngineClock {
 public:
     std::int64_t milliseconds = 1000000;
     QDateTime wallClock = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));
@@ -36,8 +35,7 @@ public:
 };
 
 // Installs a clock for a test's lifetime.
-class EngineClockScope
-{
+class EngineClockScope {
 public:
     EngineClockScope()
     {
@@ -53,8 +51,7 @@ private:
     std::unique_ptr<EngineClock> m_previous;
 };
 
-class FakeQuestionDisplay final : public QuestionDisplay
-{
+class FakeQuestionDisplay final : public QuestionDisplay {
 public:
     explicit FakeQuestionDisplay(QStringList &log)
         : m_log(log)
@@ -83,8 +80,7 @@ private:
     QStringList &m_log;
 };
 
-class FakeResultWindows final : public ResultWindows
-{
+class FakeResultWindows final : public ResultWindows {
 public:
     explicit FakeResultWindows(QStringList &log)
         : m_log(log)
@@ -100,7 +96,10 @@ public:
         tabs = shown;
         modal(QStringLiteral("evaluation"));
     }
-    QString plainTextOf(const QString &richText) override { return QStringLiteral("plain:") + richText; }
+    QString plainTextOf(const QString &richText) override
+    {
+        return QStringLiteral("plain:") + richText;
+    }
     void loadReportWindow() override { m_log << QStringLiteral("load report window"); }
     void showReportWindow() override { modal(QStringLiteral("report window")); }
     void unloadReportWindow() override { m_log << QStringLiteral("unload report window"); }
@@ -118,8 +117,7 @@ private:
 };
 
 // Writers that log their call and answer the path, or an empty name for the kinds told to fail.
-class FakeReportWriters final : public ReportWriters
-{
+class FakeReportWriters final : public ReportWriters {
 public:
     explicit FakeReportWriters(QStringList &log)
         : m_log(log)
@@ -127,18 +125,30 @@ public:
     }
     QList<int> failingKinds;
 
-    QString SaveReportArchive(const QString &path) override { return written(0, QStringLiteral("archive ") + path, path); }
+    QString SaveReportArchive(const QString &path) override
+    {
+        return written(0, QStringLiteral("archive ") + path, path);
+    }
     QString WriteTextReport(const QString &path, bool withDetails, bool lockFile) override
     {
-        return written(1, QStringLiteral("text %1 %2 %3").arg(path).arg(withDetails).arg(lockFile), path);
+        return written(1, QStringLiteral("text %1 %2 %3").arg(path).arg(withDetails).arg(lockFile),
+                       path);
     }
     QString WriteDelimitedReport(const QString &path, bool withDetails, bool lockFile,
                                  const QString &separator) override
     {
-        return written(2, QStringLiteral("delimited %1 %2 %3 [%4]").arg(path).arg(withDetails).arg(lockFile).arg(separator),
+        return written(2,
+                       QStringLiteral("delimited %1 %2 %3 [%4]")
+                           .arg(path)
+                           .arg(withDetails)
+                           .arg(lockFile)
+                           .arg(separator),
                        path);
     }
-    QString UpdateSharedHtmlReport(const QString &path) override { return written(3, QStringLiteral("html ") + path, path); }
+    QString UpdateSharedHtmlReport(const QString &path) override
+    {
+        return written(3, QStringLiteral("html ") + path, path);
+    }
     void PrintGeneralReport(int action, bool withDetails, bool showDialog, int &copies, int &filter,
                             bool pageSetting, const QString &fileName) override
     {
@@ -161,8 +171,7 @@ private:
     QStringList &m_log;
 };
 
-class FakeReportMail final : public ReportMail
-{
+class FakeReportMail final : public ReportMail {
 public:
     explicit FakeReportMail(QStringList &log)
         : m_log(log)
@@ -181,8 +190,7 @@ private:
     QStringList &m_log;
 };
 
-class FakeReportErrorDialog final : public ReportErrorDialog
-{
+class FakeReportErrorDialog final : public ReportErrorDialog {
 public:
     QStringList asked;
     QQueue<bool> answers; // cancel when the script ran out
@@ -198,11 +206,9 @@ public:
 };
 
 // The header in memory: strips, lines and buttons as drawn.
-class FakeHeaderView final : public QuestionHeaderView
-{
+class FakeHeaderView final : public QuestionHeaderView {
 public:
-    struct Strip
-    {
+    struct Strip {
         int left = 0;
         int top = 0;
         int width = 0;
@@ -239,7 +245,10 @@ public:
     void drawStripLine(int strip, const HeaderLine &line) override { strips[strip].lines << line; }
     void drawWindowLine(const HeaderLine &line) override { windowLines << line; }
     int buttonWidth() const override { return button0Width; }
-    void placeObjectButton(int index, const HeaderButton &button) override { buttons[index] = button; }
+    void placeObjectButton(int index, const HeaderButton &button) override
+    {
+        buttons[index] = button;
+    }
     void removeObjectButtons() override
     {
         ++removals;
@@ -247,8 +256,7 @@ public:
     }
 };
 
-class FakeInformationWindow final : public InformationWindow
-{
+class FakeInformationWindow final : public InformationWindow {
 public:
     QList<QPair<QString, QString>> rows;
     bool tabVisible[2] = {false, false};

@@ -3,8 +3,7 @@
 
 #include <QTest>
 
-class TestClockModel : public QObject
-{
+class TestClockModel : public QObject {
     Q_OBJECT
 
 private slots:
@@ -19,7 +18,8 @@ private slots:
         QTest::newRow("questionnaire in minutes") << true << 0 << 20 << 5 << 1200 << 300;
         QTest::newRow("questionnaire in seconds") << true << 1 << 30 << 10 << 30 << 10;
         QTest::newRow("question ignores its unit field") << false << 0 << 20 << 5 << 20 << 5;
-        QTest::newRow("largest limit in minutes does not wrap") << true << 0 << 32767 << 0 << 1966020 << 0;
+        QTest::newRow("largest limit in minutes does not wrap")
+            << true << 0 << 32767 << 0 << 1966020 << 0;
     }
     void specUnits()
     {
@@ -56,7 +56,8 @@ private slots:
         QFETCH(int, limit);
         QFETCH(int, expiryTick);
         QFETCH(QString, labelAfterFirst);
-        const ClockSpec spec = makeClockSpec(unitIsSeconds, limit, 0, QString(), countDown, 1, 0, true);
+        const ClockSpec spec
+            = makeClockSpec(unitIsSeconds, limit, 0, QString(), countDown, 1, 0, true);
         std::int32_t count = spec.initialCount();
         QVERIFY(clockShouldRun(spec, count));
         int tick = 0;
@@ -72,7 +73,9 @@ private slots:
             QVERIFY(tick < 100000);
         }
         QCOMPARE(tick, expiryTick);
-        QCOMPARE(FormatElapsedTime(count), countDown ? QStringLiteral("00:00") : FormatElapsedTime(limit * (unitIsSeconds ? 1 : 60)));
+        QCOMPARE(FormatElapsedTime(count),
+                 countDown ? QStringLiteral("00:00")
+                           : FormatElapsedTime(limit * (unitIsSeconds ? 1 : 60)));
         QVERIFY(!clockShouldRun(spec, count));
     }
 
@@ -137,14 +140,15 @@ private slots:
         QTest::addColumn<int>("every");
         QTest::addColumn<QString>("sound");
         QTest::addColumn<QList<int>>("alertCounts");
-        QTest::newRow("every 10 down from 30") << true << 30 << 10 << QStringLiteral("a.wav")
-                                               << QList<int>{20, 10, 0};
-        QTest::newRow("every 0 once, first tick") << true << 30 << 0 << QStringLiteral("a.wav")
-                                                  << QList<int>{29};
-        QTest::newRow("every 0 up, first tick") << false << 5 << 0 << QStringLiteral("a.wav")
-                                                << QList<int>{1};
-        QTest::newRow("every 2 up") << false << 5 << 2 << QStringLiteral("a.wav") << QList<int>{2, 4};
-        QTest::newRow("no sound, no alert") << true << 30 << 10 << QString() << QList<int>{};
+        QTest::newRow("every 10 down from 30")
+            << true << 30 << 10 << QStringLiteral("a.wav") << QList<int> {20, 10, 0};
+        QTest::newRow("every 0 once, first tick")
+            << true << 30 << 0 << QStringLiteral("a.wav") << QList<int> {29};
+        QTest::newRow("every 0 up, first tick")
+            << false << 5 << 0 << QStringLiteral("a.wav") << QList<int> {1};
+        QTest::newRow("every 2 up")
+            << false << 5 << 2 << QStringLiteral("a.wav") << QList<int> {2, 4};
+        QTest::newRow("no sound, no alert") << true << 30 << 10 << QString() << QList<int> {};
     }
     void alertTicks()
     {

@@ -11,8 +11,7 @@
 
 namespace {
 
-struct ProgressFixture
-{
+struct ProgressFixture {
     Questionnaire qn;
     RunState run;
     FakeInformationWindow window;
@@ -44,8 +43,7 @@ struct ProgressFixture
 
 } // namespace
 
-class TestProgressInfo : public QObject
-{
+class TestProgressInfo : public QObject {
     Q_OBJECT
 
 private slots:
@@ -77,9 +75,10 @@ private slots:
         f.choose({0, 1, 6});
         f.qn.Questions[2].ShowPoints = 1;
         UpdateProgressInfo(f.qn, f.run, f.services, 2);
-        QCOMPARE(AppStatusBar().Message(),
-                 QStringLiteral("Domanda corrente: 2, Domande totali: 3, Suggerimenti rimasti: 3, "
-                                "Risposta esatta: +1,00, Risposta errata: -0,50, Risposta nulla: 0,00"));
+        QCOMPARE(
+            AppStatusBar().Message(),
+            QStringLiteral("Domanda corrente: 2, Domande totali: 3, Suggerimenti rimasti: 3, "
+                           "Risposta esatta: +1,00, Risposta errata: -0,50, Risposta nulla: 0,00"));
         QCOMPARE(f.window.shows, 0);
     }
 
@@ -89,8 +88,9 @@ private slots:
         f.choose({2, 7});
         f.qn.QuestionnaireOptions.MaxErrors = 3;
         UpdateProgressInfo(f.qn, f.run, f.services, 1);
-        const QList<QPair<QString, QString>> rows = {{QStringLiteral("Punteggio parziale"), QStringLiteral(" 1,5")},
-                                                     {QStringLiteral("Errori rimasti"), QStringLiteral(" 2")}};
+        const QList<QPair<QString, QString>> rows
+            = {{QStringLiteral("Punteggio parziale"), QStringLiteral(" 1,5")},
+               {QStringLiteral("Errori rimasti"), QStringLiteral(" 2")}};
         QCOMPARE(f.window.rows, rows);
         QVERIFY(f.window.tabVisible[0]);
         QVERIFY(!f.window.tabVisible[1]);
@@ -106,8 +106,9 @@ private slots:
         UpdateProgressInfo(f.qn, f.run, f.services, 1);
         QVERIFY(!f.window.tabVisible[0]);
         QVERIFY(f.window.tabVisible[1]);
-        QCOMPARE(f.window.points, (std::array<QString, 3>{QStringLiteral("+1,00"), QStringLiteral("-0,50"),
-                                                          QStringLiteral("0,00")}));
+        QCOMPARE(f.window.points,
+                 (std::array<QString, 3> {QStringLiteral("+1,00"), QStringLiteral("-0,50"),
+                                          QStringLiteral("0,00")}));
         QVERIFY(!f.window.nullLine);
         QVERIFY(f.window.focusedAnswerBox);
     }

@@ -4,8 +4,7 @@
 
 #include <QTest>
 
-class TestProgressText : public QObject
-{
+class TestProgressText : public QObject {
     Q_OBJECT
 
 private slots:
@@ -57,20 +56,23 @@ private slots:
         QTest::addColumn<bool>("showPoints");
         QTest::addColumn<int>("hints");
         QTest::addColumn<QString>("line");
-        QTest::newRow("items 0, 1 and 3") << QList<int>{0, 1, 3} << false << 3
-                                          << QStringLiteral("Domanda corrente: 3, Domande totali: 10, Risposte esatte: 2");
+        QTest::newRow("items 0, 1 and 3")
+            << QList<int> {0, 1, 3} << false << 3
+            << QStringLiteral("Domanda corrente: 3, Domande totali: 10, Risposte esatte: 2");
         QTest::newRow("points only")
-            << QList<int>{} << true << 3
-            << QStringLiteral("Risposta esatta: +1,00, Risposta errata: -0,50, Risposta nulla: 0,00");
-        QTest::newRow("hints unlimited") << QList<int>{6} << false << -1
-                                         << QStringLiteral("Suggerimenti rimasti: Illimitati");
-        QTest::newRow("hints left") << QList<int>{6} << false << 2 << QStringLiteral("Suggerimenti rimasti: 2");
+            << QList<int> {} << true << 3
+            << QStringLiteral(
+                   "Risposta esatta: +1,00, Risposta errata: -0,50, Risposta nulla: 0,00");
+        QTest::newRow("hints unlimited")
+            << QList<int> {6} << false << -1 << QStringLiteral("Suggerimenti rimasti: Illimitati");
+        QTest::newRow("hints left")
+            << QList<int> {6} << false << 2 << QStringLiteral("Suggerimenti rimasti: 2");
         QTest::newRow("every item")
-            << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << false << 0
+            << QList<int> {0, 1, 2, 3, 4, 5, 6, 7} << false << 0
             << QStringLiteral("Domanda corrente: 3, Domande totali: 10, Punteggio parziale: 1,5, "
                               "Risposte esatte: 2, Risposte errate: 1, Risposte nulle: 0, "
                               "Suggerimenti rimasti: 0, Errori rimasti: Illimitati");
-        QTest::newRow("nothing chosen") << QList<int>{} << false << 3 << QString();
+        QTest::newRow("nothing chosen") << QList<int> {} << false << 3 << QString();
     }
     void statusLine()
     {
@@ -78,7 +80,7 @@ private slots:
         QFETCH(bool, showPoints);
         QFETCH(int, hints);
         QFETCH(QString, line);
-        std::array<bool, ProgressItemCount> chosen{};
+        std::array<bool, ProgressItemCount> chosen {};
         for (int k : items)
             chosen[std::size_t(k)] = true;
         ProgressValues values;

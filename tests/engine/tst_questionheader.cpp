@@ -17,8 +17,7 @@ MediaObject object(int kind, int placement, const QString &file, const QString &
     return o;
 }
 
-struct HeaderFixture
-{
+struct HeaderFixture {
     Questionnaire qn;
     RunState run;
     FakeHeaderView view;
@@ -59,8 +58,7 @@ QList<int> lineHeights(const QList<HeaderLine> &lines)
 
 } // namespace
 
-class TestQuestionHeader : public QObject
-{
+class TestQuestionHeader : public QObject {
     Q_OBJECT
 
 private slots:
@@ -89,14 +87,15 @@ private slots:
         f.draw();
         QVERIFY(!f.view.strips[0].visible);
         QVERIFY(!f.view.strips[1].visible);
-        QCOMPARE(lineHeights(f.view.windowLines), (QList<int>{0, 15}));
+        QCOMPARE(lineHeights(f.view.windowLines), (QList<int> {0, 15}));
         QCOMPARE(f.view.windowLines.at(1).white, true);
         QCOMPARE(f.view.windowLines.at(0).to.x(), 9000);
     }
 
     void sectionWithObjects()
     {
-        HeaderFixture f(withObjects(1, {object(3, 5, QStringLiteral("v.avi"), QStringLiteral("Video"))}));
+        HeaderFixture f(
+            withObjects(1, {object(3, 5, QStringLiteral("v.avi"), QStringLiteral("Video"))}));
         f.draw();
         const FakeHeaderView::Strip &section = f.view.strips[0];
         QVERIFY(section.visible);
@@ -114,7 +113,8 @@ private slots:
         QVERIFY(objects.banded);
         QVERIFY(objects.title.isEmpty());
         // Under the section strip, top edge, under the object strip, above it (on the first).
-        QCOMPARE(lineHeights(f.view.windowLines), (QList<int>{450, 465, 0, 15, 900, 915, 450, 465}));
+        QCOMPARE(lineHeights(f.view.windowLines),
+                 (QList<int> {450, 465, 0, 15, 900, 915, 450, 465}));
     }
 
     void objectStripAloneAtTheTop()
@@ -122,13 +122,15 @@ private slots:
         HeaderFixture f(withObjects(0, {object(0, 5, QStringLiteral("p.png"))}));
         f.draw();
         QCOMPARE(f.view.strips[1].top, 30);
-        QCOMPARE(lineHeights(f.view.windowLines), (QList<int>{0, 15, 450, 465, 0, 15}));
+        QCOMPARE(lineHeights(f.view.windowLines), (QList<int> {0, 15, 450, 465, 0, 15}));
     }
 
     void onlyHeaderObjectsGetButtons()
     {
-        HeaderFixture f(withObjects(0, {object(0, 0, QStringLiteral("after-right.png")),
-                                        object(3, 5, QStringLiteral("v.avi"), QStringLiteral("Filmato"))}));
+        HeaderFixture f(
+            withObjects(0,
+                        {object(0, 0, QStringLiteral("after-right.png")),
+                         object(3, 5, QStringLiteral("v.avi"), QStringLiteral("Filmato"))}));
         f.draw();
         QCOMPARE(f.view.buttons.size(), 1);
         const HeaderButton button = f.view.buttons.value(0);
@@ -141,8 +143,9 @@ private slots:
 
     void emptyFileNameBetweenHeaderObjects()
     {
-        HeaderFixture f(withObjects(0, {object(1, 5, QStringLiteral("a.wav")), object(0, 5, QString()),
-                                        object(4, 5, QStringLiteral("d.pdf"))}));
+        HeaderFixture f(withObjects(0,
+                                    {object(1, 5, QStringLiteral("a.wav")), object(0, 5, QString()),
+                                     object(4, 5, QStringLiteral("d.pdf"))}));
         f.draw();
         QCOMPARE(f.view.buttons.size(), 2);
         QCOMPARE(f.view.buttons.value(0).tag, QStringLiteral("000001"));
@@ -151,8 +154,10 @@ private slots:
 
     void buttonsInARow()
     {
-        HeaderFixture f(withObjects(0, {object(0, 5, QStringLiteral("1")), object(0, 5, QStringLiteral("2")),
-                                        object(0, 5, QStringLiteral("3"))}));
+        HeaderFixture f(
+            withObjects(0,
+                        {object(0, 5, QStringLiteral("1")), object(0, 5, QStringLiteral("2")),
+                         object(0, 5, QStringLiteral("3"))}));
         f.draw();
         QCOMPARE(f.view.buttons.value(0).left, 300);
         QCOMPARE(f.view.buttons.value(1).left, 300 + 1410 + 120);

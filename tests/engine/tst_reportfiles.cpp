@@ -24,8 +24,7 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class TestReportFiles : public QObject
-{
+class TestReportFiles : public QObject {
     Q_OBJECT
 
 private slots:
@@ -34,11 +33,12 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("joined");
-        QTest::newRow("folder without separator") << QStringLiteral("/rep") << QStringLiteral("a.txt")
-                                                  << QStringLiteral("/rep/a.txt");
-        QTest::newRow("folder with separator") << QStringLiteral("/rep/") << QStringLiteral("a.txt")
-                                               << QStringLiteral("/rep/a.txt");
-        QTest::newRow("no folder") << QString() << QStringLiteral("/out/r.txt") << QStringLiteral("/out/r.txt");
+        QTest::newRow("folder without separator")
+            << QStringLiteral("/rep") << QStringLiteral("a.txt") << QStringLiteral("/rep/a.txt");
+        QTest::newRow("folder with separator")
+            << QStringLiteral("/rep/") << QStringLiteral("a.txt") << QStringLiteral("/rep/a.txt");
+        QTest::newRow("no folder")
+            << QString() << QStringLiteral("/out/r.txt") << QStringLiteral("/out/r.txt");
     }
     void paths()
     {
@@ -54,7 +54,8 @@ private slots:
         QCOMPARE(ReportFileTitle(QStringLiteral("/out/sub\\r.txt")), QStringLiteral("r.txt"));
         QCOMPARE(ReportFolderPart(QStringLiteral("/out/r.txt")), QStringLiteral("/out"));
         QCOMPARE(ReportFolderPart(QStringLiteral("r.txt")), QString());
-        QCOMPARE(ToLocalReportPath(QStringLiteral("Out\\Sub\\r.txt")), QStringLiteral("Out/Sub/r.txt"));
+        QCOMPARE(ToLocalReportPath(QStringLiteral("Out\\Sub\\r.txt")),
+                 QStringLiteral("Out/Sub/r.txt"));
         QVERIFY(IsForeignPath(QStringLiteral("C:\\Out\\r.txt")));
         QVERIFY(IsForeignPath(QStringLiteral("\\\\server\\share\\r.txt")));
         QVERIFY(!IsForeignPath(QStringLiteral("/out/r.txt")));
@@ -109,7 +110,8 @@ private slots:
         QDir(dir.path()).mkdir(QStringLiteral("locked"));
         writeFile(dir.filePath(QStringLiteral("ro.txt")), "x");
         QFile::setPermissions(dir.filePath(QStringLiteral("ro.txt")), QFile::ReadOwner);
-        QFile::setPermissions(dir.filePath(QStringLiteral("locked")), QFile::ReadOwner | QFile::ExeOwner);
+        QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::ExeOwner);
         const QString path = relative.isEmpty() ? QString() : dir.filePath(relative);
         QVERIFY(!CanWriteFile(path));
         QFile::setPermissions(dir.filePath(QStringLiteral("locked")),
@@ -128,18 +130,22 @@ private slots:
         QTest::addColumn<QStringList>("existing");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("unique");
-        QTest::newRow("free name unchanged") << QStringList{} << QStringLiteral("exam.txt")
-                                             << QStringLiteral("exam.txt");
-        QTest::newRow("taken once") << QStringList{QStringLiteral("exam.txt")} << QStringLiteral("exam.txt")
-                                    << QStringLiteral("exam1.txt");
-        QTest::newRow("taken twice") << QStringList{QStringLiteral("exam.txt"), QStringLiteral("exam1.txt")}
-                                     << QStringLiteral("exam.txt") << QStringLiteral("exam2.txt");
-        QTest::newRow("a folder takes the name") << QStringList{QStringLiteral("exam.rpt/")}
-                                                 << QStringLiteral("exam.rpt") << QStringLiteral("exam1.rpt");
+        QTest::newRow("free name unchanged")
+            << QStringList {} << QStringLiteral("exam.txt") << QStringLiteral("exam.txt");
+        QTest::newRow("taken once") << QStringList {QStringLiteral("exam.txt")}
+                                    << QStringLiteral("exam.txt") << QStringLiteral("exam1.txt");
+        QTest::newRow("taken twice")
+            << QStringList {QStringLiteral("exam.txt"), QStringLiteral("exam1.txt")}
+            << QStringLiteral("exam.txt") << QStringLiteral("exam2.txt");
+        QTest::newRow("a folder takes the name")
+            << QStringList {QStringLiteral("exam.rpt/")} << QStringLiteral("exam.rpt")
+            << QStringLiteral("exam1.rpt");
         QTest::newRow("pattern characters are a name")
-            << QStringList{QStringLiteral("a1.txt")} << QStringLiteral("a*.txt") << QStringLiteral("a*.txt");
+            << QStringList {QStringLiteral("a1.txt")} << QStringLiteral("a*.txt")
+            << QStringLiteral("a*.txt");
         QTest::newRow("counter before the last full stop")
-            << QStringList{QStringLiteral("v.1.txt")} << QStringLiteral("v.1.txt") << QStringLiteral("v.11.txt");
+            << QStringList {QStringLiteral("v.1.txt")} << QStringLiteral("v.1.txt")
+            << QStringLiteral("v.11.txt");
     }
     void uniqueNames()
     {

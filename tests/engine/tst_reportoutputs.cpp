@@ -30,8 +30,7 @@ void writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
-class TestReportOutputs : public QObject
-{
+class TestReportOutputs : public QObject {
     Q_OBJECT
 
 private slots:
@@ -39,7 +38,7 @@ private slots:
     {
         Questionnaire qn = questionnaireAt(QStringLiteral("/test/exam.qrl"));
         ReportOutputList list;
-        list.Outputs << ReportOutput{}; // left over from a previous run
+        list.Outputs << ReportOutput {}; // left over from a previous run
         BuildReportOutputList(qn, list);
         QCOMPARE(list.Outputs.size(), 1);
         QCOMPARE(list.Outputs.at(0), ReportOutput());
@@ -79,23 +78,60 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<bool>("wizard");
-        QTest::newRow("archive beside the questionnaire") << "/test/exam.qrl" << 0 << "" << "" << ""
-                                                          << "/test" << "exam.rpt" << true;
-        QTest::newRow("text") << "/test/exam.qrl" << 1 << "" << "" << "" << "/test" << "exam.txt" << true;
-        QTest::newRow("delimited") << "/test/exam.qrl" << 2 << "" << "" << "" << "/test" << "exam.txt" << true;
-        QTest::newRow("html") << "/test/exam.qrl" << 3 << "" << "" << "" << "/test" << "exam.htm" << true;
-        QTest::newRow("questionnaire in the root") << "/exam.qrl" << 0 << "" << "" << "" << "/" << "exam.rpt" << true;
-        QTest::newRow("author's defaults") << "/test/exam.qrl" << 1 << "" << "/rep" << "esito.txt" << "/rep"
+        QTest::newRow("archive beside the questionnaire") << "/test/exam.qrl" << 0 << ""
+                                                          << ""
+                                                          << ""
+                                                          << "/test"
+                                                          << "exam.rpt" << true;
+        QTest::newRow("text") << "/test/exam.qrl" << 1 << ""
+                              << ""
+                              << ""
+                              << "/test"
+                              << "exam.txt" << true;
+        QTest::newRow("delimited") << "/test/exam.qrl" << 2 << ""
+                                   << ""
+                                   << ""
+                                   << "/test"
+                                   << "exam.txt" << true;
+        QTest::newRow("html") << "/test/exam.qrl" << 3 << ""
+                              << ""
+                              << ""
+                              << "/test"
+                              << "exam.htm" << true;
+        QTest::newRow("questionnaire in the root") << "/exam.qrl" << 0 << ""
+                                                   << ""
+                                                   << ""
+                                                   << "/"
+                                                   << "exam.rpt" << true;
+        QTest::newRow("author's defaults") << "/test/exam.qrl" << 1 << ""
+                                           << "/rep"
+                                           << "esito.txt"
+                                           << "/rep"
                                            << "esito.txt" << true;
-        QTest::newRow("Windows default folder") << "/test/exam.qrl" << 1 << "" << "rep\\sub" << "" << "rep/sub"
+        QTest::newRow("Windows default folder") << "/test/exam.qrl" << 1 << ""
+                                                << "rep\\sub"
+                                                << ""
+                                                << "rep/sub"
                                                 << "exam.txt" << true;
-        QTest::newRow("fixed name without folder") << "/test/exam.qrl" << 1 << "risultati" << "/rep" << "x"
-                                                   << "/test" << "risultati" << false;
-        QTest::newRow("fixed path with folder") << "/test/exam.qrl" << 1 << "/out/r.txt" << "" << "" << ""
+        QTest::newRow("fixed name without folder") << "/test/exam.qrl" << 1 << "risultati"
+                                                   << "/rep"
+                                                   << "x"
+                                                   << "/test"
+                                                   << "risultati" << false;
+        QTest::newRow("fixed path with folder") << "/test/exam.qrl" << 1 << "/out/r.txt"
+                                                << ""
+                                                << ""
+                                                << ""
                                                 << "/out/r.txt" << false;
-        QTest::newRow("fixed Windows path") << "/test/exam.qrl" << 1 << "C:\\Out\\r.txt" << "" << "" << ""
+        QTest::newRow("fixed Windows path") << "/test/exam.qrl" << 1 << "C:\\Out\\r.txt"
+                                            << ""
+                                            << ""
+                                            << ""
                                             << "C:/Out/r.txt" << false;
-        QTest::newRow("fixed path in the root") << "/test/exam.qrl" << 1 << "/r.txt" << "" << "" << ""
+        QTest::newRow("fixed path in the root") << "/test/exam.qrl" << 1 << "/r.txt"
+                                                << ""
+                                                << ""
+                                                << ""
                                                 << "/r.txt" << false;
     }
     void defaults()
@@ -143,14 +179,30 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("surname");
         QTest::addColumn<QString>("completed");
-        QTest::newRow("default extension added") << 1 << "risultati" << "" << "risultati.txt";
-        QTest::newRow("extension kept") << 0 << "esito.dat" << "" << "esito.dat";
-        QTest::newRow("placeholder") << 3 << ".Cognome." << "Rossi" << "Rossi.htm";
-        QTest::newRow("placeholder in capitals") << 1 << ".COGNOME." << "Rossi" << "Rossi.txt";
-        QTest::newRow("value with a full stop") << 1 << ".Cognome." << "De S. Rossi" << "De S. Rossi";
-        QTest::newRow("value left empty") << 1 << ".Cognome." << "" << "Senza titolo.txt";
-        QTest::newRow("value with forbidden characters") << 1 << ".Cognome." << " a/b:c " << "abc.txt";
-        QTest::newRow("no such field") << 1 << ".Nome." << "Rossi" << ".Nome.";
+        QTest::newRow("default extension added") << 1 << "risultati"
+                                                 << ""
+                                                 << "risultati.txt";
+        QTest::newRow("extension kept") << 0 << "esito.dat"
+                                        << ""
+                                        << "esito.dat";
+        QTest::newRow("placeholder") << 3 << ".Cognome."
+                                     << "Rossi"
+                                     << "Rossi.htm";
+        QTest::newRow("placeholder in capitals") << 1 << ".COGNOME."
+                                                 << "Rossi"
+                                                 << "Rossi.txt";
+        QTest::newRow("value with a full stop") << 1 << ".Cognome."
+                                                << "De S. Rossi"
+                                                << "De S. Rossi";
+        QTest::newRow("value left empty") << 1 << ".Cognome."
+                                          << ""
+                                          << "Senza titolo.txt";
+        QTest::newRow("value with forbidden characters") << 1 << ".Cognome."
+                                                         << " a/b:c "
+                                                         << "abc.txt";
+        QTest::newRow("no such field") << 1 << ".Nome."
+                                       << "Rossi"
+                                       << ".Nome.";
     }
     void completedNames()
     {
@@ -174,7 +226,8 @@ private slots:
         QCOMPARE(list.Outputs.at(1).FileName, completed);
         QVERIFY(dialog.asked.isEmpty());
         // Testing leaves nothing behind.
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList());
     }
 
     void placeholderKeepsItsFolder()
@@ -219,7 +272,8 @@ private slots:
         FakeReportErrorDialog dialog;
         dialog.answers << true;
         QVERIFY(CheckReportFiles(qn, list, &dialog));
-        QCOMPARE(dialog.asked, QStringList{QStringLiteral("0 ") + dir.filePath(QStringLiteral("a/b/exam.txt"))});
+        QCOMPARE(dialog.asked,
+                 QStringList {QStringLiteral("0 ") + dir.filePath(QStringLiteral("a/b/exam.txt"))});
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("a/b"))).isDir());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a/b/exam.txt"))));
     }

@@ -29,7 +29,7 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
         return;
     const QuestionRecord &question = questionnaire.Questions[q];
     const QuestionnaireOptions &options = questionnaire.QuestionnaireOptions;
-    std::array<bool, ProgressItemCount> items{};
+    std::array<bool, ProgressItemCount> items {};
     bool anyItem = false;
     for (int k = 0; k < ProgressItemCount; ++k) {
         items[std::size_t(k)] = options.ProgressItems[std::size_t(k)] != 0;
@@ -41,9 +41,9 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
 
     const ProgressValues values = CurrentProgressValues(questionnaire, run, position);
     const int decimals = questionnaire.ScoringOptions.ScoreDecimals;
-    const std::array<double, 3> points = {double(question.ResultPoints.value(0, 0)),
-                                          double(question.ResultPoints.value(1, 0)),
-                                          double(question.ResultPoints.value(2, 0))};
+    const std::array<double, 3> points
+        = {double(question.ResultPoints.value(0, 0)), double(question.ResultPoints.value(1, 0)),
+           double(question.ResultPoints.value(2, 0))};
 
     if (options.ProgressInStatusBar != 0) {
         const QString line = progressStatusLine(items, values, showPoints, points, decimals);
@@ -58,7 +58,8 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
     QList<QPair<QString, QString>> rows;
     for (int k = 0; k < ProgressItemCount; ++k) {
         if (items[std::size_t(k)])
-            rows.append({progressWindowLabel(k), QLatin1Char(' ') + progressValueText(k, values).trimmed()});
+            rows.append({progressWindowLabel(k),
+                         QLatin1Char(' ') + progressValueText(k, values).trimmed()});
     }
     window->setProgressRows(rows);
     window->setTabVisible(0, anyItem);
@@ -67,7 +68,8 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
                       !question.AnswerRequired());
     window->setTabVisible(1, showPoints);
     // Put away into the status band by the respondent: its contents change, it stays put away.
-    const bool putAway = services.statusTools && services.statusTools->toolVisible(QStringLiteral("InformationWindow"));
+    const bool putAway = services.statusTools
+        && services.statusTools->toolVisible(QStringLiteral("InformationWindow"));
     if (!putAway)
         window->showBesideQuestion(question.QuestionType == QuestionType::OpenAnswer);
 }

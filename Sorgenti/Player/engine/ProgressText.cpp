@@ -9,8 +9,8 @@
 namespace {
 
 const std::array<const char16_t *, ProgressItemCount> kLabels = {
-    u"Domanda corrente", u"Domande totali",  u"Punteggio parziale",   u"Risposte esatte",
-    u"Risposte errate",  u"Risposte nulle",  u"Suggerimenti rimasti", u"Errori rimasti",
+    u"Domanda corrente", u"Domande totali", u"Punteggio parziale",   u"Risposte esatte",
+    u"Risposte errate",  u"Risposte nulle", u"Suggerimenti rimasti", u"Errori rimasti",
 };
 
 QLocale numberLocale()
@@ -98,8 +98,9 @@ QString progressValueText(int item, const ProgressValues &values)
     }
 }
 
-QString progressStatusLine(const std::array<bool, ProgressItemCount> &items, const ProgressValues &values,
-                           bool showPoints, const std::array<double, 3> &points, int decimals)
+QString progressStatusLine(const std::array<bool, ProgressItemCount> &items,
+                           const ProgressValues &values, bool showPoints,
+                           const std::array<double, 3> &points, int decimals)
 {
     QStringList parts;
     for (int k = 0; k < ProgressItemCount; ++k) {

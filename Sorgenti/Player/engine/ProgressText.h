@@ -28,12 +28,11 @@ QString formatHintsLeft(int maxHints);
 // numbers. A value that rounds to zero is written as zero, without a sign.
 QString formatPoints(double points, int decimals);
 
-struct ProgressValues
-{
+struct ProgressValues {
     int position = 0;
     int runQuestionCount = 0;
     double partialScore = 0;
-    std::array<int, 3> resultCounts{};
+    std::array<int, 3> resultCounts {};
     int hintsLeft = -1;
     QString errorsLeft; // the text of item 7
 };
@@ -43,5 +42,6 @@ QString progressValueText(int item, const ProgressValues &values);
 
 // The status-band line: each chosen item as "label value", then the three points when asked,
 // all joined by ", ". Empty when nothing is to be written.
-QString progressStatusLine(const std::array<bool, ProgressItemCount> &items, const ProgressValues &values,
-                           bool showPoints, const std::array<double, 3> &points, int decimals);
+QString progressStatusLine(const std::array<bool, ProgressItemCount> &items,
+                           const ProgressValues &values, bool showPoints,
+                           const std::array<double, 3> &points, int decimals);

@@ -31,7 +31,7 @@ QList<HeaderObject> QuestionHeaderObjects(const QuestionRecord &question)
     for (int i = all.lower(); i <= all.upper(); ++i) {
         const MediaObject &object = all[i];
         if (!object.FileName.isEmpty() && object.Placement == HeaderPlacement)
-            objects << HeaderObject{i, object.ObjectKind, object.Caption};
+            objects << HeaderObject {i, object.ObjectKind, object.Caption};
     }
     return objects;
 }
@@ -45,7 +45,8 @@ void DrawSectionHeader(const Questionnaire &questionnaire, const RunState &run,
     const bool inSection = s > 0;
     if (inSection) {
         view.moveStrip(SectionStrip, 0, HeaderGeometry::StripTop, width);
-        drawWindowLines(view, engravedLine(HeaderGeometry::StripTop + view.stripHeight(SectionStrip), width));
+        drawWindowLines(
+            view, engravedLine(HeaderGeometry::StripTop + view.stripHeight(SectionStrip), width));
         view.drawTitleBand(SectionStrip, questionnaire.Sections.value(s).Title);
         drawGrips(view, SectionStrip);
     }
@@ -57,8 +58,8 @@ void LayoutQuestionHeader(const Questionnaire &questionnaire, const RunState &ru
                           QuestionHeaderView &view, int position)
 {
     const int q = run.questionAt(position);
-    const QList<HeaderObject> objects = q >= 1 ? QuestionHeaderObjects(questionnaire.Questions[q])
-                                               : QList<HeaderObject>();
+    const QList<HeaderObject> objects
+        = q >= 1 ? QuestionHeaderObjects(questionnaire.Questions[q]) : QList<HeaderObject>();
     if (objects.isEmpty()) {
         view.setStripVisible(ObjectStrip, false);
         return;

@@ -2,7 +2,9 @@
 
 QString objectButtonTag(int objectNumber, int kind)
 {
-    const auto three = [](int v) { return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0')); };
+    const auto three = [](int v) {
+        return QStringLiteral("%1").arg(v, 3, 10, QLatin1Char('0'));
+    };
     return three(objectNumber) + three(kind);
 }
 
@@ -33,7 +35,8 @@ int objectStripTop(bool sectionStripVisible, int sectionStripTop, int sectionStr
 QList<HeaderLine> engravedLine(int y, int width)
 {
     return {{QPoint(0, y), QPoint(width, y), false},
-            {QPoint(0, y + HeaderGeometry::LineOffset), QPoint(width, y + HeaderGeometry::LineOffset), true}};
+            {QPoint(0, y + HeaderGeometry::LineOffset),
+             QPoint(width, y + HeaderGeometry::LineOffset), true}};
 }
 
 QList<HeaderLine> gripMarks(int stripHeight)
@@ -41,10 +44,10 @@ QList<HeaderLine> gripMarks(int stripHeight)
     QList<HeaderLine> lines;
     const int bottom = stripHeight - 40;
     for (const int e : {60, 120}) {
-        lines << HeaderLine{QPoint(e, 40), QPoint(e, bottom), true}
-              << HeaderLine{QPoint(e, 40), QPoint(e + 30, 40), true}
-              << HeaderLine{QPoint(e + 30, 40), QPoint(e + 30, bottom), false}
-              << HeaderLine{QPoint(e, bottom), QPoint(e + 45, bottom), false};
+        lines << HeaderLine {QPoint(e, 40), QPoint(e, bottom), true}
+              << HeaderLine {QPoint(e, 40), QPoint(e + 30, 40), true}
+              << HeaderLine {QPoint(e + 30, 40), QPoint(e + 30, bottom), false}
+              << HeaderLine {QPoint(e, bottom), QPoint(e + 45, bottom), false};
     }
     return lines;
 }

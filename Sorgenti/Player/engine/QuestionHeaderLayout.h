@@ -7,15 +7,13 @@
 // The geometry of the question header in twips, computed without the window: the section strip,
 // the object strip, their engraved lines and the object buttons.
 
-struct HeaderObject
-{
+struct HeaderObject {
     int number = 0; // index in the question's object list
-    int kind = 0;   // object kind, 0 to 8 have an icon
+    int kind = 0; // object kind, 0 to 8 have an icon
     QString caption;
 };
 
-struct HeaderButton
-{
+struct HeaderButton {
     int left = 0;
     int top = 0;
     QString caption; // also the tool tip
@@ -23,14 +21,14 @@ struct HeaderButton
     QString tag; // object number and kind, three digits each
 };
 
-struct HeaderGeometry
-{
+struct HeaderGeometry {
     static constexpr int StripTop = 30;
     static constexpr int StripGap = 30;
     static constexpr int ButtonLeft = 300;
     static constexpr int ButtonTop = 50;
     static constexpr int ButtonSpacing = 120;
-    static constexpr int LineOffset = 15; // the white line of an engraved pair lies this far below the grey one
+    static constexpr int LineOffset
+        = 15; // the white line of an engraved pair lies this far below the grey one
 };
 
 // The tag of an object button: 002003 for object 2 of kind 3.
@@ -45,8 +43,7 @@ QList<HeaderButton> layoutObjectButtons(const QList<HeaderObject> &objects, int 
 int objectStripTop(bool sectionStripVisible, int sectionStripTop, int sectionStripHeight);
 
 // One line of a drawing in twips, grey or white.
-struct HeaderLine
-{
+struct HeaderLine {
     QPoint from;
     QPoint to;
     bool white = false;

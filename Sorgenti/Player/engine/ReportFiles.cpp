@@ -29,7 +29,8 @@ enum class CreateResult { Created, Exists, Failed };
 // Creates path exclusively; on success the new file's identity is written to created.
 CreateResult createExclusive(const QString &path, struct stat *created)
 {
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    const int fd
+        = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
         return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
     const bool known = created && ::fstat(fd, created) == 0;

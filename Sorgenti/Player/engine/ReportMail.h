@@ -3,14 +3,13 @@
 #include <QString>
 
 // Mailing a report file.
-class ReportMail
-{
+class ReportMail {
 public:
     virtual ~ReportMail();
 
     enum class Result {
         Sent,
-        Failed,     // the mail service refused; it has told the respondent
+        Failed, // the mail service refused; it has told the respondent
         Unavailable // no mail service could be reached at all
     };
 

@@ -66,16 +66,18 @@ void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList 
         if (!kindSettings.FixedPath.isEmpty()) {
             output.ShowInWizard = false;
             output.FileName = ToLocalReportPath(kindSettings.FixedPath);
-            output.Folder = ReportFolderPart(kindSettings.FixedPath).isEmpty() && !output.FileName.startsWith(QLatin1Char('/'))
-                                ? folder
-                                : QString();
+            output.Folder = ReportFolderPart(kindSettings.FixedPath).isEmpty()
+                    && !output.FileName.startsWith(QLatin1Char('/'))
+                ? folder
+                : QString();
         } else {
             output.ShowInWizard = true;
             output.FileName = kindSettings.DefaultFileName.isEmpty()
-                                  ? stem + ReportDefaultExtension(kind)
-                                  : ToLocalReportPath(kindSettings.DefaultFileName);
-            output.Folder = kindSettings.DefaultFolder.isEmpty() ? folder
-                                                                 : ToLocalReportPath(kindSettings.DefaultFolder);
+                ? stem + ReportDefaultExtension(kind)
+                : ToLocalReportPath(kindSettings.DefaultFileName);
+            output.Folder = kindSettings.DefaultFolder.isEmpty()
+                ? folder
+                : ToLocalReportPath(kindSettings.DefaultFolder);
         }
         output.AllowSkip = kindSettings.AllowSkip;
         output.FolderEditable = kindSettings.FolderEditable;
@@ -113,15 +115,16 @@ bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list
             output.Folder += QLatin1Char('/');
 
         QString title = ReportFileTitle(output.FileName);
-        if (title.size() >= 2 && title.startsWith(QLatin1Char('.')) && title.endsWith(QLatin1Char('.'))) {
+        if (title.size() >= 2 && title.startsWith(QLatin1Char('.'))
+            && title.endsWith(QLatin1Char('.'))) {
             QString value = ResolveUserFieldPlaceholder(title, questionnaire.UserDataFields,
                                                         list.UserDataValues);
             title = MakeValidFileName(value);
             // An author's path ending in a placeholder keeps its folder.
             const QString folderPart = ReportFolderPart(output.FileName);
             output.FileName = folderPart.isEmpty() && !output.FileName.startsWith(QLatin1Char('/'))
-                                  ? title
-                                  : JoinReportPath(folderPart.isEmpty() ? QStringLiteral("/") : folderPart, title);
+                ? title
+                : JoinReportPath(folderPart.isEmpty() ? QStringLiteral("/") : folderPart, title);
         }
         if (!title.contains(QLatin1Char('.')))
             output.FileName += QLatin1Char('.') + ReportDefaultExtension(output.Kind);

@@ -1,0 +1,206 @@
+#include "EndOfTest.h"
+
+#include "core/StatusBar.h"
+#include "engine/AnswerChecking.h"
+#include "engine/EngineClock.h"
+#include "engine/Evaluation.h"
+#include "engine/QuestionDisplay.h"
+#include "engine/QuestionMessages.h"
+#include "engine/ReportFiles.h"
+#include "engine/ReportMail.h"
+#include "engine/ReportWriters.h"
+#include "engine/ResultWindows.h"
+#include "engine/RunControl.h"
+#include "engine/TestTimers.h"
+
+#include "Platform/Cp1252.h"
+#include "Platform/MessageService.h"
+
+QDateTime CapRunEnd(const QDateTime &runStart, const QDateTime &runEnd, qint32 limitSeconds)
+{
+    if (limitSeconds > 0 && runStart.isValid() && runStart.secsTo(runEnd) > limitSeconds)
+        return runStart.addSecs(limitSeconds);
+    return runEnd;
+}
+
+qint32 QuestionnaireLimitSeconds(const Questionnaire &questionnaire)
+{
+    const TimerSettings &timer = questionnaire.QuestionnaireTimer;
+    return qint32(timer.Limit) * (timer.UnitIsSeconds == 0 ? 60 : 1);
+}
+
+QString EndReportPath(const Questionnaire &questionnaire, const ReportOutput &output, int kind)
+{
+    const QString path = ReportOutputPath(output);
+    if (!path.trimmed().isEmpty())
+        return path;
+    return questionnaire.QuestionnairePath.chopped(
+               qMin<qsizetype>(4, questionnaire.QuestionnairePath.size()))
+        + QLatin1Char('.') + ReportDefaultExtension(kind);
+}
+
+namespace {
+
+void fixEndTime(const Questionnaire &questionnaire, RunState &run)
+{
+    // The run's length comes from the monotonic clock, so a change of the system time during
+    // the test neither lengthens nor shortens it.
+    if (run.RunStart.isValid()) {
+        const qint64 elapsed = qMax<qint64>(
+            0, engineClock().elapsedMilliseconds() - runControl().runStartMilliseconds);
+        run.RunEnd = run.RunStart.addMSecs(elapsed);
+    } else {
+        run.RunEnd = engineClock().now();
+    }
+    run.RunEnd = CapRunEnd(run.RunStart, run.RunEnd, QuestionnaireLimitSeconds(questionnaire));
+}
+
+void checkDeferredAnswers(const Questionnaire &questionnaire, RunState &run,
+                          const EngineServices &services)
+{
+    AppStatusBar().Reset();
+    AppStatusBar().Message(QStringLiteral("Verifica in corso..."));
+    for (int p = 1; p <= run.RunQuestionCount; ++p) {
+        const QuestionState *state = run.stateAt(p);
+        if (state && state->Shown)
+            CheckAnswer(questionnaire, run, services, p, false, true);
+        AppStatusBar().FillPercent(p * 100 / run.RunQuestionCount);
+    }
+    AppStatusBar().Reset();
+    if (services.results)
+        services.results->showFinalCheck();
+}
+
+void applyScoreFloors(const Questionnaire &questionnaire, RunState &run)
+{
+    const BoundedArray<NameValuePair> &scales = questionnaire.ScoreScales;
+    for (int s = 0; s <= scales.upper() && s < run.ScaleScores.size(); ++s) {
+        if (questionnaire.ScaleFloorOn().value(s) != 0
+            && run.ScaleScores[s] < questionnaire.ScaleFloor().value(s))
+            run.ScaleScores[s] = questionnaire.ScaleFloor().value(s);
+    }
+}
+
+bool kindWritten(const Questionnaire &questionnaire, const ReportOutputList &outputs, int kind)
+{
+    return questionnaire.ReportSettings.ReportKindEnabled[std::size_t(kind)] != 0
+        && !outputs.Outputs.value(FindReportOutput(outputs, kind)).DoNotCreate;
+}
+
+QString writeReport(const EngineServices &services, const ReportKindSettings &settings, int kind,
+                    const QString &path)
+{
+    if (!services.writers)
+        return {};
+    const bool shared = settings.UniqueFileName == 0;
+    switch (kind) {
+    case 0:
+        return services.writers->SaveReportArchive(path);
+    case 1:
+        return services.writers->WriteTextReport(path, true, shared);
+    case 2:
+        return services.writers->WriteDelimitedReport(
+            path, true, shared, fromCp1252(QByteArray(1, char(settings.Separator))));
+    default:
+        return services.writers->UpdateSharedHtmlReport(path);
+    }
+}
+
+void mailReport(const EngineServices &services, const ReportKindSettings &settings,
+                const QString &path)
+{
+    const ReportMail::Result result = services.mail
+        ? services.mail->SendMapiMail(settings.Mail[0], settings.Mail[1], settings.Mail[2], path)
+        : ReportMail::Result::Unavailable;
+    if (result == ReportMail::Result::Unavailable)
+        MsgBox(QStringLiteral(
+            "Si è verificato un errore durante l'invio di un messaggio di posta. "
+            "Probabilmente le funzionalità di posta elettronica non sono presenti."));
+}
+
+void writeReports(const Questionnaire &questionnaire, ReportOutputList &outputs,
+                  const EngineServices &services)
+{
+    const ReportSettings &settings = questionnaire.ReportSettings;
+    for (int kind = 0; kind < 4; ++kind) {
+        if (!kindWritten(questionnaire, outputs, kind))
+            continue;
+        const ReportKindSettings &kindSettings = settings.KindSettings[std::size_t(kind)];
+        QString path = EndReportPath(questionnaire,
+                                     outputs.Outputs.value(FindReportOutput(outputs, kind)), kind);
+        // The HTML report is one file every respondent adds a row to.
+        if (kind < 3 && kindSettings.UniqueFileName != 0)
+            MakeUniqueFileName(path);
+        path = writeReport(services, kindSettings, kind, path);
+        // A writer that failed has said so; there is no file to mail.
+        if (kindSettings.SendByMail != 0 && !path.isEmpty())
+            mailReport(services, kindSettings, path);
+    }
+}
+
+void printAtEnd(const Questionnaire &questionnaire, const EngineServices &services)
+{
+    const ReportSettings &settings = questionnaire.ReportSettings;
+    if (!services.writers || (settings.PrintAtEnd != 1 && settings.PrintAtEnd != 2))
+        return;
+    int copies = settings.PrintCopies;
+    if (settings.PrintAtEnd == 1) {
+        int filter = 15;
+        services.writers->PrintGeneralReport(1, false, false, copies, filter, true, QString());
+    } else {
+        int filter = settings.PrintFilter;
+        services.writers->PrintGeneralReport(1, true, false, copies, filter,
+                                             settings.PrintOrientation != 0, QString());
+    }
+}
+
+} // namespace
+
+void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportOutputList &outputs,
+                      const EngineServices &services)
+{
+    if (!runControl().beginEnd())
+        return;
+    EngineStep step;
+    // Both clocks stop first: the finish command and the closing of the question window end the
+    // test without leaving the question, whose clock would otherwise run on under the windows
+    // opened here.
+    if (services.timers) {
+        services.timers->setTimerEnabled(0, false);
+        services.timers->setTimerEnabled(1, false);
+    }
+    fixEndTime(questionnaire, run);
+
+    if (questionnaire.QuestionnaireOptions.CheckingMode == 1)
+        checkDeferredAnswers(questionnaire, run, services);
+
+    for (int p = 1; p <= run.RunQuestionCount; ++p)
+        AddTimeScore(questionnaire, run, p);
+    AddTimeScore(questionnaire, run, -1);
+    applyScoreFloors(questionnaire, run);
+    ShowEvaluation(questionnaire, run, services);
+
+    if (services.results)
+        services.results->loadReportWindow();
+    const ReportSettings &settings = questionnaire.ReportSettings;
+    bool reportWork = settings.PrintAtEnd > 0;
+    for (int kind = 0; kind < 4 && !reportWork; ++kind)
+        reportWork = kindWritten(questionnaire, outputs, kind);
+    if (reportWork && services.results)
+        services.results->showReportWait();
+
+    writeReports(questionnaire, outputs, services);
+    printAtEnd(questionnaire, services);
+
+    if (reportWork && services.results)
+        services.results->unloadReportWait();
+    if (services.results) {
+        if (settings.ReportWindowMode > 0)
+            services.results->showReportWindow();
+        else
+            services.results->unloadReportWindow();
+    }
+    ShowQuestionnaireMessage(questionnaire, run, services, -1, 5);
+    if (services.display)
+        services.display->unloadQuestionWindow();
+}

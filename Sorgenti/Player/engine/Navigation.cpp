@@ -1,0 +1,147 @@
+#include "Navigation.h"
+
+#include "core/StatusBar.h"
+#include "engine/AnswerChecking.h"
+#include "engine/AnswerStrings.h"
+#include "engine/AnswerValidation.h"
+#include "engine/EndOfTest.h"
+#include "engine/EngineClock.h"
+#include "engine/QuestionDisplay.h"
+#include "engine/QuestionHeaderView.h"
+#include "engine/RunControl.h"
+#include "engine/StatusTools.h"
+#include "engine/TestTimers.h"
+
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+
+#include <limits>
+
+namespace {
+
+constexpr int NeverChecked = 2;
+constexpr int ManualCheck = 1;
+
+int checkModeAt(const Questionnaire &questionnaire, const RunState &run, int position)
+{
+    const int q = run.questionAt(position);
+    return q >= 1 ? questionnaire.Questions[q].CheckMode : NeverChecked;
+}
+
+int shownCount(const RunState &run)
+{
+    int shown = 0;
+    for (int p = 1; p <= run.RunQuestionCount; ++p) {
+        const QuestionState *state = run.stateAt(p);
+        if (state && state->Shown)
+            ++shown;
+    }
+    return shown;
+}
+
+} // namespace
+
+void NoteQuestionChecked(const Questionnaire &questionnaire, RunState &run, int position)
+{
+    if (checkModeAt(questionnaire, run, position) != NeverChecked)
+        run.HasCheckedAnswers = true;
+}
+
+void LeaveQuestion(const Questionnaire &questionnaire, RunState &run,
+                   const EngineServices &services, int position)
+{
+    if (services.timers)
+        services.timers->setTimerEnabled(1, false);
+    StatusTools *tools = services.statusTools;
+    if (tools) {
+        tools->setToolVisible(QStringLiteral("TimeSeparator2"), false);
+        tools->setToolVisible(QStringLiteral("QuestionTime"), false);
+        tools->setToolVisible(QStringLiteral("FillOcx2"), false);
+        tools->setToolDisplayKind(QStringLiteral("Time"), 6);
+    }
+    const TimerSettings &whole = questionnaire.QuestionnaireTimer;
+    if (whole.Visible == 0 || whole.Limit <= 0)
+        AppStatusBar().FillPercent(0);
+    if (tools)
+        tools->recalcLayout();
+
+    const int q = run.questionAt(position);
+    if (QuestionState *state = run.stateAt(position)) {
+        // The monotonic clock never goes back; a visit is never negative and never longer than
+        // the question's limit.
+        qint64 visit = qMax<qint64>(0, qint64(TickTenths()) - state->StartTick);
+        const qint64 limit = questionnaire.Questions[q].Timer.Limit;
+        if (limit > 0 && visit > limit * 10)
+            visit = limit * 10;
+        state->TimeSpent = qint32(
+            qMin<qint64>(qint64(state->TimeSpent) + visit, std::numeric_limits<qint32>::max()));
+    }
+
+    if (services.display) {
+        services.display->hideInformationWindow();
+        services.display->closeObjectWindows();
+    }
+    if (services.header)
+        services.header->removeObjectButtons();
+    if (tools) {
+        tools->setToolDisplayKind(QStringLiteral("Date"), 5);
+        tools->recalcLayout();
+    }
+}
+
+void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
+                        const EngineServices &services, int target, int timeoutStatus,
+                        bool forceEnd)
+{
+    // Never inside another engine step: the clocks' expiries wait for it (TickTestTimer), and
+    // nothing else can move while its boxes are open.
+    if (runControl().ended() || runControl().busy() || run.RunQuestionCount < 1)
+        return;
+    EngineStep step;
+    const int position = run.CurrentPosition;
+    const int q = run.questionAt(position);
+    const QuestionnaireOptions &options = questionnaire.QuestionnaireOptions;
+    const bool navigationButtons = options.ShowNavigationButtons != 0;
+
+    // While the cover is up (paused, or a question being built) no answer stands on the screen.
+    const bool answerOnScreen
+        = q >= 1 && services.window && services.display && !services.display->coverVisible();
+    if (answerOnScreen) {
+        const int checkMode = questionnaire.Questions[q].CheckMode;
+        CollectAnswer(questionnaire, run, *services.window, position, TimeoutStatus(timeoutStatus));
+        if (timeoutStatus == 0 && !navigationButtons && checkMode != ManualCheck
+            && !ValidateAnswer(questionnaire, run, services, position))
+            return;
+        LeaveQuestion(questionnaire, run, services, position);
+        if (checkMode != NeverChecked && options.CheckingMode == 0) {
+            CheckAnswer(questionnaire, run, services, position, timeoutStatus > 0, false);
+        } else if (timeoutStatus > 0) {
+            NormalPointerScope pointer;
+            MsgBox(QStringLiteral("Il tempo massimo è scaduto."));
+        }
+        NoteQuestionChecked(questionnaire, run, position);
+    }
+    if (runControl().ended())
+        return;
+
+    const bool runOver = shownCount(run) == run.RunQuestionCount && !navigationButtons;
+    if ((navigationButtons && forceEnd) || timeoutStatus == 2 || runOver) {
+        EndQuestionnaire(questionnaire, run, AppReportOutputs(), services);
+        return;
+    }
+    run.CurrentPosition = qBound(1, target, run.RunQuestionCount);
+    if (services.display)
+        services.display->ShowQuestion(run.CurrentPosition);
+}
+
+void ShowQuestionAt(const Questionnaire &questionnaire, RunState &run,
+                    const EngineServices &services, int position)
+{
+    Q_UNUSED(questionnaire);
+    if (runControl().ended() || runControl().busy() || !run.isValidPosition(position))
+        return;
+    EngineStep step;
+    run.CurrentPosition = position;
+    if (services.display)
+        services.display->ShowQuestion(position);
+}
