@@ -108,6 +108,31 @@ private slots:
         QCOMPARE(f.run.CurrentPosition, 2);
     }
 
+    void expiryArguments_data()
+    {
+        QTest::addColumn<bool>("questionnaireClock");
+        QTest::addColumn<QString>("step");
+        QTest::newRow("question clock moves on") << false << "show 2";
+        QTest::newRow("questionnaire clock ends the test") << true << "unload question window";
+    }
+    void expiryArguments()
+    {
+        QFETCH(bool, questionnaireClock);
+        QFETCH(QString, step);
+        ClockFixture f;
+        f.qn.QuestionnaireOptions.ShowNavigationButtons = -1;
+        const TimerSettings oneSecond = {1, 1, {}, 0, 0, 1, 0, 1, 0, 0};
+        if (questionnaireClock) {
+            f.qn.QuestionnaireTimer = oneSecond;
+            f.run.QuestionnaireTimeCount = 1;
+        } else {
+            f.questionTimer() = oneSecond;
+            f.run.QuestionStates[1].TimeCount = 1;
+        }
+        TickTestTimer(f.qn, f.run, f.services, questionnaireClock ? -1 : 1);
+        QCOMPARE(f.log, QStringList {step});
+    }
+
     void limitZeroNeverStarts()
     {
         ClockFixture f;
