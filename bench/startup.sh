@@ -56,19 +56,19 @@ time_to_window() {
     now=$(date +%s%N)
     kill -TERM "$pid" 2> /dev/null || true
     wait "$pid" 2> /dev/null || true
-    # A program ended by a signal leaves its single-instance lock behind; the next start would
-    # spend its time taking the lock over.
-    rm -f "$XDG_RUNTIME_DIR/qoplayer.lock"
     echo $(((now - start) / 1000000))
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
+# A start the display refused (a busy machine) is tried again, once.
+measure() { time_to_window "$@" || time_to_window "$@"; }
+
 player=()
 minimal=()
 for _ in $(seq "$RUNS"); do
-    minimal+=("$(time_to_window build-bench/bin/bench_minimal_window)")
-    player+=("$(time_to_window build-bench/bin/qoplayer)")
+    minimal+=("$(measure build-bench/bin/bench_minimal_window)")
+    player+=("$(measure build-bench/bin/qoplayer)")
 done
 
 m=$(printf '%s\n' "${minimal[@]}" | median)

@@ -7,6 +7,7 @@
 #include "Platform/forms/CaptionProgressBar.h"
 #include "core/Environment.h"
 #include "core/MainWindowSurface.h"
+#include "core/Questionnaire.h"
 #include "core/StatusBar.h"
 
 #include "support/ScriptedMessageService.h"
@@ -167,6 +168,48 @@ private slots:
         window.ActiveBar21().band(QStringLiteral("barMain"))->tool(QStringLiteral("mnuExit"))
             ->action()->trigger();
         QVERIFY(!window.isVisible());
+    }
+
+    void exitAsksTheExitPassword_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QList<std::optional<QString>>>("typed");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<int>("asked");
+        using Typed = QList<std::optional<QString>>;
+        QTest::newRow("no questionnaire") << QString() << QStringLiteral("segreta") << Typed{}
+                                          << true << 0;
+        QTest::newRow("no exit password") << QStringLiteral("/tmp/a.qrl") << QString() << Typed{}
+                                          << true << 0;
+        QTest::newRow("right password, any case")
+            << QStringLiteral("/tmp/a.qrl") << QStringLiteral("segreta")
+            << Typed{QStringLiteral("SEGRETA")} << true << 1;
+        QTest::newRow("wrong, then cancelled")
+            << QStringLiteral("/tmp/a.qrl") << QStringLiteral("segreta")
+            << Typed{QStringLiteral("no"), std::nullopt} << false << 2;
+        QTest::newRow("empty answer cancels") << QStringLiteral("/tmp/a.qrl")
+                                              << QStringLiteral("segreta")
+                                              << Typed{QString()} << false << 1;
+    }
+    void exitAsksTheExitPassword()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, password);
+        QFETCH(QList<std::optional<QString>>, typed);
+        QFETCH(bool, closed);
+        QFETCH(int, asked);
+        ScriptedMessages boxes;
+        for (const auto &t : typed)
+            boxes->inputs.enqueue(t);
+        QuoriloFrm window;
+        window.Load(QString());
+        AppQuestionnaire().data().QuestionnairePath = path;
+        AppQuestionnaire().data().QuestionnaireOptions.Passwords[0] = password;
+        window.menuItem(QStringLiteral("mnuF_Exit"))->trigger();
+        AppQuestionnaire().clear();
+        QCOMPARE(boxes->inputsShown.size(), asked);
+        QCOMPARE(window.isVisible(), !closed);
     }
 
     void webItemsAskFirst()

@@ -13,9 +13,47 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QSocketNotifier>
 #include <QTranslator>
 
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    // Only an async-signal-safe write here; the event loop does the rest.
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
+
+// The session ending (SIGTERM, SIGHUP) or Ctrl+C in a terminal closes the main window the way
+// its close box does: the exit password is asked, the locked mode released, the working folder
+// emptied and the single-instance lock given back.
+void closeOnTerminationSignals(QObject *owner)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, owner);
+    QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
+        if (QuoriloFrm *window = QuoriloFrm::instance())
+            window->close();
+        else
+            QCoreApplication::quit();
+    });
+    struct sigaction action = {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGHUP, SIGINT})
+        ::sigaction(sig, &action, nullptr);
+}
 
 // The program's arguments taken together as the one file path the player accepts, made absolute
 // since the program never changes its current folder.
@@ -52,6 +90,7 @@ int Main(QApplication &app)
     CheckRequiredFonts();
     LoadEnvironmentSettings();
 
+    closeOnTerminationSignals(&app);
     ContextMenusFrm contextMenus;
     QuoriloFrm window;
     window.Load(commandLineOf(QApplication::arguments()));

@@ -17,6 +17,7 @@
 #include "core/LockedMode.h"
 #include "core/MainToolbarLayout.h"
 #include "core/ProgramVersion.h"
+#include "core/ProtectedCommands.h"
 #include "core/Questionnaire.h"
 #include "core/ShellHelpers.h"
 #include "core/StartUp.h"
@@ -372,8 +373,22 @@ void QuoriloFrm::showWebMessage(const QString &text)
     OpenLink(site);
 }
 
+bool QuoriloFrm::QueryUnload()
+{
+    // Every way of closing asks the open questionnaire's exit password, test or no test.
+    const Questionnaire &open = AppQuestionnaire().data();
+    const QString &password = open.QuestionnaireOptions.ExitPassword();
+    if (!open.QuestionnairePath.isEmpty() && !password.isEmpty() && !PromptForPassword(password))
+        return false;
+    return true;
+}
+
 void QuoriloFrm::closeEvent(QCloseEvent *event)
 {
+    if (m_unloaded || !QueryUnload()) {
+        event->setAccepted(m_unloaded);
+        return;
+    }
     event->accept();
     Unload();
 }

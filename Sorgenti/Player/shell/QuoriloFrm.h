@@ -38,6 +38,10 @@ public:
     // applies the command-line rule to commandLine (taken whole).
     void Load(const QString &commandLine);
 
+    // Whether the player may close now: the open questionnaire's exit password, when it has
+    // one, must be given.
+    bool QueryUnload();
+
     QMdiArea *workspace() const { return m_workspace; }
     CommandBarWidget *toolbarWidget() const { return m_toolbarWidget; }
     CommandBarWidget *statusWidget() const { return m_statusWidget; }
