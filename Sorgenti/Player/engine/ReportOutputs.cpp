@@ -66,10 +66,8 @@ void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList 
         if (!kindSettings.FixedPath.isEmpty()) {
             output.ShowInWizard = false;
             output.FileName = ToLocalReportPath(kindSettings.FixedPath);
-            output.Folder = ReportFolderPart(kindSettings.FixedPath).isEmpty()
-                    && !output.FileName.startsWith(QLatin1Char('/'))
-                ? folder
-                : QString();
+            // A fixed path with a folder of its own is the whole path.
+            output.Folder = output.FileName.contains(QLatin1Char('/')) ? QString() : folder;
         } else {
             output.ShowInWizard = true;
             output.FileName = kindSettings.DefaultFileName.isEmpty()
@@ -121,10 +119,8 @@ bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list
                                                         list.UserDataValues);
             title = MakeValidFileName(value);
             // An author's path ending in a placeholder keeps its folder.
-            const QString folderPart = ReportFolderPart(output.FileName);
-            output.FileName = folderPart.isEmpty() && !output.FileName.startsWith(QLatin1Char('/'))
-                ? title
-                : JoinReportPath(folderPart.isEmpty() ? QStringLiteral("/") : folderPart, title);
+            output.FileName
+                = output.FileName.chopped(ReportFileTitle(output.FileName).size()) + title;
         }
         if (!title.contains(QLatin1Char('.')))
             output.FileName += QLatin1Char('.') + ReportDefaultExtension(output.Kind);
