@@ -96,6 +96,7 @@ private slots:
         QTest::newRow("missing folder") << QStringLiteral("missing/r.txt") << false;
         QTest::newRow("read-only file") << QStringLiteral("ro.txt") << true;
         QTest::newRow("file in read-only folder") << QStringLiteral("locked/r.txt") << true;
+        QTest::newRow("folder part is a file") << QStringLiteral("ro.txt/r.txt") << false;
         QTest::newRow("empty name") << QString() << false;
         QTest::newRow("name ending in a separator") << QStringLiteral("sub/") << false;
     }

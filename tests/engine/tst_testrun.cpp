@@ -236,6 +236,31 @@ private slots:
         QCOMPARE(r.count(QStringLiteral("unload question window")), 1);
     }
 
+    void questionClockRunsOutInsideAValidationMessage()
+    {
+        Run r;
+        r.qn.Questions[1].Options[0] = true; // an answer is required
+        r.qn.Questions[1].Timer = {0, 5, {}, 0, 0, 1, 0, 1, 0, 0};
+        r.begin();
+        r.wait(2);
+        // Leaving without an answer is refused; the respondent reads the refusal for 4 s.
+        r.messages->inside = [&] {
+            r.wait(4);
+        };
+        r.next();
+        const qsizetype refusal = r.log.indexOf(
+            QStringLiteral("box Per continuare è necessario specificare una risposta."));
+        QVERIFY2(refusal >= 0, qPrintable(r.log.join(u'|')));
+        // After the box the run-out clock moved the test on, once.
+        QCOMPARE(r.run.CurrentPosition, 2);
+        QCOMPARE(r.count(QStringLiteral("show 2")), 1);
+        QVERIFY(r.log.indexOf(QStringLiteral("show 2")) > refusal);
+        QCOMPARE(r.state(1).Answer, QStringLiteral("99"));
+        QCOMPARE(r.state(1).ResultClass, ResultClass::Wrong);
+        QCOMPARE(r.state(1).TimeSpent, 50);
+        QVERIFY(!runControl().hasPendingExpiry());
+    }
+
     void deferredCheckingWithNavigation()
     {
         Run r;
