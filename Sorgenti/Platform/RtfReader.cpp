@@ -1,0 +1,1245 @@
+#include "RtfReader.h"
+
+#include "Cp1252.h"
+#include "RichTextFormat.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QUrl>
+
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+using namespace RichTextFormat;
+
+namespace {
+
+// Bounds for untrusted input. Deeper groups are still balanced but their content is skipped.
+constexpr int MaxDepth = 200;
+constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
+constexpr qint64 MaxDecodedPixelBytes = 256LL * 1024 * 1024; // all pictures of one read together
+constexpr int MaxFonts = 4096;
+constexpr int MaxColors = 4096;
+constexpr int MaxColumns = 63;
+constexpr int MaxRows = 10000;
+constexpr qsizetype MaxFieldInstruction = 64 * 1024;
+constexpr int MaxTabs = 64;
+constexpr int MaxTwips = 31680 * 4; // 88 inches: beyond any page
+constexpr int MaxFontHalfPoints = 3276;
+
+enum class Dest {
+    Normal,
+    Skip,
+    FontTable,
+    ColorTable,
+    Picture,
+    FieldInstruction,
+    Object, // only its \result is read
+};
+
+struct TabStop
+{
+    int twips = 0;
+    QTextOption::TabType type = QTextOption::LeftTab;
+};
+
+struct State
+{
+    Dest dest = Dest::Normal;
+    int uc = 1;
+    int field = -1; // index into the field stack, inherited by inner groups
+    // character
+    int font = -1;
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int foreground = 0;
+    int background = 0;
+    int verticalAlign = 0; // 1 super, -1 sub
+    // paragraph
+    int align = 0; // 0 left, 1 centre, 2 right, 3 justified
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    bool inTable = false;
+    QList<TabStop> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+};
+
+struct FieldContext
+{
+    QString instruction;
+    bool textField = false;
+    QString data;
+    bool linkedPicture = false;
+    QString pictureFile;
+    int key = 0;
+    bool hasResult = false;
+    bool pictureInserted = false;
+    int setting = 0;
+};
+
+struct PictureContext
+{
+    PictureKind kind = NoPicture;
+    bool skip = false;
+    int width = 0;
+    int height = 0;
+    int goalWidth = 0;
+    int goalHeight = 0;
+    int scaleX = 100;
+    int scaleY = 100;
+    int setting = 0;
+    QByteArray data;
+    int nibble = -1;
+};
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+int clampTwips(int value)
+{
+    return std::clamp(value, -MaxTwips, MaxTwips);
+}
+
+// A device-independent bitmap as stored in RTF lacks the file header a BMP reader wants.
+QByteArray bmpFromDib(const QByteArray &dib)
+{
+    if (dib.size() < 40)
+        return {};
+    auto u32 = [&](int at) {
+        return quint32(quint8(dib[at])) | quint32(quint8(dib[at + 1])) << 8 |
+               quint32(quint8(dib[at + 2])) << 16 | quint32(quint8(dib[at + 3])) << 24;
+    };
+    auto u16 = [&](int at) { return quint16(quint8(dib[at]) | quint8(dib[at + 1]) << 8); };
+    const quint32 headerSize = u32(0);
+    if (headerSize < 40 || headerSize > quint32(dib.size()))
+        return {};
+    const quint16 bitCount = u16(14);
+    const quint32 compression = u32(16);
+    quint32 colorsUsed = u32(32);
+    if (colorsUsed == 0 && bitCount <= 8)
+        colorsUsed = 1u << bitCount;
+    if (colorsUsed > 256)
+        return {};
+    quint32 masks = (compression == 3 && headerSize == 40) ? 12 : 0;
+    const quint64 offset = 14ull + headerSize + masks + colorsUsed * 4ull;
+    if (offset > quint64(dib.size()) + 14)
+        return {};
+    QByteArray bmp;
+    bmp.reserve(dib.size() + 14);
+    const quint32 fileSize = quint32(dib.size() + 14);
+    bmp.append("BM", 2);
+    for (int i = 0; i < 4; ++i)
+        bmp.append(char((fileSize >> (8 * i)) & 0xFF));
+    bmp.append(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bmp.append(char((offset >> (8 * i)) & 0xFF));
+    bmp.append(dib);
+    return bmp;
+}
+
+class Reader
+{
+public:
+    Reader(QByteArrayView input, QTextCursor &cursor, RtfReadResult *result)
+        : m_in(input), m_cursor(cursor), m_result(result)
+    {
+    }
+
+    void run();
+
+private:
+    // tokens
+    void controlWord(QByteArrayView word, bool hasParam, int param);
+    void controlSymbol(char c);
+    void text(QChar c);
+    void openGroup();
+    void closeGroup();
+
+    // content
+    void flushText();
+    void ensureParagraph();
+    void endParagraph();
+    void applyBlockFormat();
+    QTextBlockFormat blockFormat() const;
+    QTextCharFormat charFormat();
+    void enterTableCell();
+    void leaveTable();
+    void nextCell();
+    void endRow();
+
+    void finishPicture();
+    void insertImage(const QImage &image, int widthTwips, int heightTwips, PictureKind kind,
+                     const QByteArray &data, const QString &fileName, int setting);
+    void insertLinkedPicture(const FieldContext &field);
+    void finishField(int index);
+    void parseInstruction(FieldContext &field);
+    QImage decode(const QByteArray &data, const char *format);
+
+    void fontTableText(QChar c);
+    void colorTableEnd();
+
+    State &st() { return m_stack.back(); }
+
+    QByteArrayView m_in;
+    qsizetype m_pos = 0;
+    QTextCursor &m_cursor;
+    RtfReadResult *m_result;
+
+    std::vector<State> m_stack;
+    int m_overflow = 0; // groups opened beyond MaxDepth
+    int m_skipChars = 0;
+
+    QString m_pending;
+    QTextCharFormat m_pendingFormat;
+    bool m_formatDirty = true;
+    QTextCharFormat m_format;
+
+    bool m_paragraphPending = false; // a \par was read; the next content opens a paragraph
+    bool m_paragraphTouched = false;
+
+    QHash<int, QString> m_fonts;
+    int m_defaultFont = 0;
+    int m_fontNumber = 0;
+    QString m_fontName;
+
+    QList<QColor> m_colors; // invalid: the automatic colour
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
+
+    std::vector<FieldContext> m_fields;
+    QSet<int> m_keysWithText;
+    int m_nextFieldKey = 1;
+    std::vector<PictureContext> m_pictures; // one per open \pict group (normally one)
+
+    QTextTable *m_table = nullptr;
+    int m_row = 0;
+    int m_column = 0;
+    bool m_rowPending = false;
+    bool m_cellPending = false;
+    int m_rowCells = 0; // \cellx of the row definition in force
+
+    qint64 m_decodedBudget = MaxDecodedPixelBytes;
+    int m_imageCounter = 0;
+};
+
+void Reader::run()
+{
+    m_stack.reserve(64);
+    m_stack.push_back(State{});
+    m_cursor.beginEditBlock();
+    if (m_cursor.hasSelection())
+        m_cursor.removeSelectedText();
+    m_fontName.reserve(32);
+
+    // Skip to the first group: looksLikeRtf checked it is there.
+    while (m_pos < m_in.size() && m_in[m_pos] != '{')
+        ++m_pos;
+    bool started = false;
+
+    while (m_pos < m_in.size()) {
+        const char c = m_in[m_pos++];
+        switch (c) {
+        case '{':
+            if (!started) {
+                started = true; // the document group itself: keep the base state
+                break;
+            }
+            openGroup();
+            break;
+        case '}':
+            if (m_stack.size() <= 1 && m_overflow == 0) {
+                m_pos = m_in.size(); // the document group ends: ignore what follows
+                break;
+            }
+            closeGroup();
+            break;
+        case '\\': {
+            if (m_pos >= m_in.size())
+                break;
+            const char n = m_in[m_pos];
+            if (isLetter(n)) {
+                const qsizetype start = m_pos;
+                while (m_pos < m_in.size() && isLetter(m_in[m_pos]) && m_pos - start < 32)
+                    ++m_pos;
+                const QByteArrayView word = m_in.sliced(start, m_pos - start);
+                bool hasParam = false;
+                bool negative = false;
+                qint64 value = 0;
+                if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size() &&
+                    m_in[m_pos + 1] >= '0' && m_in[m_pos + 1] <= '9') {
+                    negative = true;
+                    ++m_pos;
+                }
+                int digits = 0;
+                while (m_pos < m_in.size() && m_in[m_pos] >= '0' && m_in[m_pos] <= '9') {
+                    if (digits < 10)
+                        value = value * 10 + (m_in[m_pos] - '0');
+                    ++digits;
+                    ++m_pos;
+                    hasParam = true;
+                }
+                if (m_pos < m_in.size() && m_in[m_pos] == ' ')
+                    ++m_pos;
+                value = std::clamp<qint64>(negative ? -value : value,
+                                           std::numeric_limits<int>::min(),
+                                           std::numeric_limits<int>::max());
+                if (m_overflow == 0)
+                    controlWord(word, hasParam, int(value));
+                else if (word == "bin" && hasParam && value > 0)
+                    m_pos += std::min<qint64>(value, m_in.size() - m_pos);
+            } else {
+                ++m_pos;
+                if (m_overflow == 0)
+                    controlSymbol(n);
+            }
+            break;
+        }
+        case '\r':
+        case '\n':
+            break;
+        default:
+            if (m_overflow == 0)
+                text(quint8(c) < 0x80 ? QChar(char16_t(c))
+                                      : fromCp1252(QByteArrayView(&c, 1)).at(0));
+            break;
+        }
+    }
+
+    // Truncated input: close what is open so fields and pictures still land.
+    while (m_stack.size() > 1)
+        closeGroup();
+    flushText();
+    if (m_paragraphTouched || !m_paragraphPending)
+        applyBlockFormat();
+    if (m_table)
+        leaveTable();
+    m_cursor.endEditBlock();
+}
+
+void Reader::openGroup()
+{
+    if (m_stack.size() >= MaxDepth || m_overflow > 0) {
+        ++m_overflow;
+        return;
+    }
+    m_stack.push_back(m_stack.back());
+    // A new group resets the count of fallback characters still to skip.
+    m_skipChars = 0;
+}
+
+void Reader::closeGroup()
+{
+    if (m_overflow > 0) {
+        --m_overflow;
+        return;
+    }
+    if (m_stack.size() <= 1)
+        return;
+    const State closing = m_stack.back();
+    const State &outer = m_stack[m_stack.size() - 2];
+    if (closing.dest == Dest::Normal && (closing.halfPoints != outer.halfPoints ||
+                                         closing.font != outer.font || closing.bold != outer.bold ||
+                                         closing.italic != outer.italic ||
+                                         closing.underline != outer.underline ||
+                                         closing.strike != outer.strike ||
+                                         closing.foreground != outer.foreground ||
+                                         closing.background != outer.background ||
+                                         closing.verticalAlign != outer.verticalAlign ||
+                                         closing.field != outer.field))
+        m_formatDirty = true;
+
+    if (closing.dest == Dest::Picture && outer.dest != Dest::Picture) {
+        finishPicture();
+    } else if (closing.dest == Dest::FontTable && outer.dest != Dest::FontTable) {
+        // A font table written without inner groups may end without ";".
+        if (!m_fontName.trimmed().isEmpty() && m_fonts.size() < MaxFonts)
+            m_fonts.insert(m_fontNumber, m_fontName.trimmed());
+        m_fontName.clear();
+    } else if (closing.dest == Dest::FontTable) {
+        if (!m_fontName.trimmed().isEmpty() && m_fonts.size() < MaxFonts &&
+            !m_fonts.contains(m_fontNumber))
+            m_fonts.insert(m_fontNumber, m_fontName.trimmed());
+        m_fontName.clear();
+    } else if (closing.dest == Dest::FieldInstruction && outer.dest != Dest::FieldInstruction &&
+               closing.field >= 0) {
+        parseInstruction(m_fields[size_t(closing.field)]);
+    }
+    if (closing.field >= 0 && closing.field != outer.field) {
+        flushText();
+        m_stack.pop_back();
+        finishField(closing.field);
+        m_skipChars = 0;
+        return;
+    }
+    m_stack.pop_back();
+    m_skipChars = 0;
+}
+
+void Reader::controlSymbol(char c)
+{
+    switch (c) {
+    case '\\':
+    case '{':
+    case '}':
+        text(QChar(char16_t(c)));
+        break;
+    case '~':
+        text(QChar(0x00A0));
+        break;
+    case '_':
+        text(QChar(0x2011));
+        break;
+    case '-': // optional hyphen: nothing to show
+        break;
+    case '\'': {
+        if (m_pos + 1 < m_in.size() + 1 && m_pos + 2 <= m_in.size()) {
+            const int hi = hexValue(m_in[m_pos]);
+            const int lo = hexValue(m_in[m_pos + 1]);
+            if (hi >= 0 && lo >= 0) {
+                m_pos += 2;
+                const char byte = char(hi * 16 + lo);
+                text(fromCp1252(QByteArrayView(&byte, 1)).at(0));
+                break;
+            }
+        }
+        break;
+    }
+    case '*':
+        // An ignorable destination: unless we know it, it is skipped.
+        if (m_pos < m_in.size()) {
+            qsizetype p = m_pos;
+            while (p < m_in.size() && (m_in[p] == ' ' || m_in[p] == '\r' || m_in[p] == '\n'))
+                ++p;
+            if (p + 7 < m_in.size() && m_in.sliced(p).startsWith("\\fldinst"))
+                break;
+            if (p + 9 < m_in.size() && m_in.sliced(p).startsWith("\\shppict"))
+                break;
+            if (p + 10 < m_in.size() && m_in.sliced(p).startsWith("\\qosetting"))
+                break;
+        }
+        st().dest = Dest::Skip;
+        break;
+    case '\r':
+    case '\n':
+        controlWord("par", false, 0);
+        break;
+    case '\t':
+        controlWord("tab", false, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
+{
+    State &s = st();
+    if (s.dest == Dest::Skip) {
+        if (w == "bin" && hasParam && param > 0)
+            m_pos += std::min<qint64>(param, m_in.size() - m_pos);
+        return;
+    }
+    const bool on = !hasParam || param != 0;
+
+    if (s.dest == Dest::Picture) {
+        PictureContext &p = m_pictures.back();
+        if (w == "pngblip")
+            p.kind = Png;
+        else if (w == "jpegblip")
+            p.kind = Jpeg;
+        else if (w == "dibitmap")
+            p.kind = Dib;
+        else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "wbitmap" ||
+                 w == "pmmetafile")
+            p.kind = NoPicture;
+        else if (w == "picw")
+            p.width = param;
+        else if (w == "pich")
+            p.height = param;
+        else if (w == "picwgoal")
+            p.goalWidth = clampTwips(param);
+        else if (w == "pichgoal")
+            p.goalHeight = clampTwips(param);
+        else if (w == "picscalex")
+            p.scaleX = std::clamp(param, 1, 1000);
+        else if (w == "picscaley")
+            p.scaleY = std::clamp(param, 1, 1000);
+        else if (w == "qosetting")
+            p.setting = param;
+        else if (w == "bin" && hasParam && param > 0) {
+            const qsizetype n = std::min<qint64>(param, m_in.size() - m_pos);
+            if (p.data.size() + n <= MaxPictureBytes)
+                p.data.append(m_in.sliced(m_pos, n).data(), n);
+            else
+                p.skip = true;
+            m_pos += n;
+        }
+        return;
+    }
+
+    if (s.dest == Dest::Object) {
+        if (w == "result")
+            s.dest = Dest::Normal;
+        return;
+    }
+    if (s.dest == Dest::FontTable) {
+        if (w == "f")
+            m_fontNumber = param;
+        return;
+    }
+    if (s.dest == Dest::ColorTable) {
+        if (w == "red")
+            m_red = std::clamp(param, 0, 255), m_colorSet = true;
+        else if (w == "green")
+            m_green = std::clamp(param, 0, 255), m_colorSet = true;
+        else if (w == "blue")
+            m_blue = std::clamp(param, 0, 255), m_colorSet = true;
+        return;
+    }
+
+    if (w == "bin") {
+        if (hasParam && param > 0)
+            m_pos += std::min<qint64>(param, m_in.size() - m_pos);
+        if (m_skipChars > 0)
+            --m_skipChars;
+        return;
+    }
+    // Fallback characters of \uN are skipped, a control word counting as one.
+    if (m_skipChars > 0 && w != "u") {
+        --m_skipChars;
+        return;
+    }
+    if (w == "qosetting") {
+        if (s.field >= 0)
+            m_fields[size_t(s.field)].setting = param;
+        return;
+    }
+    if (s.dest == Dest::FieldInstruction) {
+        // Only characters count in an instruction.
+        if (w == "u") {
+            int code = param < 0 ? param + 65536 : param;
+            if (code >= 0 && code <= 0xFFFF)
+                text(QChar(char16_t(code)));
+            m_skipChars = s.uc;
+        } else if (w == "uc") {
+            s.uc = std::clamp(param, 0, 10);
+        } else if (w == "tab") {
+            text(QChar(u' '));
+        } else if (w == "lquote" || w == "rquote") {
+            text(QChar(u'\''));
+        } else if (w == "ldblquote" || w == "rdblquote") {
+            text(QChar(u'"'));
+        }
+        return;
+    }
+
+    auto charChanged = [this] { m_formatDirty = true; };
+
+    // destinations
+    if (w == "fonttbl") {
+        s.dest = Dest::FontTable;
+        m_fontName.clear();
+        return;
+    }
+    if (w == "colortbl") {
+        s.dest = Dest::ColorTable;
+        m_red = m_green = m_blue = 0;
+        m_colorSet = false;
+        return;
+    }
+    if (w == "pict") {
+        flushText();
+        s.dest = Dest::Picture;
+        m_pictures.push_back(PictureContext{});
+        return;
+    }
+    if (w == "field") {
+        flushText();
+        if (m_fields.size() < 1024) {
+            m_fields.push_back(FieldContext{});
+            s.field = int(m_fields.size() - 1);
+            m_formatDirty = true;
+        } else {
+            s.dest = Dest::Skip;
+        }
+        return;
+    }
+    if (w == "fldinst") {
+        s.dest = s.field >= 0 ? Dest::FieldInstruction : Dest::Skip;
+        return;
+    }
+    if (w == "fldrslt") {
+        if (s.field >= 0)
+            m_fields[size_t(s.field)].hasResult = true;
+        return;
+    }
+    if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "headerl" ||
+        w == "headerr" || w == "headerf" || w == "footerl" || w == "footerr" || w == "footerf" ||
+        w == "footnote" || w == "listtable" || w == "listoverridetable" || w == "revtbl" ||
+        w == "rsidtbl" || w == "filetbl" || w == "xe" || w == "tc" ||
+        w == "nonshppict" || w == "template" || w == "docvar" || w == "userprops" ||
+        w == "pgdsctbl" || w == "fchars" || w == "lchars" || w == "pnseclvl" || w == "objdata" ||
+        w == "annotation" || w == "atnid" || w == "atnauthor" || w == "shp" || w == "shpinst" ||
+        w == "shptxt" || w == "datafield" || w == "formfield") {
+        // \object keeps its \result, which a later group names.
+        s.dest = Dest::Skip;
+        return;
+    }
+    if (w == "object") {
+        s.dest = Dest::Object;
+        return;
+    }
+    if (w == "result" || w == "shppict") {
+        s.dest = Dest::Normal;
+        return;
+    }
+
+    // document
+    if (w == "deff") {
+        m_defaultFont = param;
+        return;
+    }
+    if (w == "uc") {
+        s.uc = std::clamp(param, 0, 10);
+        return;
+    }
+    if (w == "u") {
+        int code = param;
+        if (code < 0)
+            code += 65536;
+        if (code >= 0 && code <= 0xFFFF)
+            text(QChar(char16_t(code)));
+        m_skipChars = s.uc;
+        return;
+    }
+
+    // special characters
+    if (w == "par" || w == "sect" || w == "page") {
+        endParagraph();
+        return;
+    }
+    if (w == "line") {
+        text(QChar::LineSeparator);
+        return;
+    }
+    if (w == "tab") {
+        text(QChar(u'\t'));
+        return;
+    }
+    if (w == "emdash")
+        return text(QChar(0x2014));
+    if (w == "endash")
+        return text(QChar(0x2013));
+    if (w == "bullet")
+        return text(QChar(0x2022));
+    if (w == "lquote")
+        return text(QChar(0x2018));
+    if (w == "rquote")
+        return text(QChar(0x2019));
+    if (w == "ldblquote")
+        return text(QChar(0x201C));
+    if (w == "rdblquote")
+        return text(QChar(0x201D));
+    if (w == "emspace" || w == "enspace" || w == "qmspace")
+        return text(QChar(u' '));
+
+    // character formatting
+    if (w == "plain") {
+        s.font = -1;
+        s.halfPoints = 24;
+        s.bold = s.italic = s.underline = s.strike = false;
+        s.foreground = s.background = 0;
+        s.verticalAlign = 0;
+        return charChanged();
+    }
+    if (w == "f") {
+        s.font = param;
+        return charChanged();
+    }
+    if (w == "fs") {
+        s.halfPoints = hasParam ? std::clamp(param, 2, MaxFontHalfPoints) : 24;
+        return charChanged();
+    }
+    if (w == "b") {
+        s.bold = on;
+        return charChanged();
+    }
+    if (w == "i") {
+        s.italic = on;
+        return charChanged();
+    }
+    if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" ||
+        w == "uldashdd" || w == "ulw" || w == "ulwave" || w == "ulth" || w == "ulhwave" ||
+        w == "ululdbwave") {
+        s.underline = on;
+        return charChanged();
+    }
+    if (w == "ulnone") {
+        s.underline = false;
+        return charChanged();
+    }
+    if (w == "strike" || w == "striked") {
+        s.strike = on;
+        return charChanged();
+    }
+    if (w == "cf") {
+        s.foreground = param;
+        return charChanged();
+    }
+    if (w == "highlight" || w == "cb" || w == "chcbpat") {
+        s.background = param;
+        return charChanged();
+    }
+    if (w == "super" || w == "up") {
+        s.verticalAlign = on ? 1 : 0;
+        return charChanged();
+    }
+    if (w == "sub" || w == "dn") {
+        s.verticalAlign = on ? -1 : 0;
+        return charChanged();
+    }
+    if (w == "nosupersub") {
+        s.verticalAlign = 0;
+        return charChanged();
+    }
+
+    // paragraph formatting
+    if (w == "pard") {
+        s.align = 0;
+        s.leftIndent = s.rightIndent = s.firstIndent = 0;
+        s.spaceBefore = s.spaceAfter = 0;
+        s.lineSpacing = 0;
+        s.lineMultiple = false;
+        s.inTable = false;
+        s.tabs.clear();
+        s.nextTabType = QTextOption::LeftTab;
+        return;
+    }
+    if (w == "ql")
+        s.align = 0;
+    else if (w == "qc")
+        s.align = 1;
+    else if (w == "qr")
+        s.align = 2;
+    else if (w == "qj")
+        s.align = 3;
+    else if (w == "li")
+        s.leftIndent = clampTwips(param);
+    else if (w == "ri")
+        s.rightIndent = clampTwips(param);
+    else if (w == "fi")
+        s.firstIndent = clampTwips(param);
+    else if (w == "sb")
+        s.spaceBefore = std::clamp(param, 0, MaxTwips);
+    else if (w == "sa")
+        s.spaceAfter = std::clamp(param, 0, MaxTwips);
+    else if (w == "sl")
+        s.lineSpacing = clampTwips(param);
+    else if (w == "slmult")
+        s.lineMultiple = on;
+    else if (w == "tqr")
+        s.nextTabType = QTextOption::RightTab;
+    else if (w == "tqc")
+        s.nextTabType = QTextOption::CenterTab;
+    else if (w == "tqdec")
+        s.nextTabType = QTextOption::DelimiterTab;
+    else if (w == "tx" || w == "tb") {
+        if (s.tabs.size() < MaxTabs)
+            s.tabs.append(TabStop{std::clamp(param, 0, MaxTwips), s.nextTabType});
+        s.nextTabType = QTextOption::LeftTab;
+    }
+    // tables
+    else if (w == "trowd")
+        m_rowCells = 0;
+    else if (w == "cellx")
+        m_rowCells = std::min(m_rowCells + 1, MaxColumns);
+    else if (w == "intbl")
+        s.inTable = true;
+    else if (w == "cell" || w == "nestcell") {
+        nextCell();
+    } else if (w == "row" || w == "nestrow") {
+        endRow();
+    }
+}
+
+void Reader::text(QChar c)
+{
+    State &s = st();
+    switch (s.dest) {
+    case Dest::Skip:
+    case Dest::Object:
+        return;
+    case Dest::FontTable:
+        fontTableText(c);
+        return;
+    case Dest::ColorTable:
+        if (c == u';')
+            colorTableEnd();
+        return;
+    case Dest::Picture: {
+        PictureContext &p = m_pictures.back();
+        const int v = c.unicode() < 128 ? hexValue(char(c.unicode())) : -1;
+        if (v < 0 || p.skip)
+            return;
+        if (p.nibble < 0) {
+            p.nibble = v;
+        } else {
+            if (p.data.size() < MaxPictureBytes)
+                p.data.append(char(p.nibble * 16 + v));
+            else
+                p.skip = true;
+            p.nibble = -1;
+        }
+        return;
+    }
+    case Dest::FieldInstruction:
+        if (m_skipChars > 0) {
+            --m_skipChars;
+            return;
+        }
+        if (s.field >= 0 && m_fields[size_t(s.field)].instruction.size() < MaxFieldInstruction)
+            m_fields[size_t(s.field)].instruction.append(c);
+        return;
+    case Dest::Normal:
+        break;
+    }
+    if (m_skipChars > 0) {
+        --m_skipChars;
+        return;
+    }
+    if (m_formatDirty || m_pending.isEmpty()) {
+        const QTextCharFormat f = charFormat();
+        if (!m_pending.isEmpty() && f != m_pendingFormat)
+            flushText();
+        if (m_pending.isEmpty())
+            m_pendingFormat = f;
+    }
+    if (m_pending.isEmpty())
+        ensureParagraph();
+    m_pending.append(c);
+}
+
+void Reader::fontTableText(QChar c)
+{
+    if (c == u';') {
+        const QString name = m_fontName.trimmed();
+        if (!name.isEmpty() && m_fonts.size() < MaxFonts)
+            m_fonts.insert(m_fontNumber, name);
+        m_fontName.clear();
+    } else if (m_fontName.size() < 256) {
+        m_fontName.append(c);
+    }
+}
+
+void Reader::colorTableEnd()
+{
+    if (m_colors.size() < MaxColors)
+        m_colors.append(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+    m_red = m_green = m_blue = 0;
+    m_colorSet = false;
+}
+
+QTextCharFormat Reader::charFormat()
+{
+    if (!m_formatDirty)
+        return m_format;
+    const State &s = st();
+    QTextCharFormat f;
+    const QString family = m_fonts.value(s.font < 0 ? m_defaultFont : s.font);
+    if (!family.isEmpty())
+        f.setFontFamilies(QStringList{family});
+    f.setFontPointSize(s.halfPoints / 2.0);
+    if (s.bold)
+        f.setFontWeight(QFont::Bold);
+    if (s.italic)
+        f.setFontItalic(true);
+    if (s.underline)
+        f.setFontUnderline(true);
+    if (s.strike)
+        f.setFontStrikeOut(true);
+    if (s.foreground > 0 && s.foreground < m_colors.size() && m_colors[s.foreground].isValid())
+        f.setForeground(m_colors[s.foreground]);
+    if (s.background > 0 && s.background < m_colors.size() && m_colors[s.background].isValid())
+        f.setBackground(m_colors[s.background]);
+    if (s.verticalAlign > 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    else if (s.verticalAlign < 0)
+        f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (s.field >= 0) {
+        // The innermost text field gives its data to the text.
+        for (int i = s.field; i >= 0; --i) {
+            const FieldContext &fc = m_fields[size_t(i)];
+            if (fc.textField) {
+                f.setProperty(FieldData, fc.data);
+                f.setProperty(FieldKey, fc.key);
+                break;
+            }
+        }
+    }
+    m_format = f;
+    m_formatDirty = false;
+    return f;
+}
+
+QTextBlockFormat Reader::blockFormat() const
+{
+    const State &s = m_stack.back();
+    QTextBlockFormat f;
+    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
+                                           Qt::AlignJustify};
+    f.setAlignment(aligns[s.align]);
+    if (s.leftIndent)
+        f.setLeftMargin(s.leftIndent / TwipsPerUnit);
+    if (s.rightIndent)
+        f.setRightMargin(s.rightIndent / TwipsPerUnit);
+    if (s.firstIndent)
+        f.setTextIndent(s.firstIndent / TwipsPerUnit);
+    if (s.spaceBefore)
+        f.setTopMargin(s.spaceBefore / TwipsPerUnit);
+    if (s.spaceAfter)
+        f.setBottomMargin(s.spaceAfter / TwipsPerUnit);
+    if (s.lineSpacing != 0) {
+        if (s.lineMultiple && s.lineSpacing > 0)
+            f.setLineHeight(s.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+        else if (s.lineSpacing > 0)
+            f.setLineHeight(s.lineSpacing / TwipsPerUnit, QTextBlockFormat::MinimumHeight);
+        else
+            f.setLineHeight(-s.lineSpacing / TwipsPerUnit, QTextBlockFormat::FixedHeight);
+    }
+    if (!s.tabs.isEmpty()) {
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(s.tabs.size());
+        for (const TabStop &t : s.tabs)
+            tabs.append(QTextOption::Tab(t.twips / TwipsPerUnit, t.type,
+                                         t.type == QTextOption::DelimiterTab ? QChar(u'.')
+                                                                             : QChar()));
+        f.setTabPositions(tabs);
+    }
+    return f;
+}
+
+void Reader::applyBlockFormat()
+{
+    m_cursor.setBlockFormat(blockFormat());
+}
+
+void Reader::flushText()
+{
+    if (m_pending.isEmpty())
+        return;
+    m_cursor.insertText(m_pending, m_pendingFormat);
+    m_pending.clear();
+    if (m_pendingFormat.hasProperty(FieldKey))
+        m_keysWithText.insert(m_pendingFormat.property(FieldKey).toInt());
+}
+
+void Reader::ensureParagraph()
+{
+    const bool inTable = st().inTable;
+    if (m_table && !inTable) {
+        leaveTable();
+        m_paragraphPending = false;
+    } else if (inTable && !m_table) {
+        // The table goes after the paragraph just ended: it needs no paragraph of its own.
+        m_paragraphPending = false;
+        enterTableCell();
+    } else if (inTable && m_rowPending) {
+        m_paragraphPending = false;
+        enterTableCell();
+    } else if (inTable && m_cellPending) {
+        m_paragraphPending = false;
+        m_cellPending = false;
+        if (m_column >= m_table->columns() && m_table->columns() < MaxColumns)
+            m_table->appendColumns(1);
+        m_column = std::min(m_column, m_table->columns() - 1);
+        m_cursor = m_table->cellAt(m_row, m_column).firstCursorPosition();
+    }
+    if (m_paragraphPending) {
+        m_cursor.insertBlock(blockFormat(), charFormat());
+        m_paragraphPending = false;
+    }
+    m_paragraphTouched = true;
+}
+
+void Reader::endParagraph()
+{
+    flushText();
+    ensureParagraph();
+    applyBlockFormat();
+    m_paragraphPending = true;
+    m_paragraphTouched = false;
+}
+
+void Reader::enterTableCell()
+{
+    if (!m_table) {
+        QTextTableFormat tf;
+        tf.setBorder(1);
+        tf.setCellPadding(2);
+        tf.setCellSpacing(0);
+        tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        m_table = m_cursor.insertTable(1, std::max(1, m_rowCells), tf);
+        m_row = 0;
+        m_column = 0;
+        m_rowPending = false;
+        return;
+    }
+    if (m_rowPending) {
+        if (m_table->rows() >= MaxRows) {
+            // Too many rows: the rest goes into the last row's last cell.
+            m_rowPending = false;
+            return;
+        }
+        m_table->appendRows(1);
+        m_row = m_table->rows() - 1;
+        m_column = 0;
+        m_rowPending = false;
+        m_cellPending = false;
+        m_cursor = m_table->cellAt(m_row, 0).firstCursorPosition();
+    }
+}
+
+void Reader::leaveTable()
+{
+    flushText();
+    m_cursor = m_table->lastCursorPosition();
+    m_cursor.movePosition(QTextCursor::NextBlock);
+    m_table = nullptr;
+    m_rowPending = false;
+}
+
+void Reader::nextCell()
+{
+    flushText();
+    if (!st().inTable && !m_table)
+        st().inTable = true; // \cell outside \intbl: take it as a table anyway
+    ensureParagraph();
+    if (!m_table)
+        return;
+    applyBlockFormat();
+    m_paragraphPending = false;
+    // The next cell is entered when content comes: after the last cell of a row comes \row.
+    if (m_column + 1 < MaxColumns) {
+        ++m_column;
+        m_cellPending = true;
+    }
+}
+
+void Reader::endRow()
+{
+    flushText();
+    if (!m_table)
+        return;
+    // The \cell before \row moved into a cell past the last one of this row: that is fine, the
+    // next row starts afresh.
+    m_rowPending = true;
+    m_cellPending = false;
+    m_paragraphPending = false;
+}
+
+QImage Reader::decode(const QByteArray &data, const char *format)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    if (bytes > m_decodedBudget)
+        return {};
+    QImage image = reader.read();
+    if (!image.isNull())
+        m_decodedBudget -= bytes;
+    return image;
+}
+
+void Reader::finishPicture()
+{
+    if (m_pictures.empty())
+        return;
+    PictureContext p = std::move(m_pictures.back());
+    m_pictures.pop_back();
+    if (p.kind == NoPicture || p.skip)
+        return;
+    QImage image;
+    QByteArray stored = p.data;
+    if (p.kind == Png)
+        image = decode(p.data, "png");
+    else if (p.kind == Jpeg)
+        image = decode(p.data, "jpeg");
+    else if (p.kind == Dib) {
+        const QByteArray bmp = bmpFromDib(p.data);
+        if (!bmp.isEmpty())
+            image = decode(bmp, "bmp");
+    }
+    if (image.isNull())
+        return;
+    // Size on the page: the goal size in twips, else the picture's own pixels at 96 dpi.
+    int w = p.goalWidth > 0 ? p.goalWidth : clampTwips(image.width() * 15);
+    int h = p.goalHeight > 0 ? p.goalHeight : clampTwips(image.height() * 15);
+    w = clampTwips(int(qint64(w) * p.scaleX / 100));
+    h = clampTwips(int(qint64(h) * p.scaleY / 100));
+
+    QString fileName;
+    if (st().field >= 0) {
+        FieldContext &fc = m_fields[size_t(st().field)];
+        if (fc.linkedPicture && !fc.pictureInserted) {
+            fileName = fc.pictureFile;
+            fc.pictureInserted = true;
+            if (p.setting == 0)
+                p.setting = fc.setting;
+        }
+    }
+    insertImage(image, w, h, p.kind, stored, fileName, p.setting);
+}
+
+void Reader::insertImage(const QImage &image, int widthTwips, int heightTwips, PictureKind kind,
+                         const QByteArray &data, const QString &fileName, int setting)
+{
+    flushText();
+    ensureParagraph();
+    QTextDocument *doc = m_cursor.document();
+    // Names only need to be unique within the document.
+    QString name;
+    do {
+        name = QStringLiteral("qoimage:%1").arg(++m_imageCounter);
+    } while (doc->resource(QTextDocument::ImageResource, QUrl(name)).isValid());
+    doc->addResource(QTextDocument::ImageResource, QUrl(name), QVariant(image));
+    QTextImageFormat f;
+    f.setName(name);
+    f.setWidth(std::max(1, widthTwips) / TwipsPerUnit);
+    f.setHeight(std::max(1, heightTwips) / TwipsPerUnit);
+    f.setProperty(ImageFileName, fileName);
+    f.setProperty(ImageSetting, setting);
+    if (kind != NoPicture) {
+        f.setProperty(ImageKind, int(kind));
+        f.setProperty(ImageData, data);
+    }
+    m_cursor.insertImage(f);
+    m_formatDirty = true;
+}
+
+void Reader::insertLinkedPicture(const FieldContext &field)
+{
+    QImage image;
+    const QString &path = field.pictureFile;
+    QFileInfo info(path);
+    if (!path.isEmpty() && info.isFile()) {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() * 4 <= m_decodedBudget) {
+            image = reader.read();
+            if (!image.isNull())
+                m_decodedBudget -= qint64(size.width()) * size.height() * 4;
+        }
+    }
+    if (image.isNull()) {
+        if (m_result)
+            m_result->missingImages.append(path);
+        image = QImage(32, 32, QImage::Format_RGB32);
+        image.fill(QColor(0xC0, 0xC0, 0xC0));
+    }
+    insertImage(image, image.width() * 15, image.height() * 15, NoPicture, {}, path,
+                field.setting);
+}
+
+void Reader::parseInstruction(FieldContext &field)
+{
+    QStringView inst = QStringView(field.instruction).trimmed();
+    if (inst.startsWith(QLatin1String("QFIELD"), Qt::CaseSensitive) &&
+        (inst.size() == 6 || inst.at(6) == u' ')) {
+        field.textField = true;
+        // Exactly one blank separates the word from the data; the data keeps its own blanks.
+        QStringView raw = QStringView(field.instruction);
+        const qsizetype at = raw.indexOf(QLatin1String("QFIELD"));
+        QStringView rest = raw.mid(at + 6);
+        if (rest.startsWith(u' '))
+            rest = rest.mid(1);
+        field.data = rest.toString();
+        field.key = m_nextFieldKey++;
+        m_formatDirty = true;
+    } else if (inst.startsWith(QLatin1String("INCLUDEPICTURE"), Qt::CaseInsensitive)) {
+        field.linkedPicture = true;
+        QStringView rest = inst.mid(14).trimmed();
+        if (rest.startsWith(u'"')) {
+            const qsizetype end = rest.indexOf(u'"', 1);
+            field.pictureFile = (end < 0 ? rest.mid(1) : rest.mid(1, end - 1)).toString();
+        } else {
+            field.pictureFile = rest.split(u' ').value(0).toString();
+        }
+    }
+}
+
+void Reader::finishField(int index)
+{
+    FieldContext &field = m_fields[size_t(index)];
+    // The field's own group is closed and popped: we are back in the outer state.
+    if (field.textField) {
+        // A field with no visible text keeps a mark, so it can still be found and filled.
+        if (!m_keysWithText.contains(field.key)) {
+            QTextCharFormat f = charFormat();
+            f.setProperty(FieldData, field.data);
+            f.setProperty(FieldKey, field.key);
+            ensureParagraph();
+            m_cursor.insertText(QString(QChar(EmptyFieldMark)), f);
+        }
+    } else if (field.linkedPicture && !field.pictureInserted) {
+        field.pictureInserted = true;
+        insertLinkedPicture(field);
+    }
+    m_formatDirty = true;
+    if (index == int(m_fields.size()) - 1)
+        m_fields.pop_back();
+}
+
+} // namespace
+
+bool RtfReader::looksLikeRtf(QByteArrayView rtf)
+{
+    qsizetype i = 0;
+    while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\t' || rtf[i] == '\r' || rtf[i] == '\n'))
+        ++i;
+    return rtf.sliced(i).startsWith("{\\rtf");
+}
+
+bool RtfReader::read(QByteArrayView rtf, QTextCursor &cursor, RtfReadResult *result)
+{
+    if (!looksLikeRtf(rtf) || cursor.isNull())
+        return false;
+    Reader reader(rtf, cursor, result);
+    reader.run();
+    return true;
+}

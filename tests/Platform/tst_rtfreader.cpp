@@ -1,0 +1,464 @@
+#include "Platform/RichTextDocument.h"
+#include "Platform/RichTextFormat.h"
+#include "Platform/RtfReader.h"
+#include "Platform/RtfWriter.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+
+namespace {
+
+QString plainOf(const QByteArray &rtf)
+{
+    RichTextDocument doc;
+    if (!doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf))
+        return QStringLiteral("<not rtf>");
+    return doc.Text();
+}
+
+// The character format at the first occurrence of `text`.
+QTextCharFormat formatAt(const QTextDocument *doc, const QString &text)
+{
+    const QTextCursor found = doc->find(text);
+    if (found.isNull())
+        return {};
+    QTextCursor c(const_cast<QTextDocument *>(doc));
+    c.setPosition(found.selectionStart() + 1);
+    return c.charFormat();
+}
+
+QByteArray pngHex(int w, int h, QColor color)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data.toHex();
+}
+
+QByteArray dibHex(int w, int h)
+{
+    // 24-bit bottom-up DIB, rows padded to 4 bytes, all blue.
+    QByteArray dib;
+    auto u32 = [&](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            dib.append(char((v >> (8 * i)) & 0xFF));
+    };
+    auto u16 = [&](quint16 v) {
+        dib.append(char(v & 0xFF));
+        dib.append(char(v >> 8));
+    };
+    const int stride = ((w * 3) + 3) & ~3;
+    u32(40);
+    u32(quint32(w));
+    u32(quint32(h));
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(quint32(stride * h));
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
+    for (int y = 0; y < h; ++y) {
+        QByteArray row(stride, '\0');
+        for (int x = 0; x < w; ++x)
+            row[x * 3] = char(0xFF);
+        dib.append(row);
+    }
+    return dib.toHex();
+}
+
+} // namespace
+
+class TestRtfReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void plainText_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("simple") << QByteArray("{\\rtf1\\ansi Ciao mondo\\par }") << u"Ciao mondo"_qs;
+        QTest::newRow("two paragraphs") << QByteArray("{\\rtf1 uno\\par due\\par }")
+                                        << u"uno\r\ndue"_qs;
+        QTest::newRow("empty paragraph between")
+            << QByteArray("{\\rtf1 uno\\par\\par due\\par }") << u"uno\r\n\r\ndue"_qs;
+        QTest::newRow("no final par") << QByteArray("{\\rtf1 uno\\par due}") << u"uno\r\ndue"_qs;
+        QTest::newRow("editor's empty document")
+            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\f0\\fs20 \\par }")
+            << QString();
+        QTest::newRow("escapes") << QByteArray("{\\rtf1 a\\\\b\\{c\\}d}") << u"a\\b{c}d"_qs;
+        QTest::newRow("hex cp1252") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 perch\\'e9 \\'80\\'96}")
+                                    << u"perché €–"_qs;
+        QTest::newRow("unicode with fallback")
+            << QByteArray("{\\rtf1\\uc1 \\u8364?\\u-3913?}") << QString::fromUtf16(u"€\uF0B7");
+        QTest::newRow("unicode uc2 fallback hex")
+            << QByteArray("{\\rtf1\\uc2 a\\u948\\'64\\'64b}") << u"aδb"_qs;
+        QTest::newRow("unicode uc0") << QByteArray("{\\rtf1\\uc0 \\u945\\u946}") << u"αβ"_qs;
+        QTest::newRow("surrogate pair") << QByteArray("{\\rtf1\\uc1 \\u-10179?\\u-8704?}")
+                                        << QString::fromUtf8("\xF0\x9F\x98\x80");
+        QTest::newRow("nested groups restore")
+            << QByteArray("{\\rtf1 a{\\b b{\\i c}d}e}") << u"abcde"_qs;
+        QTest::newRow("unknown destination skipped")
+            << QByteArray("{\\rtf1{\\*\\generator Foo 1.0;}{\\*\\unknown {x}y}testo}") << u"testo"_qs;
+        QTest::newRow("skipped known destinations")
+            << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header H}testo}")
+            << u"testo"_qs;
+        QTest::newRow("unknown control word") << QByteArray("{\\rtf1\\foo12\\bar a\\baz-3 b}")
+                                              << u"ab"_qs;
+        QTest::newRow("special characters")
+            << QByteArray("{\\rtf1 \\lquote a\\rquote \\ldblquote b\\rdblquote \\emdash\\endash\\bullet\\~x}")
+            << QString::fromUtf16(u"\u2018a\u2019\u201Cb\u201D\u2014\u2013\u2022\u00A0x");
+        QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c}")
+                                      << u"a\tb\r\nc"_qs;
+        QTest::newRow("raw newlines ignored") << QByteArray("{\\rtf1 ab\r\ncd\n}") << u"abcd"_qs;
+        QTest::newRow("escaped newline is par") << QByteArray("{\\rtf1 ab\\\ncd}") << u"ab\r\ncd"_qs;
+        QTest::newRow("text after document group ignored")
+            << QByteArray("{\\rtf1 a}garbage") << u"a"_qs;
+        QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b grassetto") << u"grassetto"_qs;
+        QTest::newRow("unbalanced closing") << QByteArray("{\\rtf1 a}}}b") << u"a"_qs;
+        QTest::newRow("field visible text")
+            << QByteArray("{\\rtf1 x {\\field{\\*\\fldinst QFIELD CLZ__01__}{\\fldrslt __01__}} y}")
+            << u"x __01__ y"_qs;
+        QTest::newRow("foreign field keeps result")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"http://a\"}{\\fldrslt link}}}")
+            << u"link"_qs;
+        QTest::newRow("object keeps result")
+            << QByteArray("{\\rtf1 {\\object\\objemb{\\*\\objdata 0102}{\\result vista}}}")
+            << u"vista"_qs;
+        QTest::newRow("bin skipped") << QByteArray("{\\rtf1 a\\bin3 {}}b}") << u"ab"_qs;
+        QTest::newRow("leading blanks") << QByteArray("  \r\n{\\rtf1 a}") << u"a"_qs;
+        QTest::newRow("raw high byte is cp1252") << QByteArray("{\\rtf1 caf\xe9}") << u"café"_qs;
+    }
+    void plainText()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(plainOf(rtf), expected);
+    }
+
+    void notRtf_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("plain") << QByteArray("Ciao a tutti");
+        QTest::newRow("brace only") << QByteArray("{ciao}");
+        QTest::newRow("rtf later") << QByteArray("x{\\rtf1 a}");
+    }
+    void notRtf()
+    {
+        QFETCH(QByteArray, text);
+        RichTextDocument doc;
+        doc.SetText(u"prima"_qs);
+        QVERIFY(!doc.LoadFromMemory(text, RichTextDocument::FormatRtf));
+        QCOMPARE(doc.LastError(), int(RichTextDocument::ErrorNotRtf));
+        QCOMPARE(doc.Text(), u"prima"_qs); // nothing changed
+        QVERIFY(!doc.SetRTFSelText(QString::fromLatin1(text)));
+        QCOMPARE(doc.LastError(), 20029);
+    }
+
+    void characterFormatting_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("probe");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<double>("points");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("strike");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<QColor>("highlight");
+        const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman "
+                                "Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0"
+                                "\\blue255;}";
+        QTest::newRow("default font and size")
+            << head + "plain}" << u"plain"_qs << u"Arial"_qs << 12.0 << false << false << false
+            << false << QColor() << QColor();
+        QTest::newRow("font and size") << head + "\\f1\\fs36 grande}" << u"grande"_qs
+                                       << u"Times New Roman"_qs << 18.0 << false << false << false
+                                       << false << QColor() << QColor();
+        QTest::newRow("bold italic") << head + "{\\b\\i bi}}" << u"bi"_qs << u"Arial"_qs << 12.0
+                                     << true << true << false << false << QColor() << QColor();
+        QTest::newRow("bold off") << head + "\\b {\\b0 no}}" << u"no"_qs << u"Arial"_qs << 12.0
+                                  << false << false << false << false << QColor() << QColor();
+        QTest::newRow("underline strike")
+            << head + "\\ul\\strike us\\ulnone}" << u"us"_qs << u"Arial"_qs << 12.0 << false
+            << false << true << true << QColor() << QColor();
+        QTest::newRow("colour and highlight")
+            << head + "\\cf1\\highlight2 rosso}" << u"rosso"_qs << u"Arial"_qs << 12.0 << false
+            << false << false << false << QColor(255, 0, 0) << QColor(0, 0, 255);
+        QTest::newRow("group restores")
+            << head + "{\\b\\cf1 x}dopo}" << u"dopo"_qs << u"Arial"_qs << 12.0 << false << false
+            << false << false << QColor() << QColor();
+        QTest::newRow("plain resets")
+            << head + "\\b\\i\\f1\\fs40 x\\plain reset}" << u"reset"_qs << u"Arial"_qs << 12.0
+            << false << false << false << false << QColor() << QColor();
+        QTest::newRow("font table without groups")
+            << QByteArray("{\\rtf1{\\fonttbl\\f0 Courier New;\\f1 Verdana;}\\f1 v}") << u"v"_qs
+            << u"Verdana"_qs << 12.0 << false << false << false << false << QColor() << QColor();
+        QTest::newRow("colour index out of range")
+            << head + "\\cf99 x}" << u"x"_qs << u"Arial"_qs << 12.0 << false << false << false
+            << false << QColor() << QColor();
+    }
+    void characterFormatting()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, probe);
+        QFETCH(QString, family);
+        QFETCH(double, points);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        QFETCH(bool, strike);
+        QFETCH(QColor, color);
+        QFETCH(QColor, highlight);
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
+        const QTextCharFormat f = formatAt(doc.document(), probe);
+        QCOMPARE(f.fontFamilies().toStringList().value(0), family);
+        QCOMPARE(f.fontPointSize(), points);
+        QCOMPARE(f.fontWeight() >= QFont::Bold, bold);
+        QCOMPARE(f.fontItalic(), italic);
+        QCOMPARE(f.fontUnderline(), underline);
+        QCOMPARE(f.fontStrikeOut(), strike);
+        QCOMPARE(f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor(),
+                 color);
+        QCOMPARE(f.hasProperty(QTextFormat::BackgroundBrush) ? f.background().color() : QColor(),
+                 highlight);
+    }
+
+    void paragraphFormatting()
+    {
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory("{\\rtf1\\pard\\qc\\li720\\ri360\\fi-180\\sb120\\sa240"
+                                   "\\tqr\\tx2880\\tx4320 centrato\\par\\pard\\qj giustificato\\par"
+                                   "\\pard\\qr\\sl360\\slmult1 destra\\par }",
+                                   RichTextDocument::FormatRtf));
+        QCOMPARE(doc.document()->blockCount(), 3);
+        const QTextBlockFormat first = doc.document()->begin().blockFormat();
+        QCOMPARE(first.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(first.leftMargin(), 48.0);
+        QCOMPARE(first.rightMargin(), 24.0);
+        QCOMPARE(first.textIndent(), -12.0);
+        QCOMPARE(first.topMargin(), 8.0);
+        QCOMPARE(first.bottomMargin(), 16.0);
+        QCOMPARE(first.tabPositions().size(), 2);
+        QCOMPARE(first.tabPositions().at(0).type, QTextOption::RightTab);
+        QCOMPARE(first.tabPositions().at(0).position, 192.0);
+        QCOMPARE(first.tabPositions().at(1).type, QTextOption::LeftTab);
+        const QTextBlock second = doc.document()->begin().next();
+        QCOMPARE(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        QCOMPARE(second.blockFormat().leftMargin(), 0.0); // \pard reset the indents
+        const QTextBlockFormat third = second.next().blockFormat();
+        QCOMPARE(third.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(third.lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QCOMPARE(third.lineHeight(), 150.0);
+    }
+
+    void table()
+    {
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(
+            "{\\rtf1 prima\\par"
+            "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+            "\\pard\\intbl A1\\cell B1\\cell C1\\cell\\row"
+            "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+            "\\pard\\intbl A2\\cell B2\\par seconda riga\\cell C2\\cell\\row"
+            "\\pard dopo\\par }",
+            RichTextDocument::FormatRtf));
+        QTextTable *table = nullptr;
+        for (QTextFrame *f : doc.document()->rootFrame()->childFrames())
+            if ((table = qobject_cast<QTextTable *>(f)))
+                break;
+        QVERIFY(table);
+        QCOMPARE(table->rows(), 2);
+        QCOMPARE(table->columns(), 3);
+        auto cellText = [&](int r, int c) {
+            QTextCursor cur = table->cellAt(r, c).firstCursorPosition();
+            cur.setPosition(table->cellAt(r, c).lastCursorPosition().position(),
+                            QTextCursor::KeepAnchor);
+            return cur.selectedText().replace(QChar::ParagraphSeparator, u'|');
+        };
+        QCOMPARE(cellText(0, 0), u"A1"_qs);
+        QCOMPARE(cellText(0, 2), u"C1"_qs);
+        QCOMPARE(cellText(1, 1), u"B2|seconda riga"_qs);
+        QCOMPARE(cellText(1, 2), u"C2"_qs);
+        QVERIFY(doc.Text().startsWith(u"prima\r\n"_qs));
+        QVERIFY(doc.Text().endsWith(u"C2\r\ndopo"_qs));
+    }
+
+    void fields()
+    {
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(
+            "{\\rtf1 Il {\\field{\\*\\fldinst QFIELD CLZ__01__}{\\fldrslt __01__}} e "
+            "{\\field{\\*\\fldinst QFIELD QOE.DATE.}{\\fldrslt {\\b 01/01/2000}}} "
+            "{\\field{\\*\\fldinst QFIELD WWW a\\\\b\\{c\\}}{\\fldrslt }}fine}",
+            RichTextDocument::FormatRtf));
+        QCOMPARE(doc.FieldCount(), 3);
+        QCOMPARE(doc.FieldNext(0), 1);
+        QCOMPARE(doc.FieldNext(1), 2);
+        QCOMPARE(doc.FieldNext(3), 0);
+        QCOMPARE(doc.FieldData(1), u"CLZ__01__"_qs);
+        QCOMPARE(doc.FieldData(2), u"QOE.DATE."_qs);
+        QCOMPARE(doc.FieldData(3), u"WWW a\\b{c}"_qs);
+        QVERIFY(doc.SetFieldCurrent(2));
+        QCOMPARE(doc.FieldText(), u"01/01/2000"_qs);
+        QVERIFY(doc.SetFieldCurrent(3));
+        QCOMPARE(doc.FieldText(), QString()); // empty result still makes a field
+        QCOMPARE(doc.Text(), u"Il __01__ e 01/01/2000 fine"_qs);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<int>("images");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QSize>("pixels");
+        QTest::newRow("png") << "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 " +
+                                    pngHex(4, 3, Qt::red) + "}b}"
+                             << 1 << QString() << QSize(4, 3);
+        QImage jpg(5, 5, QImage::Format_RGB32);
+        jpg.fill(Qt::green);
+        QByteArray jpgData;
+        QBuffer jb(&jpgData);
+        jb.open(QIODevice::WriteOnly);
+        jpg.save(&jb, "JPEG");
+        QTest::newRow("jpeg") << "{\\rtf1{\\pict\\jpegblip " + jpgData.toHex() + "}}" << 1
+                              << QString() << QSize(5, 5);
+        QTest::newRow("dib") << "{\\rtf1{\\pict\\dibitmap0\\picw3\\pich2 " + dibHex(3, 2) + "}}"
+                             << 1 << QString() << QSize(3, 2);
+        QTest::newRow("metafile skipped") << QByteArray("{\\rtf1 a{\\pict\\wmetafile8 0102}b}") << 0
+                                          << QString() << QSize();
+        QTest::newRow("shppict kept, nonshppict skipped")
+            << "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) +
+                   "}}{\\nonshppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) + "}}}"
+            << 1 << QString() << QSize(2, 2);
+        QTest::newRow("bad data skipped") << QByteArray("{\\rtf1{\\pict\\pngblip 0102030405}}")
+                                          << 0 << QString() << QSize();
+        QTest::newRow("linked missing file")
+            << QByteArray("{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"C:\\\\x\\\\12.bmp\"}"
+                          "{\\fldrslt }}}")
+            << 1 << u"C:\\x\\12.bmp"_qs << QSize(32, 32);
+        QTest::newRow("linked with embedded copy")
+            << "{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"foto.png\"}{\\fldrslt {\\pict\\pngblip " +
+                   pngHex(6, 2, Qt::red) + "}}}}"
+            << 1 << u"foto.png"_qs << QSize(6, 2);
+    }
+    void pictures()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(int, images);
+        QFETCH(QString, fileName);
+        QFETCH(QSize, pixels);
+        RichTextDocument doc;
+        int errors = 0;
+        connect(&doc, &RichTextDocument::Error, this, [&](int number, const QString &, bool *s) {
+            QCOMPARE(number, int(RichTextDocument::ErrorImageNotFound));
+            *s = true;
+            ++errors;
+        });
+        QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
+        QCOMPARE(doc.ImageCount(), images);
+        if (!images)
+            return;
+        QVERIFY(doc.SetImageCurrent(1));
+        QCOMPARE(doc.ImageFileName(), fileName);
+        QTextCursor c(doc.document());
+        c.setPosition(doc.document()->find(QString(QChar::ObjectReplacementCharacter)).selectionEnd());
+        const QTextImageFormat f = c.charFormat().toImageFormat();
+        const QImage image =
+            doc.document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+        QCOMPARE(image.size(), pixels);
+        QCOMPARE(errors, fileName.startsWith(u"C:"_qs) ? 1 : 0);
+    }
+
+    void pictureGoalSize()
+    {
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory("{\\rtf1{\\pict\\pngblip\\picwgoal1440\\pichgoal720"
+                                   "\\picscalex50\\picscaley200 " +
+                                       pngHex(4, 3, Qt::red) + "}}",
+                                   RichTextDocument::FormatRtf));
+        QTextCursor c(doc.document());
+        c.setPosition(1);
+        const QTextImageFormat f = c.charFormat().toImageFormat();
+        QCOMPARE(f.width(), 48.0);  // 720 twips
+        QCOMPARE(f.height(), 96.0); // 1440 twips
+    }
+
+    // Hostile input must end quickly and leave a usable document.
+    void hostile_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::newRow("10 MB of braces") << "{\\rtf1 " + QByteArray(10 * 1024 * 1024, '{');
+        QTest::newRow("deep nesting then text")
+            << "{\\rtf1 " + QByteArray(100000, '{') + "abc" + QByteArray(100000, '}') + " x}";
+        QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin2147483647 b}");
+        QTest::newRow("huge bin in picture") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin999999999 ab}}");
+        QTest::newRow("huge picture size")
+            << QByteArray("{\\rtf1{\\pict\\pngblip\\picw2000000000\\pich2000000000\\picwgoal2147483647"
+                          "\\pichgoal-2147483648 89504e47}}");
+        QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999 a"
+                                                    "\\uc999999 \\u999999 b\\cellx99999999}");
+        QTest::newRow("many cells")
+            << "{\\rtf1\\trowd " + QByteArray("\\cellx100").repeated(5000) + "\\intbl " +
+                   QByteArray("x\\cell ").repeated(5000) + "\\row}";
+        QTest::newRow("many rows")
+            << "{\\rtf1\\trowd\\cellx100 " + QByteArray("\\intbl x\\cell\\row ").repeated(20000) + "}";
+        QTest::newRow("truncated hex escape") << QByteArray("{\\rtf1 a\\'");
+        QTest::newRow("truncated control word") << QByteArray("{\\rtf1 a\\par");
+        QTest::newRow("backslash at end") << QByteArray("{\\rtf1 a\\");
+        QTest::newRow("unterminated field")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst QFIELD abc");
+        QTest::newRow("nested fields")
+            << "{\\rtf1 " + QByteArray("{\\field{\\*\\fldinst QFIELD x}{\\fldrslt ").repeated(3000) + "y}";
+        QTest::newRow("many colours")
+            << "{\\rtf1{\\colortbl" + QByteArray("\\red1\\green2\\blue3;").repeated(100000) + "}a}";
+        QTest::newRow("long control word")
+            << "{\\rtf1 \\" + QByteArray(100000, 'a') + " b}";
+    }
+    void hostile()
+    {
+        QFETCH(QByteArray, rtf);
+        QElapsedTimer timer;
+        timer.start();
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed())));
+        doc.RTFText(); // and the result can be written
+    }
+
+    void decodedPicturesBounded()
+    {
+        // A tiny PNG that claims a very large image is refused, not decoded.
+        QImage big(8000, 8000, QImage::Format_Mono);
+        big.fill(0);
+        QByteArray data;
+        QBuffer b(&data);
+        b.open(QIODevice::WriteOnly);
+        big.save(&b, "PNG");
+        QVERIFY(data.size() < 100000);
+        QByteArray rtf = "{\\rtf1 ";
+        for (int i = 0; i < 6; ++i)
+            rtf += "{\\pict\\pngblip " + data.toHex() + "}";
+        rtf += "}";
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
+        QVERIFY(doc.ImageCount() < 6); // 256 MB of pixels in all
+    }
+};
+
+QTEST_MAIN(TestRtfReader)
+#include "tst_rtfreader.moc"
