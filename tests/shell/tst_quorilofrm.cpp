@@ -212,6 +212,24 @@ private slots:
         QCOMPARE(window.isVisible(), !closed);
     }
 
+    void objectWindowsFollowTheMainWindow()
+    {
+        QuoriloFrm window;
+        window.Load(QString());
+        QWidget picture;
+        picture.setObjectName(QStringLiteral("ObjectWindow1Frm"));
+        QWidget other;
+        other.setObjectName(QStringLiteral("AboutFrm"));
+        picture.show();
+        other.show();
+        window.setWindowState(Qt::WindowMinimized);
+        QTRY_VERIFY(picture.isMinimized());
+        QVERIFY(!other.isMinimized());
+        window.setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(!picture.isMinimized());
+        QVERIFY(!picture.isMaximized());
+    }
+
     void webItemsAskFirst()
     {
         ScriptedMessages boxes;

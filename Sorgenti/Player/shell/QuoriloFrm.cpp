@@ -28,6 +28,7 @@
 #include <QFrame>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -267,6 +268,9 @@ void QuoriloFrm::Load(const QString &commandLine)
     AppStatusBar().setTarget(this);
     AppStatusBar().Reset();
 
+    // Without a window manager (a bare kiosk session) nobody maximises: take the screen anyway.
+    if (const QScreen *where = screen())
+        setGeometry(where->availableGeometry());
     showMaximized();
 
     if (IsRefusedCommandLine(commandLine)) {
@@ -371,6 +375,25 @@ void QuoriloFrm::showWebMessage(const QString &text)
     BusyPointerScope busy;
     QString site = ProductSiteAddress();
     OpenLink(site);
+}
+
+void QuoriloFrm::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    const bool minimised = isMinimized();
+    if (!minimised && !isMaximized())
+        return; // restored to normal size: the object windows stay as they are
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows) {
+        if (w == this || !w->isVisible() || !w->objectName().startsWith(u"ObjectWindow"))
+            continue;
+        if (minimised)
+            w->showMinimized();
+        else
+            w->showNormal();
+    }
 }
 
 bool QuoriloFrm::QueryUnload()

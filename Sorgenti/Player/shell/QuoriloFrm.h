@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Object windows follow the main window when it is minimised or maximised.
+    void changeEvent(QEvent *event) override;
 
 private:
     QAction *addItem(QMenu *menu, const char16_t *name, const char16_t *caption,
