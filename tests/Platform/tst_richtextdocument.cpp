@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -352,6 +353,24 @@ private slots:
         QCOMPARE(doc.LastError(), int(RichTextDocument::ErrorConverter));
         QVERIFY(doc.LastErrorDescription().contains(u"convert"_qs));
         QCOMPARE(doc.Text(), u"prima"_qs);
+    }
+
+    void wordDocumentThroughConverter()
+    {
+        if (QStandardPaths::findExecutable(u"soffice"_qs).isEmpty())
+            QSKIP("no word-processor converter installed");
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(Sample, RichTextDocument::FormatRtf));
+        const QString file = path(u"lettera.doc"_qs);
+        QVERIFY2(doc.Save(file, 0, RichTextDocument::FormatWordDocument),
+                 qPrintable(doc.LastErrorDescription()));
+        RichTextDocument back;
+        qint64 position = 0;
+        QVERIFY2(back.Load(file, position, RichTextDocument::FormatWordDocument),
+                 qPrintable(back.LastErrorDescription()));
+        QCOMPARE(position, QFileInfo(file).size());
+        QVERIFY(back.Text().contains(u"Titolo in corsivo"_qs));
+        QVERIFY(back.Text().contains(u"Accentate: àèì €"_qs));
     }
 
     void saveAtPositionKeepsWhatCameBefore()

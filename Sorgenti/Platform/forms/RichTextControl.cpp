@@ -89,10 +89,11 @@ int RichTextControl::LayoutHeight() const
 
 void RichTextControl::SetMouseCapture(bool on)
 {
+    // The viewport takes the events: the scroll area itself passes mouse events on unhandled.
     if (on)
-        grabMouse();
+        viewport()->grabMouse();
     else
-        releaseMouse();
+        viewport()->releaseMouse();
 }
 
 double RichTextControl::scale() const
