@@ -4,6 +4,7 @@
 #include "Platform/CommandBar.h"
 #include "Platform/forms/AnimatedPicture.h"
 #include "Platform/forms/ClockLabel.h"
+#include "Platform/forms/RichTextControl.h"
 #include "Platform/forms/CaptionProgressBar.h"
 #include "core/Environment.h"
 #include "core/MainWindowSurface.h"
@@ -228,6 +229,32 @@ private slots:
         window.setWindowState(Qt::WindowMaximized);
         QTRY_VERIFY(!picture.isMinimized());
         QVERIFY(!picture.isMaximized());
+    }
+
+    void scratchTextControlErrors_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("321 is silent") << 321 << 0;
+        QTest::newRow("others are told") << 20029 << 1;
+    }
+    void scratchTextControlErrors()
+    {
+        QFETCH(int, number);
+        QFETCH(int, boxes);
+        ScriptedMessages shown;
+        QuoriloFrm window;
+        window.Load(QString());
+        QVERIFY(!window.TXTextControl1->isVisible());
+        QCOMPARE(window.TXTextControl1->width(), 3500 / 15);
+        bool suppress = false;
+        emit window.TXTextControl1->Error(number, QStringLiteral("Testo non valido"), &suppress);
+        QVERIFY(suppress);
+        QCOMPARE(shown->shown.size(), boxes);
+        if (boxes) {
+            QCOMPARE(shown->texts().at(0), QStringLiteral("Testo non valido"));
+            QCOMPARE(shown->shown.at(0).request.icon, MessageIcon::Warning);
+        }
     }
 
     void webItemsAskFirst()

@@ -10,6 +10,7 @@
 #include "Platform/forms/CaptionProgressBar.h"
 #include "Platform/forms/ClockLabel.h"
 #include "Platform/forms/CommandBarWidget.h"
+#include "Platform/forms/RichTextControl.h"
 #include "core/AppFolders.h"
 #include "core/CommandEnabling.h"
 #include "core/Environment.h"
@@ -75,6 +76,20 @@ QuoriloFrm::QuoriloFrm(QWidget *parent)
     buildStatusArea();
 
     m_picture2 = ToolbarBackgroundPicture();
+
+    TXTextControl1 = new RichTextControl(this);
+    TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
+    TXTextControl1->hide();
+    connect(TXTextControl1, &RichTextControl::Error, this,
+            [](int number, const QString &description, bool *suppress) {
+                // 321 passes silently; every other error is told here, never by the control.
+                if (number != 321) {
+                    NormalPointerScope normal;
+                    MsgBox(description, MessageButtons::Ok, MessageIcon::Warning);
+                }
+                if (suppress)
+                    *suppress = true;
+            });
 }
 
 QuoriloFrm::~QuoriloFrm()
@@ -264,6 +279,7 @@ void QuoriloFrm::Load(const QString &commandLine)
     status->tool(QStringLiteral("Message"))->setExpanding(true);
     status->tool(QStringLiteral("FillOcx2"))->setWidthTwips(3500);
     ProgressBar1[1]->setFixedWidth(twipsToPixels(3500));
+    TXTextControl1->resize(twipsToPixels(3500), twipsToPixels(3500));
     m_activeBar22->RecalcLayout();
     AppStatusBar().setTarget(this);
     AppStatusBar().Reset();

@@ -18,6 +18,7 @@ class CommandTool;
 class QFrame;
 class QMdiArea;
 class QMenu;
+class RichTextControl;
 
 // The player's main window: a maximised frame whose child windows (the question window of a
 // running test) live in its workspace, with the menus, the toolbar with its bands barMain and
@@ -70,6 +71,8 @@ public:
     std::array<CaptionProgressBar *, 2> ProgressBar1{};
     std::array<ClockLabel *, 2> LabelExt1{};
     AnimatedPicture *AniGIF1 = nullptr;
+    // The hidden scratch control for rich-text conversion and measuring.
+    RichTextControl *TXTextControl1 = nullptr;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
