@@ -256,13 +256,20 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
         stop = std::min(stop, m_to);
         const QTextCharFormat f = frag.charFormat();
         const int key = f.hasProperty(FieldKey) ? f.property(FieldKey).toInt() : 0;
+        bool fieldStart = false;
         if (key != openField) {
             closeField();
             if (key) {
+                // Underscores of the data are written as \'5f: a gap's placeholder ("__01__")
+                // then stands literally only in the field's visible text.
                 m_out += "{\\field{\\*\\fldinst QFIELD ";
-                writeText(f.property(FieldData).toString(), m_out);
+                QByteArray data;
+                writeText(f.property(FieldData).toString(), data);
+                data.replace("_", "\\'5f");
+                m_out += data;
                 m_out += "}{\\fldrslt ";
                 openField = key;
+                fieldStart = true;
             }
         }
         const QString text = frag.text().mid(start - frag.position(), stop - start);
@@ -272,6 +279,12 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
             continue;
         }
         writeCharFormat(f);
+        if (fieldStart) {
+            // The five characters before a field's visible text are a word that readers ignore,
+            // so that the print layout may replace them and the text together (it fills cloze
+            // gaps that way, taking the five characters before the placeholder with it).
+            m_out += "\\qof ";
+        }
         wroteRun = true;
         writeText(text, m_out);
     }

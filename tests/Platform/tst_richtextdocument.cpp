@@ -520,6 +520,25 @@ private slots:
         QCOMPARE(back.FieldText(), u"risposta"_qs);
     }
 
+    void gapPlaceholderReplacedInRtf()
+    {
+        // The print layout fills a gap in the RTF: it replaces the placeholder's first occurrence
+        // together with the five characters before it.
+        RichTextDocument doc;
+        QVERIFY(doc.SetRTFText(u"{\\rtf1 Il {\\field{\\*\\fldinst QFIELD CLZ__01__}"
+                               "{\\fldrslt {\\b __01__}}} fine\\par }"_qs));
+        const QString rtf = doc.RTFText();
+        const qsizetype p = rtf.indexOf(u"__01__"_qs);
+        QVERIFY(p > 5);
+        const QString filled = rtf.left(p - 5) + u" ____"_qs + rtf.mid(p + 6);
+        RichTextDocument printed;
+        QVERIFY(printed.SetRTFText(filled));
+        QCOMPARE(printed.Text(), u"Il  ____ fine"_qs);
+        QCOMPARE(printed.FieldData(1), u"CLZ__01__"_qs);
+        QTextCursor c = printed.document()->find(u"____"_qs);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+    }
+
     void adjacentFieldsStayApart()
     {
         RichTextDocument doc;
