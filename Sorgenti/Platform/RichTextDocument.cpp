@@ -153,6 +153,9 @@ bool RichTextDocument::readRtf(const QByteArray &rtf, QTextCursor &cursor)
         return false;
     for (const QString &missing : std::as_const(result.missingImages))
         raiseError(ErrorImageNotFound, missing);
+    // One report for all the pictures of a text that were left out.
+    if (result.unreadablePictures > 0)
+        raiseError(ErrorInvalidFormat, QStringLiteral("immagine"));
     return true;
 }
 

@@ -22,9 +22,10 @@ class QTextDocument;
 //
 // Operations answer success as a boolean (or an empty result) and keep the failure in LastError
 // and LastErrorDescription; they do not raise the Error event. Error is for what goes wrong
-// without a caller to tell: a linked picture that cannot be read (ErrorImageNotFound) and content
-// of an unusable format (ErrorInvalidFormat). A handler may set *suppress to true; otherwise the
-// control shows the description in a warning box.
+// without a caller to tell: a linked picture that cannot be read (ErrorImageNotFound, once per
+// picture) and embedded pictures left out of a text because of their format or data
+// (ErrorInvalidFormat, once per text). A handler may set *suppress to true; otherwise the control
+// shows the description in a warning box.
 class RichTextDocument : public QObject
 {
     Q_OBJECT

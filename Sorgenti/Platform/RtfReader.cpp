@@ -1092,8 +1092,12 @@ void Reader::finishPicture()
         return;
     PictureContext p = std::move(m_pictures.back());
     m_pictures.pop_back();
-    if (p.kind == NoPicture || p.skip)
+    if (p.kind == NoPicture || p.skip) {
+        // A picture in a format we do not draw (a metafile, say) or beyond our bounds.
+        if (m_result)
+            ++m_result->unreadablePictures;
         return;
+    }
     QImage image;
     QByteArray stored = p.data;
     if (p.kind == Png)
@@ -1105,8 +1109,11 @@ void Reader::finishPicture()
         if (!bmp.isEmpty())
             image = decode(bmp, "bmp");
     }
-    if (image.isNull())
+    if (image.isNull()) {
+        if (m_result)
+            ++m_result->unreadablePictures;
         return;
+    }
     // Size on the page: the goal size in twips, else the picture's own pixels at 96 dpi.
     int w = p.goalWidth > 0 ? p.goalWidth : clampTwips(image.width() * 15);
     int h = p.goalHeight > 0 ? p.goalHeight : clampTwips(image.height() * 15);

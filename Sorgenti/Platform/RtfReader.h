@@ -14,6 +14,8 @@ struct RtfReadResult
 {
     // Linked pictures whose file could not be read; a grey box stands in their place.
     QStringList missingImages;
+    // Embedded pictures left out: formats we do not draw (metafiles), bad or oversized data.
+    int unreadablePictures = 0;
 };
 
 namespace RtfReader {

@@ -326,9 +326,10 @@ private slots:
         QTest::addColumn<int>("images");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QSize>("pixels");
+        QTest::addColumn<int>("error");
         QTest::newRow("png") << "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 " +
                                     pngHex(4, 3, Qt::red) + "}b}"
-                             << 1 << QString() << QSize(4, 3);
+                             << 1 << QString() << QSize(4, 3) << 0;
         QImage jpg(5, 5, QImage::Format_RGB32);
         jpg.fill(Qt::green);
         QByteArray jpgData;
@@ -336,25 +337,25 @@ private slots:
         jb.open(QIODevice::WriteOnly);
         jpg.save(&jb, "JPEG");
         QTest::newRow("jpeg") << "{\\rtf1{\\pict\\jpegblip " + jpgData.toHex() + "}}" << 1
-                              << QString() << QSize(5, 5);
+                              << QString() << QSize(5, 5) << 0;
         QTest::newRow("dib") << "{\\rtf1{\\pict\\dibitmap0\\picw3\\pich2 " + dibHex(3, 2) + "}}"
-                             << 1 << QString() << QSize(3, 2);
+                             << 1 << QString() << QSize(3, 2) << 0;
         QTest::newRow("metafile skipped") << QByteArray("{\\rtf1 a{\\pict\\wmetafile8 0102}b}") << 0
-                                          << QString() << QSize();
+                                          << QString() << QSize() << 321;
         QTest::newRow("shppict kept, nonshppict skipped")
             << "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) +
                    "}}{\\nonshppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) + "}}}"
-            << 1 << QString() << QSize(2, 2);
+            << 1 << QString() << QSize(2, 2) << 0;
         QTest::newRow("bad data skipped") << QByteArray("{\\rtf1{\\pict\\pngblip 0102030405}}")
-                                          << 0 << QString() << QSize();
+                                          << 0 << QString() << QSize() << 321;
         QTest::newRow("linked missing file")
             << QByteArray("{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"C:\\\\x\\\\12.bmp\"}"
                           "{\\fldrslt }}}")
-            << 1 << u"C:\\x\\12.bmp"_qs << QSize(32, 32);
+            << 1 << u"C:\\x\\12.bmp"_qs << QSize(32, 32) << 20077;
         QTest::newRow("linked with embedded copy")
             << "{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"foto.png\"}{\\fldrslt {\\pict\\pngblip " +
                    pngHex(6, 2, Qt::red) + "}}}}"
-            << 1 << u"foto.png"_qs << QSize(6, 2);
+            << 1 << u"foto.png"_qs << QSize(6, 2) << 0;
     }
     void pictures()
     {
@@ -362,15 +363,16 @@ private slots:
         QFETCH(int, images);
         QFETCH(QString, fileName);
         QFETCH(QSize, pixels);
+        QFETCH(int, error);
         RichTextDocument doc;
-        int errors = 0;
+        QList<int> errors;
         connect(&doc, &RichTextDocument::Error, this, [&](int number, const QString &, bool *s) {
-            QCOMPARE(number, int(RichTextDocument::ErrorImageNotFound));
             *s = true;
-            ++errors;
+            errors << number;
         });
         QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
         QCOMPARE(doc.ImageCount(), images);
+        QCOMPARE(errors, error ? QList<int>{error} : QList<int>{});
         if (!images)
             return;
         QVERIFY(doc.SetImageCurrent(1));
@@ -381,7 +383,6 @@ private slots:
         const QImage image =
             doc.document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
         QCOMPARE(image.size(), pixels);
-        QCOMPARE(errors, fileName.startsWith(u"C:"_qs) ? 1 : 0);
     }
 
     void pictureGoalSize()
