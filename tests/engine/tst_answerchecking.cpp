@@ -229,6 +229,8 @@ private slots:
              QStringLiteral("roma"), 0, 3.5f, 3, 100);
         open("open: wildcards, the asterisk", openAnswer(2, false, false, true), patterns,
              QStringLiteral("Milano"), 0, 2.5f, 3, 250.0f / 3);
+        open("open: empty still tries the asterisk", openAnswer(2, false, false, true), patterns,
+             QString(), 2, 0.5f, 3, 50.0f / 3);
         open("open: timed out beats the asterisk", openAnswer(2, false, false, true), patterns,
              timedOut, 1, -1, 3, 0);
         const QStringList digitPattern = {QStringLiteral("R#MA")};

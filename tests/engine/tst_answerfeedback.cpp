@@ -139,18 +139,30 @@ private slots:
         QVERIFY(r.dialogs.feedbackBoxes.isEmpty());
     }
 
+    // Block 5 follows every check, then the block of the class: 2 right, 4 wrong, 3 null.
+    void nothingWantedShowsNoBoxButTheBlocks_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("classBlock");
+        QTest::newRow("right") << QStringLiteral("010") << QStringLiteral("Se esatta");
+        QTest::newRow("wrong") << QStringLiteral("100") << QStringLiteral("Se errata");
+        QTest::newRow("null") << QStringLiteral("000") << QStringLiteral("Se nulla");
+    }
     void nothingWantedShowsNoBoxButTheBlocks()
     {
+        QFETCH(QString, answer);
+        QFETCH(QString, classBlock);
         ScriptedMessages boxes;
         FeedbackRun r(feedbackQuestion(false, false, false), ThreeAnswers);
         r.texts.messageBlocks[1][5] = QStringLiteral("Dopo ogni verifica");
         r.texts.messageBlocks[1][2] = QStringLiteral("Se esatta");
+        r.texts.messageBlocks[1][3] = QStringLiteral("Se nulla");
         r.texts.messageBlocks[1][4] = QStringLiteral("Se errata");
-        r.answer(QStringLiteral("010"));
+        r.answer(answer);
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
         QVERIFY(boxes->shown.isEmpty());
         QCOMPARE(r.dialogs.messageWindows,
-                 (QStringList{QStringLiteral("Dopo ogni verifica"), QStringLiteral("Se esatta")}));
+                 (QStringList{QStringLiteral("Dopo ogni verifica"), classBlock}));
     }
 
     // The questionnaire's own sentence goes to the feedback box with the plain parts around it;

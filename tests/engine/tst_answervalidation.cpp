@@ -150,6 +150,14 @@ private slots:
             << open(1, 0, 100) << answered(QStringLiteral("150"))
             << QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
                               "valore minimo di 0 e un valore massimo di 100.");
+        QTest::newRow("open number beyond every range")
+            << open(1, -10, 10) << answered(QStringLiteral("1e400"))
+            << QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
+                              "valore minimo di -10 e un valore massimo di 10.");
+        QTest::newRow("open number beyond a single")
+            << open(1, -10, 10) << answered(QStringLiteral("1e300"))
+            << QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
+                              "valore minimo di -10 e un valore massimo di 10.");
         QTest::newRow("open number with letters after it")
             << open(1, 0, 100) << answered(QStringLiteral("12 mele")) << QString();
         QTest::newRow("open decimal limits in Italian")

@@ -9,6 +9,8 @@
 
 #include <QMap>
 
+#include <cmath>
+
 namespace {
 
 int visibleMarkers(const QuestionState &state)
@@ -131,8 +133,11 @@ QString ValidateTextAnswer(const QuestionRecord &question, const QuestionState &
     switch (question.InputKind) {
     case 1:
     case 2: {
-        const float v = float(textNumber(state.Answer));
-        if (min <= v && v <= max)
+        // A typed number beyond every range is refused, not read as 0.
+        bool inRange = true;
+        const double typed = textNumber(state.Answer, &inRange);
+        const float v = float(typed);
+        if (inRange && std::isfinite(v) && min <= v && v <= max)
             return {};
         return QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
                               "valore minimo di ")

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <limits>
 
-double textNumber(const QString &text)
+double textNumber(const QString &text, bool *inRange)
 {
-    return LeadingNumericValue(text);
+    return LeadingNumericValue(text, inRange);
 }
 
 int textWholeNumber(const QString &text)
