@@ -1,6 +1,159 @@
 #include "TextControlHelpers.h"
 
+#include "Platform/Cp1252.h"
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+#include "Platform/RichTextDocument.h"
 #include "core/AppFolders.h"
+#include "core/Files.h"
+#include "core/TextBlocks.h"
+
+#include <QCoreApplication>
+#include <QList>
+#include <QPointer>
+
+namespace {
+
+// The hidden controls report their own errors with the warning icon, except an unusable format
+// (321), which the operations answer themselves.
+RichTextDocument *makeScratchControl()
+{
+    auto *control = new RichTextDocument(QCoreApplication::instance());
+    QObject::connect(control, &RichTextDocument::Error, control,
+                     [](int number, const QString &description, bool *suppress) {
+                         if (suppress)
+                             *suppress = true;
+                         if (number == RichTextDocument::ErrorInvalidFormat)
+                             return;
+                         NormalPointerScope normal;
+                         MsgBox(description, MessageButtons::Ok, MessageIcon::Warning);
+                     });
+    return control;
+}
+
+RichTextDocument &scratch(QPointer<RichTextDocument> &slot)
+{
+    if (!slot)
+        slot = makeScratchControl();
+    return *slot;
+}
+
+QString toPlainText(RichTextDocument &control, bool fixedPitch, const QString &rtf)
+{
+    ClearTextControl(control, fixedPitch);
+    if (!control.SetRTFSelText(rtf)) {
+        if (control.LastError() != RichTextDocument::ErrorNotRtf)
+            return {};
+        control.SetText(rtf);
+    }
+    return control.Text();
+}
+
+// The walk of the pictures ends when the control answers 0 or less, or a number that does not move
+// on.
+int nextImage(const RichTextDocument &control, int image)
+{
+    const int next = control.ImageNext(image);
+    return next > image ? next : 0;
+}
+
+} // namespace
+
+RichTextDocument &MainScratchTextControl()
+{
+    static QPointer<RichTextDocument> control;
+    return scratch(control);
+}
+
+RichTextDocument &QuestionScratchTextControl()
+{
+    static QPointer<RichTextDocument> control;
+    return scratch(control);
+}
+
+void ClearTextControl(RichTextDocument &textControl, bool fixedPitch)
+{
+    const QString path = JoinPath(ReservedFolder(), QStringLiteral("clear.spl"));
+    qint64 position = 0;
+    if (!FileExists(path) || !LoadOrSaveTextControl(textControl, path, position, false, false)) {
+        {
+            NormalPointerScope normal;
+            MsgBox(QStringLiteral("Impossibile trovare o caricare il file ") + path
+                       + QStringLiteral(". E' necessario reinstallare il programma."),
+                   MessageButtons::Ok, MessageIcon::Critical);
+        }
+        // Whatever the template, the caller gets an empty control: a conversion that followed
+        // would otherwise answer the text of the one before.
+        EmptyTextControl(textControl);
+    }
+    textControl.SetFontName(fixedPitch ? QStringLiteral("Courier New") : QStringLiteral("Verdana"));
+    textControl.SetShowControlChars(false);
+}
+
+void EmptyTextControl(RichTextDocument &textControl)
+{
+    if (!textControl.SetRTFText(QStringLiteral("{\\rtf1 }")) || !textControl.Text().isEmpty())
+        textControl.SetText(QString());
+}
+
+QString RtfToPlainText(const QString &rtf)
+{
+    return toPlainText(MainScratchTextControl(), false, rtf);
+}
+
+QString QuestionRtfToPlainText(const QString &rtf)
+{
+    return toPlainText(QuestionScratchTextControl(), true, rtf);
+}
+
+bool HasVisibleText(const QString &rtf)
+{
+    RichTextDocument &control = MainScratchTextControl();
+    ClearTextControl(control, false);
+    if (!control.LoadFromMemory(toCp1252(rtf), int(TextControlFormat::Rtf))) {
+        if (control.LastError() != RichTextDocument::ErrorNotRtf)
+            return false;
+        control.SetText(rtf);
+    }
+    const bool visible = !control.Text().isEmpty();
+    ClearTextControl(control, false);
+    return visible;
+}
+
+QString GetRtfWithImages(RichTextDocument &textControl)
+{
+    FixTextImagePaths(textControl);
+
+    // The setting of every picture is 1 while the RTF is taken, so that the RTF carries the
+    // pictures' data, then it goes back to what it was.
+    QList<int> settings;
+    for (int n = nextImage(textControl, 0); n > 0; n = nextImage(textControl, n)) {
+        textControl.SetImageCurrent(n);
+        settings.append(textControl.ImageSetting());
+        textControl.SetImageSetting(1);
+    }
+    QString rtf = textControl.RTFText();
+    if (rtf.isEmpty())
+        rtf = textControl.Text();
+    qsizetype k = 0;
+    for (int n = nextImage(textControl, 0); n > 0 && k < settings.size();
+         n = nextImage(textControl, n)) {
+        textControl.SetImageCurrent(n);
+        textControl.SetImageSetting(settings.at(k++));
+    }
+    return rtf;
+}
+
+void FixTextImagePaths(RichTextDocument &textControl)
+{
+    for (int n = nextImage(textControl, 0); n > 0; n = nextImage(textControl, n)) {
+        if (!textControl.SetImageCurrent(n))
+            continue;
+        const QString extracted = ExtractedImagePath(textControl.ImageFileName());
+        if (!extracted.isEmpty())
+            textControl.SetImageFileName(extracted);
+    }
+}
 
 QString ExtractedImagePath(const QString &storedFileName)
 {
