@@ -1,10 +1,17 @@
 #include "AboutFrm.h"
 
+#include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
+#include "Platform/RichTextDocument.h"
 #include "Platform/forms/HyperTextView.h"
+#include "Platform/forms/RichTextControl.h"
 #include "core/AppFolders.h"
 #include "core/ProgramVersion.h"
+#include "core/Questionnaire.h"
 #include "core/ShellHelpers.h"
+#include "core/TextControlHelpers.h"
+#include "core/TextFields.h"
+#include "core/TextHelpers.h"
 #include "core/HelpContents.h"
 #include "core/WebAddresses.h"
 
@@ -53,9 +60,12 @@ AboutFrm::AboutFrm(QWidget *parent)
     bandFont.setPointSizeF(14.25);
     bandFont.setBold(true);
     Label1->setFont(bandFont);
+    TXTextControl1 = new RichTextControl(InfoPage);
+    TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
+    TXTextControl1->SetScrollBars(RichTextControl::Vertical);
     auto *infoLayout = new QVBoxLayout(InfoPage);
     infoLayout->addWidget(Label1);
-    infoLayout->addStretch();
+    infoLayout->addWidget(TXTextControl1, 1);
 
     ProgramPage = new QWidget;
     csHyperText1 = new HyperTextView(ProgramPage);
@@ -98,6 +108,9 @@ AboutFrm::AboutFrm(QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
     connect(Command3, &QPushButton::clicked, this, &AboutFrm::Command3_Click);
     connect(csHyperText1, &HyperTextView::Jump, this, &AboutFrm::csHyperText1_Jump);
+    connect(TXTextControl1, &RichTextControl::FieldClicked, this,
+            &AboutFrm::TXTextControl1_FieldClicked);
+    connect(TXTextControl1, &RichTextControl::Error, this, &AboutFrm::TXTextControl1_Error);
 
     csHyperText1->setText(ProgramHyperText(ProductSiteAddress()));
 
@@ -138,8 +151,36 @@ QString AboutFrm::ProgramHyperText(const QString &siteAddress)
 
 void AboutFrm::loadInformationText()
 {
-    fpTabPro1->setTabVisible(fpTabPro1->indexOf(InfoPage), false);
-    fpTabPro1->setCurrentWidget(ProgramPage);
+    const QString &info = AppQuestionnaire().data().QuestionnaireInfo.InfoText;
+    if (info.isEmpty() || !HasVisibleText(info)) {
+        fpTabPro1->setTabVisible(fpTabPro1->indexOf(InfoPage), false);
+        fpTabPro1->setCurrentWidget(ProgramPage);
+        return;
+    }
+    const QString title = GetQuestionnaireProperty(QStringLiteral("Titolo"));
+    Label1->setText(QLatin1Char(' ') + (title.isEmpty() ? QStringLiteral("(Senza titolo)") : title));
+    fpTabPro1->setCurrentWidget(InfoPage);
+    RichTextDocument *document = TXTextControl1->document();
+    if (!document->SetRTFSelText(info) && document->LastError() == RichTextDocument::ErrorNotRtf)
+        document->SetText(info);
+    document->SetSelStart(0);
+}
+
+void AboutFrm::TXTextControl1_FieldClicked(int field)
+{
+    RichTextDocument *document = TXTextControl1->document();
+    if (document->SetFieldCurrent(field))
+        EvaluateTextField(*document, -1, -1, false);
+}
+
+void AboutFrm::TXTextControl1_Error(int number, const QString &description, bool *suppress)
+{
+    if (suppress)
+        *suppress = true;
+    if (number == RichTextDocument::ErrorInvalidFormat)
+        return;
+    NormalPointerScope normal;
+    MsgBox(description, MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void AboutFrm::showEvent(QShowEvent *event)

@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class HyperTextView;
+class RichTextControl;
 class QLabel;
 class QMovie;
 class QPushButton;
@@ -26,6 +27,7 @@ public:
     QTabWidget *fpTabPro1 = nullptr;
     QLabel *Picture1 = nullptr; // holds the animation
     QLabel *Label1 = nullptr;
+    RichTextControl *TXTextControl1 = nullptr;
     QWidget *InfoPage = nullptr;
     QWidget *ProgramPage = nullptr;
     HyperTextView *csHyperText1 = nullptr;
@@ -41,6 +43,8 @@ private:
     void csHyperText1_Jump(const QString &target);
     void Command3_Click();
     void loadInformationText();
+    void TXTextControl1_FieldClicked(int field);
+    void TXTextControl1_Error(int number, const QString &description, bool *suppress);
 
     QMovie *AniGIF1 = nullptr;
 };
