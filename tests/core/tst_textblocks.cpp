@@ -1,8 +1,11 @@
 #include "Platform/RichTextDocument.h"
+#include "core/AppFolders.h"
 #include "core/QuestionRecord.h"
+#include "core/QuestionnaireDataFile.h"
 #include "core/TextBlocks.h"
 #include "core/TextControlHelpers.h"
 
+#include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
@@ -322,6 +325,38 @@ private slots:
         qint64 position = 0;
         QVERIFY(LoadOrSaveTextControl(control, path, position, false, false));
         QCOMPARE(control.Text(), text);
+    }
+
+    void blocksOfALoadedQuestionnaire()
+    {
+        QVERIFY(EnsureTempFolder());
+        QuestionnaireBuilder builder;
+        builder.questionnaire = QuestionnaireBuilder::sampleQuestionnaire();
+        builder.textBlocks = QuestionnaireBuilder::sampleTextBlocks(builder.questionnaire);
+        const QString path = m_dir.filePath(QStringLiteral("qofile.qop"));
+        QVERIFY(builder.writeTo(path));
+        Questionnaire loaded;
+        ScriptedMessages messages;
+        QVERIFY(LoadQuestionnaireData(path, loaded));
+        QVERIFY(loaded.QuestionCount >= 1);
+
+        const QuestionRecord &q = loaded.Questions[1];
+        QCOMPARE(q.AnswerCount, 4);
+        RichTextDocument control;
+        auto read = [&](QuestionTextMode mode, int block) {
+            qint64 position = 0;
+            bool ok = false;
+            const QString text = LoadQuestionTextBlock(control, q, mode, block, -1, position,
+                                                       false, false, &ok);
+            return ok ? text : QStringLiteral("(failed)");
+        };
+        QCOMPARE(read(QuestionTextMode::QuestionText, 0),
+                 QString::fromUtf8("Testo della domanda 1: perché?"));
+        QCOMPARE(read(QuestionTextMode::Answer, 2), QStringLiteral("Risposta 2 della domanda 1"));
+        QCOMPARE(read(QuestionTextMode::Answer, 4), QStringLiteral("Risposta 4 della domanda 1"));
+        QCOMPARE(read(QuestionTextMode::Further, 2), QStringLiteral("Esatto!"));
+        QCOMPARE(read(QuestionTextMode::Further, 6), QString());
+        QVERIFY(messages->shown.isEmpty());
     }
 
     void appendAddsToTheContent()
