@@ -57,15 +57,13 @@ QByteArray rawColour(qint32 colour)
 }
 
 // A question with three answers: the wording, the answers, then the six further blocks.
-const char *const blockTexts[] = {"Domanda di prova", "Risposta uno", "Risposta due",
-                                  "Risposta tre",     "Prima",        "Giusta",
-                                  "Nulla",            "Sbagliata",    "Dopo il controllo",
-                                  "Sesta"};
+const char *const blockTexts[]
+    = {"Domanda di prova", "Risposta uno", "Risposta due", "Risposta tre",      "Prima",
+       "Giusta",           "Nulla",        "Sbagliata",    "Dopo il controllo", "Sesta"};
 
 } // namespace
 
-class TestTextBlocks : public QObject
-{
+class TestTextBlocks : public QObject {
     Q_OBJECT
 
 private:
@@ -76,7 +74,8 @@ private:
     {
         const QString path = m_dir.filePath(name);
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(bytes) != bytes.size())
             qFatal("cannot write the fixture");
         return path;
     }
@@ -115,24 +114,24 @@ private slots:
         QTest::addColumn<int>("maxLength");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("endsBefore"); // the block the position is handed back at
-        QTest::newRow("question text") << QuestionTextMode::QuestionText << 0 << -1
-                                       << "Domanda di prova" << 1;
+        QTest::newRow("question text")
+            << QuestionTextMode::QuestionText << 0 << -1 << "Domanda di prova" << 1;
         QTest::newRow("first answer") << QuestionTextMode::Answer << 1 << -1 << "Risposta uno" << 2;
-        QTest::newRow("second answer") << QuestionTextMode::Answer << 2 << -1 << "Risposta due"
-                                       << 3;
+        QTest::newRow("second answer")
+            << QuestionTextMode::Answer << 2 << -1 << "Risposta due" << 3;
         QTest::newRow("last answer") << QuestionTextMode::Answer << 3 << -1 << "Risposta tre" << 4;
-        QTest::newRow("answer beyond the count reads all") << QuestionTextMode::Answer << 4 << -1
-                                                           << "Sesta" << 10;
+        QTest::newRow("answer beyond the count reads all")
+            << QuestionTextMode::Answer << 4 << -1 << "Sesta" << 10;
         QTest::newRow("before answering") << QuestionTextMode::Further << 1 << -1 << "Prima" << 5;
-        QTest::newRow("after a null answer") << QuestionTextMode::Further << 3 << -1 << "Nulla"
-                                             << 7;
-        QTest::newRow("block without reader") << QuestionTextMode::Further << 6 << -1 << "Sesta"
-                                              << 10;
-        QTest::newRow("cut to ten") << QuestionTextMode::QuestionText << 0 << 10 << "Domanda di..."
-                                    << 1;
+        QTest::newRow("after a null answer")
+            << QuestionTextMode::Further << 3 << -1 << "Nulla" << 7;
+        QTest::newRow("block without reader")
+            << QuestionTextMode::Further << 6 << -1 << "Sesta" << 10;
+        QTest::newRow("cut to ten")
+            << QuestionTextMode::QuestionText << 0 << 10 << "Domanda di..." << 1;
         QTest::newRow("cut to nothing") << QuestionTextMode::Answer << 2 << 0 << "..." << 3;
-        QTest::newRow("exactly as long") << QuestionTextMode::Answer << 1 << 12 << "Risposta uno"
-                                         << 2;
+        QTest::newRow("exactly as long")
+            << QuestionTextMode::Answer << 1 << 12 << "Risposta uno" << 2;
     }
     void readsTheBlockAsked()
     {
@@ -146,9 +145,9 @@ private slots:
         const QuestionRecord q = question(questionFile());
         qint64 position = 0;
         bool ok = false;
-        QCOMPARE(LoadQuestionTextBlock(control, q, mode, block, maxLength, position, false, false,
-                                       &ok),
-                 text);
+        QCOMPARE(
+            LoadQuestionTextBlock(control, q, mode, block, maxLength, position, false, false, &ok),
+            text);
         QVERIFY(ok);
         QCOMPARE(position, m_offsets.at(endsBefore));
         QVERIFY(messages->shown.isEmpty());
@@ -163,9 +162,9 @@ private slots:
         for (int i = 1; i <= 3; ++i)
             answers << LoadQuestionTextBlock(control, q, QuestionTextMode::Answer, i, -1, position,
                                              false, false);
-        QCOMPARE(answers, (QStringList{QStringLiteral("Risposta uno"),
-                                       QStringLiteral("Risposta due"),
-                                       QStringLiteral("Risposta tre")}));
+        QCOMPARE(answers,
+                 (QStringList {QStringLiteral("Risposta uno"), QStringLiteral("Risposta due"),
+                               QStringLiteral("Risposta tre")}));
         // Above 0 the mode is not looked at: the one block there is the answer.
         QCOMPARE(LoadQuestionTextBlock(control, q, QuestionTextMode::Further, 5, -1, position,
                                        false, false),
@@ -229,8 +228,8 @@ private slots:
         QTest::newRow("truncated answer block")
             << question + whole.left(whole.size() - 5) << QuestionTextMode::Answer << 1
             << int(question.size());
-        QTest::newRow("truncated header") << question + QByteArray("QTB1\x01") << QuestionTextMode::Answer
-                                          << 1 << int(question.size());
+        QTest::newRow("truncated header") << question + QByteArray("QTB1\x01")
+                                          << QuestionTextMode::Answer << 1 << int(question.size());
         QTest::newRow("raw colour at the end of the file")
             << question + rawColour(0x00FFFFFF) << QuestionTextMode::Answer << 1
             << int(question.size());
@@ -238,8 +237,8 @@ private slots:
                                          << QuestionTextMode::Answer << 1 << int(question.size());
         QTest::newRow("garbage") << QByteArray(4000, 'x') << QuestionTextMode::QuestionText << 0
                                  << 0;
-        QTest::newRow("answers missing") << question << QuestionTextMode::Further << 2
-                                         << int(question.size());
+        QTest::newRow("answers missing")
+            << question << QuestionTextMode::Further << 2 << int(question.size());
     }
     void failedLoads()
     {
@@ -312,9 +311,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("rtf") << "lettera.RTF" << "Lettera";
-        QTest::newRow("plain") << "nota.txt" << "{\\rtf1 Lettera\\par }";
-        QTest::newRow("html as plain text") << "pagina.html" << "{\\rtf1 Lettera\\par }";
+        QTest::newRow("rtf") << "lettera.RTF"
+                             << "Lettera";
+        QTest::newRow("plain") << "nota.txt"
+                               << "{\\rtf1 Lettera\\par }";
+        QTest::newRow("html as plain text") << "pagina.html"
+                                            << "{\\rtf1 Lettera\\par }";
     }
     void loadUsesTheFormatOfTheName()
     {
@@ -346,8 +348,8 @@ private slots:
         auto read = [&](QuestionTextMode mode, int block) {
             qint64 position = 0;
             bool ok = false;
-            const QString text = LoadQuestionTextBlock(control, q, mode, block, -1, position,
-                                                       false, false, &ok);
+            const QString text
+                = LoadQuestionTextBlock(control, q, mode, block, -1, position, false, false, &ok);
             return ok ? text : QStringLiteral("(failed)");
         };
         QCOMPARE(read(QuestionTextMode::QuestionText, 0),
@@ -361,7 +363,8 @@ private slots:
 
     void appendAddsToTheContent()
     {
-        const QString path = writeFile(QStringLiteral("two.qst"), textBlock("uno") + textBlock("due"));
+        const QString path
+            = writeFile(QStringLiteral("two.qst"), textBlock("uno") + textBlock("due"));
         RichTextDocument control;
         qint64 position = 0;
         QVERIFY(LoadOrSaveTextControl(control, path, position, false, false));

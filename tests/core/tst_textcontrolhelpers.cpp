@@ -14,8 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestTextControlHelpers : public QObject
-{
+class TestTextControlHelpers : public QObject {
     Q_OBJECT
 
 private:
@@ -34,7 +33,7 @@ private:
     static QString linkedPicture(const QString &path)
     {
         return QStringLiteral("{\\field{\\*\\fldinst INCLUDEPICTURE \"") + path
-               + QStringLiteral("\"}{\\fldrslt }}");
+            + QStringLiteral("\"}{\\fldrslt }}");
     }
 
     static bool templateInstalled()
@@ -64,7 +63,8 @@ private slots:
             QSKIP("the copy without the Reserved folder runs only withoutTemplateInCopy");
         ScriptedMessages messages;
         RichTextDocument control;
-        QVERIFY(control.SetRTFText(QStringLiteral("{\\rtf1 {\\b grassetto}") + linkedPicture(picture(QStringLiteral("a.png")))
+        QVERIFY(control.SetRTFText(QStringLiteral("{\\rtf1 {\\b grassetto}")
+                                   + linkedPicture(picture(QStringLiteral("a.png")))
                                    + QStringLiteral("\\par }")));
         control.SetShowControlChars(true);
         QCOMPARE(control.ImageCount(), 1);
@@ -80,13 +80,16 @@ private slots:
     {
         QTest::addColumn<QString>("rtf");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("plain string passes") << "una risposta" << "una risposta";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("plain string passes") << "una risposta"
+                                             << "una risposta";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("rtf without control words")
-            << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Prima {\\b riga}\\par Seconda\\par }"
+            << "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Prima {\\b riga}\\par Seconda\\par "
+               "}"
             << "Prima riga\r\nSeconda";
-        QTest::newRow("escaped characters") << "{\\rtf1 perch\\'e9 \\u8364? \\{x\\}\\par }"
-                                            << QString::fromUtf8("perché € {x}");
+        QTest::newRow("escaped characters")
+            << "{\\rtf1 perch\\'e9 \\u8364? \\{x\\}\\par }" << QString::fromUtf8("perché € {x}");
         QTest::newRow("field shows its text")
             << "{\\rtf1 Oggi {\\field{\\*\\fldinst QFIELD QOE.DATE.}{\\fldrslt 01/01/2000}}\\par }"
             << "Oggi 01/01/2000";
@@ -124,7 +127,8 @@ private slots:
         QTest::newRow("plain text") << "Benvenuti" << true;
         QTest::newRow("plain blank") << " " << true;
         QTest::newRow("only control words and groups")
-            << "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\cf1}" << false;
+            << "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}\\f0\\cf1}"
+            << false;
     }
     void hasVisibleText()
     {
@@ -138,14 +142,14 @@ private slots:
 
     void rtfWithImagesKeepsTheSettings()
     {
-        const QString rtf = QStringLiteral("{\\rtf1 uno ") + linkedPicture(picture(QStringLiteral("1.png")))
-                            + QStringLiteral(" due ") + linkedPicture(picture(QStringLiteral("2.png")))
-                            + QStringLiteral(" tre ") + linkedPicture(picture(QStringLiteral("3.png")))
-                            + QStringLiteral("\\par }");
+        const QString rtf = QStringLiteral("{\\rtf1 uno ")
+            + linkedPicture(picture(QStringLiteral("1.png"))) + QStringLiteral(" due ")
+            + linkedPicture(picture(QStringLiteral("2.png"))) + QStringLiteral(" tre ")
+            + linkedPicture(picture(QStringLiteral("3.png"))) + QStringLiteral("\\par }");
         RichTextDocument control;
         QVERIFY(control.SetRTFText(rtf));
         QCOMPARE(control.ImageCount(), 3);
-        const QList<int> before{0, 5, 0};
+        const QList<int> before {0, 5, 0};
         for (int n = 1; n <= 3; ++n) {
             control.SetImageCurrent(n);
             control.SetImageSetting(before.at(n - 1));
@@ -182,9 +186,10 @@ private slots:
         const QString other = picture(QStringLiteral("foto.png"));
         ScriptedMessages messages;
         RichTextDocument control;
-        QVERIFY(control.SetRTFText(QStringLiteral("{\\rtf1 ")
-                                   + linkedPicture(QStringLiteral("C:\\\\Documenti\\\\0000012345.BMP"))
-                                   + linkedPicture(other) + QStringLiteral("\\par }")));
+        QVERIFY(
+            control.SetRTFText(QStringLiteral("{\\rtf1 ")
+                               + linkedPicture(QStringLiteral("C:\\\\Documenti\\\\0000012345.BMP"))
+                               + linkedPicture(other) + QStringLiteral("\\par }")));
         messages->clear();
         FixTextImagePaths(control);
         control.SetImageCurrent(1);
@@ -219,7 +224,7 @@ private slots:
             QSKIP("runs in a copy of the test without the Reserved folder");
         const QString path = JoinPath(ReservedFolder(), QStringLiteral("clear.spl"));
         const QString reinstall = QStringLiteral("Impossibile trovare o caricare il file ") + path
-                                  + QStringLiteral(". E' necessario reinstallare il programma.");
+            + QStringLiteral(". E' necessario reinstallare il programma.");
         ScriptedMessages messages;
 
         RichTextDocument control;
@@ -227,17 +232,17 @@ private slots:
         ClearTextControl(control, true);
         QCOMPARE(control.Text(), QString());
         QCOMPARE(control.FontName(), QStringLiteral("Courier New"));
-        QCOMPARE(messages->texts(), QStringList{reinstall});
+        QCOMPARE(messages->texts(), QStringList {reinstall});
         QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Critical);
 
         messages->clear();
         QCOMPARE(QuestionRtfToPlainText(QStringLiteral("{\\rtf1 Valutazione\\par }")),
                  QStringLiteral("Valutazione"));
-        QCOMPARE(messages->texts(), QStringList{reinstall});
+        QCOMPARE(messages->texts(), QStringList {reinstall});
 
         messages->clear();
         QVERIFY(!HasVisibleText(QStringLiteral("{\\rtf1 }")));
-        QCOMPARE(messages->texts(), (QStringList{reinstall, reinstall}));
+        QCOMPARE(messages->texts(), (QStringList {reinstall, reinstall}));
     }
 };
 

@@ -8,8 +8,7 @@ Q_DECLARE_METATYPE(TextControlFormat)
 
 // The rules of the text controls that need no document: the format a file name selects, the
 // extracted copy of a numbered picture, the final paragraph mark.
-class TestTextControlRules : public QObject
-{
+class TestTextControlRules : public QObject {
     Q_OBJECT
 
 private slots:
@@ -22,8 +21,8 @@ private slots:
         QTest::newRow("capitals") << "/tmp/TEST0012.QST" << stored;
         QTest::newRow("empty template") << "Reserved/clear.spl" << stored;
         for (const char *ending : {"tex", "que", "cmt", "ans", "qop"})
-            QTest::addRow("stored .%s", ending) << QStringLiteral("a.") + QLatin1String(ending)
-                                                << stored;
+            QTest::addRow("stored .%s", ending)
+                << QStringLiteral("a.") + QLatin1String(ending) << stored;
         QTest::newRow("rtf") << "lettera.RtF" << TextControlFormat::Rtf;
         QTest::newRow("doc") << "relazione.doc" << TextControlFormat::WordDocument;
         QTest::newRow("docx ends in ocx") << "relazione.docx" << TextControlFormat::PlainText;
@@ -45,18 +44,28 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("title"); // empty: the image is left alone
-        QTest::newRow("windows path") << "C:\\Documenti\\Foto\\0000012345.bmp" << "0000012345.bmp";
-        QTest::newRow("capitals: only the name is lowered")
-            << "C:\\Temp\\0000012345.BMP" << "0000012345.bmp";
-        QTest::newRow("bare name") << "123456.bmp" << "123456.bmp";
-        QTest::newRow("unix path") << "/home/x/1234567890.bmp" << "1234567890.bmp";
-        QTest::newRow("nine characters are too few") << "C:\\12345.bmp" << "";
-        QTest::newRow("not a number") << "C:\\fotografia.bmp" << "";
-        QTest::newRow("number with a letter") << "C:\\12345a.bmp" << "";
-        QTest::newRow("signed number") << "C:\\-123456.bmp" << "";
-        QTest::newRow("not a bitmap") << "C:\\1234567.png" << "";
-        QTest::newRow("a folder that looks numbered") << "C:\\123456.bmp\\x" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("windows path") << "C:\\Documenti\\Foto\\0000012345.bmp"
+                                      << "0000012345.bmp";
+        QTest::newRow("capitals: only the name is lowered") << "C:\\Temp\\0000012345.BMP"
+                                                            << "0000012345.bmp";
+        QTest::newRow("bare name") << "123456.bmp"
+                                   << "123456.bmp";
+        QTest::newRow("unix path") << "/home/x/1234567890.bmp"
+                                   << "1234567890.bmp";
+        QTest::newRow("nine characters are too few") << "C:\\12345.bmp"
+                                                     << "";
+        QTest::newRow("not a number") << "C:\\fotografia.bmp"
+                                      << "";
+        QTest::newRow("number with a letter") << "C:\\12345a.bmp"
+                                              << "";
+        QTest::newRow("signed number") << "C:\\-123456.bmp"
+                                       << "";
+        QTest::newRow("not a bitmap") << "C:\\1234567.png"
+                                      << "";
+        QTest::newRow("a folder that looks numbered") << "C:\\123456.bmp\\x"
+                                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void extractedImagePath()
     {
@@ -73,13 +82,20 @@ private slots:
     {
         QTest::addColumn<QString>("rtf");
         QTest::addColumn<QString>("stripped");
-        QTest::newRow("final mark") << "{\\rtf1 testo\\par }" << "{\\rtf1 testo}";
-        QTest::newRow("mark alone") << "\\par }" << "}";
-        QTest::newRow("capitals stay") << "{\\rtf1 testo\\PAR }" << "{\\rtf1 testo\\PAR }";
-        QTest::newRow("without the blank") << "{\\rtf1 testo\\par}" << "{\\rtf1 testo\\par}";
-        QTest::newRow("mark not at the end") << "{\\rtf1 a\\par }\n" << "{\\rtf1 a\\par }\n";
-        QTest::newRow("short text") << "par }" << "par }";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("final mark") << "{\\rtf1 testo\\par }"
+                                    << "{\\rtf1 testo}";
+        QTest::newRow("mark alone") << "\\par }"
+                                    << "}";
+        QTest::newRow("capitals stay") << "{\\rtf1 testo\\PAR }"
+                                       << "{\\rtf1 testo\\PAR }";
+        QTest::newRow("without the blank") << "{\\rtf1 testo\\par}"
+                                           << "{\\rtf1 testo\\par}";
+        QTest::newRow("mark not at the end") << "{\\rtf1 a\\par }\n"
+                                             << "{\\rtf1 a\\par }\n";
+        QTest::newRow("short text") << "par }"
+                                    << "par }";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void stripTrailingParagraph()
     {

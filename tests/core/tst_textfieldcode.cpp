@@ -9,8 +9,7 @@ Q_DECLARE_METATYPE(TextFieldValue::Status)
 
 using Status = TextFieldValue::Status;
 
-class TestTextFieldCode : public QObject
-{
+class TestTextFieldCode : public QObject {
     Q_OBJECT
 
 private:
@@ -103,7 +102,8 @@ private slots:
             << "qoe.date." << -1 << -1 << Status::Found << "19/12/2026";
         QTest::newRow("long date in Italian")
             << "QOE.DATE2." << -1 << -1 << Status::Found << "sabato, 19 dicembre 2026";
-        QTest::newRow("time without seconds") << "QOE.TIME." << -1 << -1 << Status::Found << "09:05";
+        QTest::newRow("time without seconds")
+            << "QOE.TIME." << -1 << -1 << Status::Found << "09:05";
         QTest::newRow("time with seconds")
             << "QOE.TIME2." << -1 << -1 << Status::Found << "09:05:07";
         QTest::newRow("page while printing") << "QOE.CURPAGE." << 3 << 10 << Status::Found << "3";

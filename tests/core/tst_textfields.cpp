@@ -13,13 +13,12 @@ namespace {
 QString field(const QString &data, const QString &text)
 {
     return QStringLiteral("{\\field{\\*\\fldinst QFIELD ") + data + QStringLiteral("}{\\fldrslt ")
-           + text + QStringLiteral("}}");
+        + text + QStringLiteral("}}");
 }
 
 } // namespace
 
-class TestTextFields : public QObject
-{
+class TestTextFields : public QObject {
     Q_OBJECT
 
 private slots:
@@ -47,35 +46,71 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("boxText"); // empty: no box
         QTest::addColumn<QString>("boxTitle");
-        QTest::newRow("date") << "QOE.DATE." << "gg/mm/aaaa" << "02/03/2026" << "02/03/2026"
+        QTest::newRow("date") << "QOE.DATE."
+                              << "gg/mm/aaaa"
+                              << "02/03/2026"
+                              << "02/03/2026"
                               << ".DATE.";
-        QTest::newRow("small letters: titled as written")
-            << "qoe.time2." << "ora" << "14:30:15" << "14:30:15" << ".time2.";
-        QTest::newRow("long date") << "QOE.DATE2." << "data" << "lunedì, 02 marzo 2026"
-                                   << "lunedì, 02 marzo 2026" << ".DATE2.";
+        QTest::newRow("small letters: titled as written") << "qoe.time2."
+                                                          << "ora"
+                                                          << "14:30:15"
+                                                          << "14:30:15"
+                                                          << ".time2.";
+        QTest::newRow("long date") << "QOE.DATE2."
+                                   << "data"
+                                   << "lunedì, 02 marzo 2026"
+                                   << "lunedì, 02 marzo 2026"
+                                   << ".DATE2.";
         QTest::newRow("page outside printing")
-            << "QOE.curpage." << "1" << ""
+            << "QOE.curpage."
+            << "1"
+            << ""
             << "Il valore del campo .CURPAGE. non può essere visualizzato poichè non è definito "
                "nel contesto corrente."
             << "";
-        QTest::newRow("author: an empty box") << "QOE.AUTHOR." << "autore" << "" << "" << ".AUTHOR.";
+        QTest::newRow("author: an empty box") << "QOE.AUTHOR."
+                                              << "autore"
+                                              << ""
+                                              << ""
+                                              << ".AUTHOR.";
         QTest::newRow("unknown built-in")
-            << "QOE.VERSIONE." << "v" << ""
+            << "QOE.VERSIONE."
+            << "v"
+            << ""
             << "Impossibile trovare il campo .VERSIONE. nell'elenco dei campi di Quorilo Player."
             << ".VERSIONE.";
-        QTest::newRow("custom, the last entry wins")
-            << "CST.docente." << "nome" << "Prof.ssa Verdi" << "Prof.ssa Verdi" << "docente";
+        QTest::newRow("custom, the last entry wins") << "CST.docente."
+                                                     << "nome"
+                                                     << "Prof.ssa Verdi"
+                                                     << "Prof.ssa Verdi"
+                                                     << "docente";
         QTest::newRow("custom not listed")
-            << "CST.Aula." << "aula" << ""
+            << "CST.Aula."
+            << "aula"
+            << ""
             << "Impossibile trovare il campo Aula nell'elenco dei campi personalizzati."
             << "Aula";
         QTest::newRow("custom without a second dot")
-            << "CST.Materia" << "m" << ""
+            << "CST.Materia"
+            << "m"
+            << ""
             << "Impossibile trovare il campo .Materia nell'elenco dei campi personalizzati."
             << ".Materia";
-        QTest::newRow("cloze gap: nothing") << "CLZ__01__" << "__01__" << "" << "" << "";
-        QTest::newRow("unknown kind: nothing") << "ZZZ.DATE." << "x" << "" << "" << "";
-        QTest::newRow("empty data: nothing") << "" << "x" << "" << "" << "";
+        QTest::newRow("cloze gap: nothing") << "CLZ__01__"
+                                            << "__01__"
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("unknown kind: nothing") << "ZZZ.DATE."
+                                               << "x"
+                                               << ""
+                                               << ""
+                                               << "";
+        QTest::newRow("empty data: nothing") << ""
+                                             << "x"
+                                             << ""
+                                             << ""
+                                             << "";
     }
     void click()
     {
@@ -111,15 +146,18 @@ private slots:
     {
         QTest::addColumn<QString>("visible");
         QTest::addColumn<QString>("url");
-        QTest::newRow("web address") << "https://www.example.org/pagina" << "https://www.example.org/pagina";
-        QTest::newRow("mail address") << "docente@scuola.example" << "mailto:docente@scuola.example";
+        QTest::newRow("web address") << "https://www.example.org/pagina"
+                                     << "https://www.example.org/pagina";
+        QTest::newRow("mail address") << "docente@scuola.example"
+                                      << "mailto:docente@scuola.example";
     }
     void linkOpensItsText()
     {
         QFETCH(QString, visible);
         QFETCH(QString, url);
         RichTextDocument control;
-        QVERIFY(control.SetRTFText(QStringLiteral("{\\rtf1 ") + field(QStringLiteral("WWW"), visible)
+        QVERIFY(control.SetRTFText(QStringLiteral("{\\rtf1 ")
+                                   + field(QStringLiteral("WWW"), visible)
                                    + QStringLiteral("\\par }")));
         control.SetFieldCurrent(1);
         ScriptedMessages messages;
@@ -137,13 +175,14 @@ private slots:
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("pages");
         QTest::addColumn<QString>("text");
-        const QString stored = QStringLiteral("Pag. # di ## - gg/mm/aaaa - docente - aula - __01__");
-        QTest::newRow("page 3 of 10") << 3 << 10
-                                      << "Pag. 3 di 10 - 02/03/2026 - Prof.ssa Verdi - aula - __01__";
-        QTest::newRow("page 0 of 0") << 0 << 0
-                                     << "Pag. 0 di 0 - 02/03/2026 - Prof.ssa Verdi - aula - __01__";
-        QTest::newRow("outside printing") << -1 << -1
-                                          << "Pag. # di ## - 02/03/2026 - Prof.ssa Verdi - aula - __01__";
+        const QString stored
+            = QStringLiteral("Pag. # di ## - gg/mm/aaaa - docente - aula - __01__");
+        QTest::newRow("page 3 of 10")
+            << 3 << 10 << "Pag. 3 di 10 - 02/03/2026 - Prof.ssa Verdi - aula - __01__";
+        QTest::newRow("page 0 of 0")
+            << 0 << 0 << "Pag. 0 di 0 - 02/03/2026 - Prof.ssa Verdi - aula - __01__";
+        QTest::newRow("outside printing")
+            << -1 << -1 << "Pag. # di ## - 02/03/2026 - Prof.ssa Verdi - aula - __01__";
     }
     void updateWhilePrinting()
     {
@@ -152,10 +191,12 @@ private slots:
         QFETCH(QString, text);
         RichTextDocument control;
         QVERIFY(control.SetRTFText(
-            QStringLiteral("{\\rtf1 Pag. ") + field(QStringLiteral("QOE.CURPAGE."), QStringLiteral("#"))
-            + QStringLiteral(" di ") + field(QStringLiteral("QOE.TOTALPAGES."), QStringLiteral("##"))
-            + QStringLiteral(" - ") + field(QStringLiteral("QOE.DATE."), QStringLiteral("gg/mm/aaaa"))
-            + QStringLiteral(" - ") + field(QStringLiteral("CST.Docente."), QStringLiteral("docente"))
+            QStringLiteral("{\\rtf1 Pag. ")
+            + field(QStringLiteral("QOE.CURPAGE."), QStringLiteral("#")) + QStringLiteral(" di ")
+            + field(QStringLiteral("QOE.TOTALPAGES."), QStringLiteral("##")) + QStringLiteral(" - ")
+            + field(QStringLiteral("QOE.DATE."), QStringLiteral("gg/mm/aaaa"))
+            + QStringLiteral(" - ")
+            + field(QStringLiteral("CST.Docente."), QStringLiteral("docente"))
             + QStringLiteral(" - ") + field(QStringLiteral("CST.Aula."), QStringLiteral("aula"))
             + QStringLiteral(" - ") + field(QStringLiteral("CLZ__01__"), QStringLiteral("__01__"))
             + QStringLiteral("\\par }")));

@@ -28,8 +28,8 @@ bool LoadOrSaveTextControl(RichTextDocument &textControl, const QString &path, q
 // Which block of a question text file LoadQuestionTextBlock reads.
 enum class QuestionTextMode {
     QuestionText = 0, // block 0, the wording
-    Answer = 1,       // answer block blockNumber, 1-based
-    Further = 2,      // further block blockNumber, 1 to 6, after the answer blocks
+    Answer = 1, // answer block blockNumber, 1-based
+    Further = 2, // further block blockNumber, 1 to 6, after the answer blocks
 };
 
 // Reads a block of the question's text file (QuestionRecord.TextFile) into textControl, where it

@@ -71,8 +71,8 @@ TextFieldValue ComputeTextFieldValue(const TextFieldCode &code, const TextFieldC
     else if (name == QLatin1String(".TIME2."))
         result.value = context.now.time().toString(QStringLiteral("HH:mm:ss"));
     else if (name == QLatin1String(".CURPAGE.") || name == QLatin1String(".TOTALPAGES.")) {
-        const int number = name == QLatin1String(".CURPAGE.") ? context.curPage
-                                                              : context.totalPages;
+        const int number
+            = name == QLatin1String(".CURPAGE.") ? context.curPage : context.totalPages;
         if (number < 0)
             result.status = Status::NotDefined;
         else

@@ -11,8 +11,7 @@
 // followed by data of that kind.
 enum class TextFieldKind { Unknown, Cloze, Link, BuiltIn, Custom };
 
-class TextFieldCode
-{
+class TextFieldCode {
 public:
     static TextFieldCode parse(const QString &data);
 
@@ -31,8 +30,7 @@ public:
 };
 
 // What a field's value depends on besides its data.
-struct TextFieldContext
-{
+struct TextFieldContext {
     // The page being printed and the page count; negative outside printing.
     int curPage = -1;
     int totalPages = -1;
@@ -43,13 +41,12 @@ struct TextFieldContext
     QDateTime now;
 };
 
-struct TextFieldValue
-{
+struct TextFieldValue {
     enum class Status {
-        Found,      // the value is known (it may be empty: ".AUTHOR.")
+        Found, // the value is known (it may be empty: ".AUTHOR.")
         NotDefined, // a page number outside printing
-        NotFound,   // a name no table holds, or data without a name
-        NoValue,    // cloze gaps, links and unknown kinds: nothing to compute
+        NotFound, // a name no table holds, or data without a name
+        NoValue, // cloze gaps, links and unknown kinds: nothing to compute
     };
     Status status = Status::NoValue;
     QString value;

@@ -43,7 +43,8 @@ void setTextFieldClock(std::function<QDateTime()> clock)
 QString EvaluateTextField(RichTextDocument &textControl, int curPage, int totalPages, bool silent)
 {
     const QString visibleText = textControl.FieldText();
-    const TextFieldCode code = TextFieldCode::parse(textControl.FieldData(textControl.FieldCurrent()));
+    const TextFieldCode code
+        = TextFieldCode::parse(textControl.FieldData(textControl.FieldCurrent()));
 
     switch (code.kind) {
     case TextFieldKind::Cloze:

@@ -5,8 +5,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-class TestHyperTextView : public QObject
-{
+class TestHyperTextView : public QObject {
     Q_OBJECT
 
 private:
@@ -37,31 +36,32 @@ private slots:
         QTest::addColumn<QString>("plain");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("texts");
-        QTest::newRow("plain lines") << "Riga uno\r\n\r\nRiga tre" << "Riga uno\n\nRiga tre"
-                                     << QStringList() << QStringList();
+        QTest::newRow("plain lines") << "Riga uno\r\n\r\nRiga tre"
+                                     << "Riga uno\n\nRiga tre" << QStringList() << QStringList();
         QTest::newRow("link with a key")
             << "Creato con \\J\\Khttps://a.example/go\\ka.example\\j"
-            << "Creato con a.example" << list({"https://a.example/go"})
-            << list({"a.example"});
+            << "Creato con a.example" << list({"https://a.example/go"}) << list({"a.example"});
         QTest::newRow("link without a key reports its text")
-            << "\\JRitorna\\j" << "Ritorna" << list({"Ritorna"}) << list({"Ritorna"});
+            << "\\JRitorna\\j"
+            << "Ritorna" << list({"Ritorna"}) << list({"Ritorna"});
         QTest::newRow("two links in order")
-            << "\\J\\K1\\kuno\\j e \\J\\K2\\kdue\\j" << "uno e due" << list({"1", "2"})
-            << list({"uno", "due"});
-        QTest::newRow("bold marks are not shown") << "\\BGrassetto\\b normale"
-                                                  << "Grassetto normale" << QStringList()
-                                                  << QStringList();
+            << "\\J\\K1\\kuno\\j e \\J\\K2\\kdue\\j"
+            << "uno e due" << list({"1", "2"}) << list({"uno", "due"});
+        QTest::newRow("bold marks are not shown")
+            << "\\BGrassetto\\b normale"
+            << "Grassetto normale" << QStringList() << QStringList();
         QTest::newRow("html is shown as text")
             << "<b>x</b> &amp; <a href=\"file:///etc/passwd\">y</a>"
             << "<b>x</b> &amp; <a href=\"file:///etc/passwd\">y</a>" << QStringList()
             << QStringList();
-        QTest::newRow("unknown marks stay") << "C:\\temp\\x \\" << "C:\\temp\\x \\"
-                                            << QStringList() << QStringList();
+        QTest::newRow("unknown marks stay") << "C:\\temp\\x \\"
+                                            << "C:\\temp\\x \\" << QStringList() << QStringList();
         QTest::newRow("unclosed link ends with the text")
-            << "vai \\J\\Kchiave\\kqui" << "vai qui" << list({"chiave"})
-            << list({"qui"});
+            << "vai \\J\\Kchiave\\kqui"
+            << "vai qui" << list({"chiave"}) << list({"qui"});
         QTest::newRow("lone line feed and carriage return")
-            << "a\nb\rc" << "a\nbc" << QStringList() << QStringList();
+            << "a\nb\rc"
+            << "a\nbc" << QStringList() << QStringList();
     }
     void markup()
     {

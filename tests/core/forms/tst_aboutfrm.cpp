@@ -14,8 +14,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestAboutFrm : public QObject
-{
+class TestAboutFrm : public QObject {
     Q_OBJECT
 
     static void openQuestionnaire(const QString &title, const QString &info)
@@ -44,8 +43,9 @@ private slots:
         QCOMPARE(lines.at(1), QStringLiteral("Versione 3.50.0000"));
         QCOMPARE(lines.at(2), QString());
         QCOMPARE(lines.at(3), QString());
-        QCOMPARE(lines.at(4), QStringLiteral("Creato con \\J\\Khttps://www.quorilo.example/go.asp?"
-                                             "AAAAA\\khttps://www.quorilo.example\\j"));
+        QCOMPARE(lines.at(4),
+                 QStringLiteral("Creato con \\J\\Khttps://www.quorilo.example/go.asp?"
+                                "AAAAA\\khttps://www.quorilo.example\\j"));
         QCOMPARE(lines.at(5), QString());
     }
 
@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(window.fpTabPro1->tabText(1), QStringLiteral("Quorilo Player"));
         QCOMPARE(window.fpTabPro1->currentWidget(), window.ProgramPage);
         QCOMPARE(window.csHyperText1->jumpTexts(),
-                 QStringList{QStringLiteral("https://www.quorilo.example")});
+                 QStringList {QStringLiteral("https://www.quorilo.example")});
     }
 
     void informationPage_data()
@@ -68,14 +68,22 @@ private slots:
         QTest::addColumn<QString>("info");
         QTest::addColumn<QString>("band");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("rich text") << "Verifica di storia"
-                                   << "{\\rtf1 Leggere {\\b con attenzione}.\\par Buon lavoro\\par }"
-                                   << " Verifica di storia" << "Leggere con attenzione.\r\nBuon lavoro";
-        QTest::newRow("no title") << "" << "{\\rtf1 Istruzioni\\par }" << " (Senza titolo)"
+        QTest::newRow("rich text")
+            << "Verifica di storia"
+            << "{\\rtf1 Leggere {\\b con attenzione}.\\par Buon lavoro\\par }"
+            << " Verifica di storia"
+            << "Leggere con attenzione.\r\nBuon lavoro";
+        QTest::newRow("no title") << ""
+                                  << "{\\rtf1 Istruzioni\\par }"
+                                  << " (Senza titolo)"
                                   << "Istruzioni";
-        QTest::newRow("plain text") << "Prova" << "Testo semplice, senza RTF" << " Prova"
+        QTest::newRow("plain text") << "Prova"
+                                    << "Testo semplice, senza RTF"
+                                    << " Prova"
                                     << "Testo semplice, senza RTF";
-        QTest::newRow("title is plain text") << "<b>Prova</b>" << "Info" << " <b>Prova</b>"
+        QTest::newRow("title is plain text") << "<b>Prova</b>"
+                                             << "Info"
+                                             << " <b>Prova</b>"
                                              << "Info";
     }
     void informationPage()
@@ -113,10 +121,11 @@ private slots:
 
     void fieldClickShowsItsValue()
     {
-        openQuestionnaire(QStringLiteral("Prova"),
-                          QStringLiteral("{\\rtf1 Sito: {\\field{\\*\\fldinst QFIELD WWW}"
-                                         "{\\fldrslt https://www.example.org/}} utente "
-                                         "{\\field{\\*\\fldinst QFIELD QOE.AUTHOR.}{\\fldrslt x}}\\par }"));
+        openQuestionnaire(
+            QStringLiteral("Prova"),
+            QStringLiteral("{\\rtf1 Sito: {\\field{\\*\\fldinst QFIELD WWW}"
+                           "{\\fldrslt https://www.example.org/}} utente "
+                           "{\\field{\\*\\fldinst QFIELD QOE.AUTHOR.}{\\fldrslt x}}\\par }"));
         RecordedDesktop desktop;
         ScriptedMessages messages;
         AboutFrm window;

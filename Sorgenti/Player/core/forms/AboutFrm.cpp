@@ -6,13 +6,13 @@
 #include "Platform/forms/HyperTextView.h"
 #include "Platform/forms/RichTextControl.h"
 #include "core/AppFolders.h"
+#include "core/HelpContents.h"
 #include "core/ProgramVersion.h"
 #include "core/Questionnaire.h"
 #include "core/ShellHelpers.h"
 #include "core/TextControlHelpers.h"
 #include "core/TextFields.h"
 #include "core/TextHelpers.h"
-#include "core/HelpContents.h"
 #include "core/WebAddresses.h"
 
 #include <QFileInfo>
@@ -32,8 +32,9 @@ const QString lineBreak = QStringLiteral("\r\n");
 } // namespace
 
 AboutFrm::AboutFrm(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                  | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QStringLiteral("Informazioni su..."));
     setModal(true);
@@ -158,7 +159,8 @@ void AboutFrm::loadInformationText()
         return;
     }
     const QString title = GetQuestionnaireProperty(QStringLiteral("Titolo"));
-    Label1->setText(QLatin1Char(' ') + (title.isEmpty() ? QStringLiteral("(Senza titolo)") : title));
+    Label1->setText(QLatin1Char(' ')
+                    + (title.isEmpty() ? QStringLiteral("(Senza titolo)") : title));
     fpTabPro1->setCurrentWidget(InfoPage);
     RichTextDocument *document = TXTextControl1->document();
     if (!document->SetRTFSelText(info) && document->LastError() == RichTextDocument::ErrorNotRtf)

@@ -12,8 +12,7 @@ class QTabWidget;
 // The about box: the program's name, version and site as hypertext beside the animation, and,
 // when the open questionnaire has an information text, a first page with its title and that text.
 // Shown modally by ShowAbout; it changes nothing it reads.
-class AboutFrm : public QDialog
-{
+class AboutFrm : public QDialog {
     Q_OBJECT
 
 public:
