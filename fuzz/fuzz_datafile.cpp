@@ -28,7 +28,7 @@ public:
         return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Cancel;
     }
     std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
-    void beep() override {}
+    void beep() override { }
 };
 
 // Live heap bytes, followed while an input is loaded.

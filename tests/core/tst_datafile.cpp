@@ -37,7 +37,7 @@ public:
     }
     QColor startColour(int bar) const override { return model.startColour(bar); }
     QColor endColour(int bar) const override { return model.endColour(bar); }
-    void repaint() override {}
+    void repaint() override { }
 
     StatusBandModel model;
     QList<int> values;
@@ -56,7 +56,7 @@ public:
         return onAsk(request);
     }
     std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
-    void beep() override {}
+    void beep() override { }
 };
 
 QByteArray replacedOnce(const QByteArray &data, const QByteArray &from, const QByteArray &to)
@@ -135,8 +135,8 @@ private:
     }
     static QStringList tempFiles()
     {
-        return QDir(TempFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
-                                            QDir::Name);
+        return QDir(TempFolder())
+            .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     }
     // A questionnaire as the open command holds it before the load.
     static Questionnaire opened()
@@ -233,9 +233,8 @@ private slots:
             << QuestionnaireBuilder::encode(ReportKindSettings()) << 8 * 2 + 11;
         QTest::newRow("empty SpareBlock208: 78 bytes and 30 strings")
             << QuestionnaireBuilder::encode(SpareBlock208()) << 78 + 30 * 2;
-        QTest::newRow("empty PrintSettings")
-            << QuestionnaireBuilder::encode(PrintSettings())
-            << 12 * (2 + 42) + 8 * (2 + 2) + 50 + 2 * 2 + 8;
+        QTest::newRow("empty PrintSettings") << QuestionnaireBuilder::encode(PrintSettings())
+                                             << 12 * (2 + 42) + 8 * (2 + 2) + 50 + 2 * 2 + 8;
         QTest::newRow("empty QuestionnaireHeader: 16 strings and 3 empty arrays")
             << QuestionnaireBuilder::encode(QuestionnaireHeader()) << 16 * 2 + 3 * 2;
         QTest::newRow("empty QuestionRecord")
@@ -265,7 +264,8 @@ private slots:
         const int row45 = 74 + 19 + 10 + 24 + 8;
         QCOMPARE(bytes.mid(row45, 18), QByteArray(6, 0) + le16(-1) + QByteArray(10, 0));
         // Row 47 after row 46 (12 bytes): IconSpecs(1) is its third string.
-        QCOMPARE(bytes.mid(row45 + 18 + 12, 2 * 8 + 1), QByteArray(4, 0) + cs("I") + QByteArray(10, 0));
+        QCOMPARE(bytes.mid(row45 + 18 + 12, 2 * 8 + 1),
+                 QByteArray(4, 0) + cs("I") + QByteArray(10, 0));
     }
 
     // --- round trips ---
@@ -340,7 +340,8 @@ private slots:
         QVERIFY(LoadQuestionnaireData(path, q));
         for (int k = -4; k <= -1; ++k) {
             QCOMPARE(q.FunctionProtection[k].Accesses, qint16(10 * k));
-            QCOMPARE(q.FunctionProtection[k].Password, b.questionnaire.FunctionProtection[k].Password);
+            QCOMPARE(q.FunctionProtection[k].Password,
+                     b.questionnaire.FunctionProtection[k].Password);
         }
         QCOMPARE(q.QuestionnairePath, QStringLiteral("/percorso/esempio.qrl"));
         QCOMPARE(q.CompilationCode, QStringLiteral("ABCDEF123456"));
@@ -418,7 +419,8 @@ private slots:
         QTest::addColumn<QString>("magic");
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("message"); // %1 is the path; empty: loaded
-        const QString notOurs = QStringLiteral("Il file %1 non è un questionario di Quorilo Player.");
+        const QString notOurs
+            = QStringLiteral("Il file %1 non è un questionario di Quorilo Player.");
         const QString earlier = QStringLiteral(
             "Impossibile continuare: il file %1 è stato creato con una versione precedente di "
             "Quorilo Editor. Convertirlo nel nuovo formato e riprovare.");
@@ -454,7 +456,7 @@ private slots:
         QCOMPARE(loaded, message.isEmpty());
         if (message.isEmpty())
             return;
-        QCOMPARE(messages->texts(), QStringList{message.arg(path)});
+        QCOMPARE(messages->texts(), QStringList {message.arg(path)});
         QCOMPARE(messages->shown.first().request.icon, MessageIcon::Information);
         QVERIFY(q == before);
         QCOMPARE(m_band.model.value(0), 42);
@@ -475,9 +477,10 @@ private slots:
         ScriptedMessages messages;
         Questionnaire q = opened();
         QVERIFY(!LoadQuestionnaireData(path, q));
-        QCOMPARE(messages->texts(),
-                 QStringList{QStringLiteral("Il file %1 non è un questionario di Quorilo Player.")
-                                 .arg(path)});
+        QCOMPARE(
+            messages->texts(),
+            QStringList {
+                QStringLiteral("Il file %1 non è un questionario di Quorilo Player.").arg(path)});
     }
 
     // --- refused files: the format message, False, nothing changed ---
@@ -490,8 +493,8 @@ private slots:
         const int countAt = 2 + 28 + 2 + 3;
         QCOMPARE(good.mid(countAt, 2), le16(6));
 
-        for (const int cut : {36, 37, 200, 2000, int(good.size() / 2), int(good.size() - 30),
-                              int(good.size() - 1)})
+        for (const int cut :
+             {36, 37, 200, 2000, int(good.size() / 2), int(good.size() - 30), int(good.size() - 1)})
             QTest::addRow("truncated at %d", cut) << good.left(cut);
         QTest::newRow("negative question count")
             << good.left(countAt) + le16(-1) + good.mid(countAt + 2);
@@ -576,7 +579,7 @@ private slots:
         m_band.model.setValue(0, 42);
         QVERIFY(!LoadQuestionnaireData(path, q));
         QCOMPARE(messages->texts(),
-                 QStringList{QStringLiteral("Il formato del file %1 non è valido.").arg(path)});
+                 QStringList {QStringLiteral("Il formato del file %1 non è valido.").arg(path)});
         QCOMPARE(messages->shown.first().request.buttons, MessageButtons::Ok);
         QVERIFY(q == before);
         QCOMPARE(m_band.model.value(0), 0);
@@ -591,7 +594,7 @@ private slots:
         const QString path = m_dir.filePath(QStringLiteral("assente.qop"));
         QVERIFY(!LoadQuestionnaireData(path, q));
         QCOMPARE(messages->texts(),
-                 QStringList{QStringLiteral("Il file %1 non è stato trovato.").arg(path)});
+                 QStringList {QStringLiteral("Il file %1 non è stato trovato.").arg(path)});
         QVERIFY(q == opened());
     }
 
@@ -605,8 +608,9 @@ private slots:
         auto service = std::make_unique<CallbackMessages>();
         CallbackMessages *messages = service.get();
         messages->onAsk = [](const MessageRequest &) {
-            QFile::setPermissions(TempFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                    | QFileDevice::ExeOwner);
+            QFile::setPermissions(TempFolder(),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ExeOwner);
             return MessageAnswer::Retry;
         };
         auto previous = setMessageService(std::move(service));
@@ -631,8 +635,8 @@ private slots:
         messages->answers.enqueue(MessageAnswer::Cancel);
         Questionnaire q = opened();
         const bool loaded = LoadQuestionnaireData(path, q);
-        QFile::setPermissions(TempFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                | QFileDevice::ExeOwner);
+        QFile::setPermissions(
+            TempFolder(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QVERIFY(!loaded);
         QCOMPARE(messages->shown.size(), 1);
         QCOMPARE(messages->shown.first().request.buttons, MessageButtons::RetryCancel);

@@ -36,8 +36,7 @@ public:
         out.append(char(v));
         return *this;
     }
-    template<std::size_t N>
-    Writer &raw(const std::array<quint8, N> &bytes)
+    template<std::size_t N> Writer &raw(const std::array<quint8, N> &bytes)
     {
         out.append(reinterpret_cast<const char *>(bytes.data()), qsizetype(N));
         return *this;
@@ -57,29 +56,25 @@ public:
         out.append(bytes);
         return *this;
     }
-    template<std::size_t N>
-    Writer &cs(const std::array<QString, N> &texts)
+    template<std::size_t N> Writer &cs(const std::array<QString, N> &texts)
     {
         for (const QString &t : texts)
             cs(t);
         return *this;
     }
-    template<std::size_t N>
-    Writer &i16(const std::array<qint16, N> &values)
+    template<std::size_t N> Writer &i16(const std::array<qint16, N> &values)
     {
         for (qint16 v : values)
             i16(v);
         return *this;
     }
-    template<std::size_t N>
-    Writer &i32(const std::array<qint32, N> &values)
+    template<std::size_t N> Writer &i32(const std::array<qint32, N> &values)
     {
         for (qint32 v : values)
             i32(v);
         return *this;
     }
-    template<std::size_t N>
-    Writer &flag(const std::array<bool, N> &values)
+    template<std::size_t N> Writer &flag(const std::array<bool, N> &values)
     {
         for (bool v : values)
             flag(v);
@@ -89,8 +84,7 @@ public:
 
 // Bounded arrays always hold one element at least: an empty array is written as 0 To 0 with a
 // default element.
-template<typename T, typename Put>
-void bounded(Writer &w, const BoundedArray<T> &a, Put put)
+template<typename T, typename Put> void bounded(Writer &w, const BoundedArray<T> &a, Put put)
 {
     if (a.isEmpty()) {
         w.i16(0).i16(0);
@@ -102,8 +96,7 @@ void bounded(Writer &w, const BoundedArray<T> &a, Put put)
         put(w, a[i]);
 }
 
-template<typename T, typename Put>
-void bounded2(Writer &w, const BoundedArray2D<T> &a, Put put)
+template<typename T, typename Put> void bounded2(Writer &w, const BoundedArray2D<T> &a, Put put)
 {
     if (a.isEmpty()) {
         w.i16(0).i16(0).i16(0).i16(0);
@@ -119,8 +112,7 @@ void bounded2(Writer &w, const BoundedArray2D<T> &a, Put put)
 
 // Dynamic array inside a packed record: Int16 dimensions, then Int32 count and Int32 lower
 // bound; no dimension for an empty array.
-template<typename T, typename Put>
-void dynamic(Writer &w, const BoundedArray<T> &a, Put put)
+template<typename T, typename Put> void dynamic(Writer &w, const BoundedArray<T> &a, Put put)
 {
     if (a.isEmpty()) {
         w.i16(0);
@@ -133,10 +125,19 @@ void dynamic(Writer &w, const BoundedArray<T> &a, Put put)
 
 // --- field lists, one per record, in the order of the file ---
 
-void putI16(Writer &w, qint16 v) { w.i16(v); }
-void putF32(Writer &w, float v) { w.f32(v); }
+void putI16(Writer &w, qint16 v)
+{
+    w.i16(v);
+}
+void putF32(Writer &w, float v)
+{
+    w.f32(v);
+}
 
-void putPair(Writer &w, const NameValuePair &p) { w.cs(p.Name).cs(p.Value); }
+void putPair(Writer &w, const NameValuePair &p)
+{
+    w.cs(p.Name).cs(p.Value);
+}
 
 void putMedia(Writer &w, const MediaObject &o)
 {
@@ -214,9 +215,8 @@ void putHeader(Writer &w, const QuestionnaireHeader &h)
     dynamic(w, h.SpareList16, [](Writer &w, const SpareRecord16 &r) {
         w.cs(r.Text1).cs(r.Text2).i16(r.Number).cs(r.Text3);
     });
-    dynamic(w, h.SpareList12, [](Writer &w, const SpareRecord12 &r) {
-        w.cs(r.Text1).cs(r.Text2).i16(r.Number);
-    });
+    dynamic(w, h.SpareList12,
+            [](Writer &w, const SpareRecord12 &r) { w.cs(r.Text1).cs(r.Text2).i16(r.Number); });
 }
 
 void putPageSetup(Writer &w, const PageSetup &p)
@@ -260,9 +260,15 @@ void putUserField(Writer &w, const UserDataField &f)
     w.f32(f.MinValue).f32(f.MaxValue).cs(f.MaskOrItems).cs(f.DefaultValue).flag(f.LimitsOn);
 }
 
-void putSpare20(Writer &w, const SpareRecord20 &r) { w.cs(r.Text1).raw(r.Bytes).cs(r.Text2).cs(r.Text3); }
+void putSpare20(Writer &w, const SpareRecord20 &r)
+{
+    w.cs(r.Text1).raw(r.Bytes).cs(r.Text2).cs(r.Text3);
+}
 
-void putSection(Writer &w, const Section &s) { w.cs(s.Title).cs(s.ReservedText).cs(s.IntroText); }
+void putSection(Writer &w, const Section &s)
+{
+    w.cs(s.Title).cs(s.ReservedText).cs(s.IntroText);
+}
 
 void putScoring(Writer &w, const ScoringOptions &s)
 {
@@ -271,7 +277,10 @@ void putScoring(Writer &w, const ScoringOptions &s)
     dynamic(w, s.ScaleFloor, putF32);
 }
 
-void putTexts(Writer &w, const QuestionnaireTexts &t) { w.cs(t.Messages).cs(t.TypeInstructions); }
+void putTexts(Writer &w, const QuestionnaireTexts &t)
+{
+    w.cs(t.Messages).cs(t.TypeInstructions);
+}
 
 void putOptions(Writer &w, const QuestionnaireOptions &o)
 {
@@ -296,8 +305,8 @@ void putSpare208(Writer &w, const SpareBlock208 &b)
 {
     // 2 bytes; 7 cs; 4 bytes; 2 cs; 2 bytes; 2 cs; 6 bytes; 1 cs; 6 bytes; 11 cs; 4 bytes; 2 cs;
     // 4 bytes; 1 cs; 4 bytes; 2 cs; 22 bytes; 1 cs; 24 bytes; 1 cs
-    static constexpr int runs[][2] = {{2, 7}, {4, 2}, {2, 2}, {6, 1}, {6, 11},
-                                      {4, 2}, {4, 1}, {4, 2}, {22, 1}, {24, 1}};
+    static constexpr int runs[][2]
+        = {{2, 7}, {4, 2}, {2, 2}, {6, 1}, {6, 11}, {4, 2}, {4, 1}, {4, 2}, {22, 1}, {24, 1}};
     int byte = 0;
     int text = 0;
     for (const auto &run : runs) {
@@ -329,8 +338,7 @@ void putPrint(Writer &w, const PrintSettings &p)
     w.i16(p.KeepQuestionTogether).i16(p.ShuffleAllAnswers).i16(p.PrintValue);
 }
 
-template<typename T, typename Put>
-QByteArray encoded(const T &record, Put put)
+template<typename T, typename Put> QByteArray encoded(const T &record, Put put)
 {
     Writer w;
     put(w, record);
@@ -429,13 +437,14 @@ QByteArray QuestionnaireBuilder::rtfOf(const QString &text)
         } else if (c == '\r') {
             continue;
         } else if (u >= 0x80) {
-            body.append(QByteArrayLiteral("\\'") + QByteArray::number(u, 16).rightJustified(2, '0'));
+            body.append(QByteArrayLiteral("\\'")
+                        + QByteArray::number(u, 16).rightJustified(2, '0'));
         } else {
             body.append(c);
         }
     }
     return QByteArrayLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ") + body
-           + QByteArrayLiteral("\\par }");
+        + QByteArrayLiteral("\\par }");
 }
 
 QByteArray QuestionnaireBuilder::questionBlock(const QString &questionText,

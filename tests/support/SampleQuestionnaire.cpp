@@ -18,42 +18,37 @@ public:
     {
         return QString::fromUtf8(base) + QLatin1Char(' ') + QString::number(m_n++);
     }
-    template<std::size_t N>
-    std::array<qint16, N> i16s()
+    template<std::size_t N> std::array<qint16, N> i16s()
     {
-        std::array<qint16, N> a{};
+        std::array<qint16, N> a {};
         for (auto &v : a)
             v = i16();
         return a;
     }
-    template<std::size_t N>
-    std::array<qint32, N> i32s()
+    template<std::size_t N> std::array<qint32, N> i32s()
     {
-        std::array<qint32, N> a{};
+        std::array<qint32, N> a {};
         for (auto &v : a)
             v = i32();
         return a;
     }
-    template<std::size_t N>
-    std::array<quint8, N> bytes()
+    template<std::size_t N> std::array<quint8, N> bytes()
     {
-        std::array<quint8, N> a{};
+        std::array<quint8, N> a {};
         for (auto &v : a)
             v = byte();
         return a;
     }
-    template<std::size_t N>
-    std::array<QString, N> texts(const char *base)
+    template<std::size_t N> std::array<QString, N> texts(const char *base)
     {
         std::array<QString, N> a;
         for (auto &v : a)
             v = text(base);
         return a;
     }
-    template<std::size_t N>
-    std::array<bool, N> flags()
+    template<std::size_t N> std::array<bool, N> flags()
     {
-        std::array<bool, N> a{};
+        std::array<bool, N> a {};
         for (auto &v : a)
             v = flag();
         return a;
@@ -385,9 +380,9 @@ Questionnaire QuestionnaireBuilder::sampleQuestionnaire()
     p.PrintValue = s.i16();
 
     // One question of each type.
-    const QuestionType types[] = {QuestionType::MultipleChoice, QuestionType::OpenAnswer,
-                                  QuestionType::TrueFalse,      QuestionType::Matching,
-                                  QuestionType::Cloze,          QuestionType::ImageAreas};
+    const QuestionType types[]
+        = {QuestionType::MultipleChoice, QuestionType::OpenAnswer, QuestionType::TrueFalse,
+           QuestionType::Matching,       QuestionType::Cloze,      QuestionType::ImageAreas};
     const qint16 answerCounts[] = {4, 1, 3, 3, 2, 2};
     q.QuestionCount = 6;
     q.Questions.reset(0, q.QuestionCount);
@@ -431,11 +426,10 @@ QList<QByteArray> QuestionnaireBuilder::sampleTextBlocks(const Questionnaire &qu
         QStringList answers;
         for (int a = 1; a <= questionnaire.Questions[i].AnswerCount; ++a)
             answers.append(QStringLiteral("Risposta %1 della domanda %2").arg(a).arg(i));
-        blocks.append(questionBlock(QStringLiteral("Testo della domanda %1: perché?").arg(i),
-                                    answers,
-                                    {QStringLiteral("Prima di rispondere"),
-                                     QStringLiteral("Esatto!"), QStringLiteral("Nulla"),
-                                     QStringLiteral("Sbagliato"), QStringLiteral("Sempre")}));
+        blocks.append(questionBlock(
+            QStringLiteral("Testo della domanda %1: perché?").arg(i), answers,
+            {QStringLiteral("Prima di rispondere"), QStringLiteral("Esatto!"),
+             QStringLiteral("Nulla"), QStringLiteral("Sbagliato"), QStringLiteral("Sempre")}));
     }
     return blocks;
 }

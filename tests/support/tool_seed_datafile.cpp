@@ -42,8 +42,10 @@ int main(int argc, char **argv)
     {
         const char *name;
         const QuestionnaireBuilder &builder;
-    } seeds[] = {{"sample.qop", sample}, {"no-questions.qop", empty},
-                 {"one-question.qop", one}, {"bare.qop", bare}};
+    } seeds[] = {{"sample.qop", sample},
+                 {"no-questions.qop", empty},
+                 {"one-question.qop", one},
+                 {"bare.qop", bare}};
     for (const auto &seed : seeds) {
         if (!seed.builder.writeTo(QDir(folder).filePath(QString::fromLatin1(seed.name))))
             return 1;

@@ -15,8 +15,7 @@ void warnOutOfRange(const char *what, int index, int lower, int upper);
 void warnOutOfRange2(int first, int second, int lower1, int upper1, int lower2, int upper2);
 } // namespace BoundedArrayDetail
 
-template<typename T>
-class BoundedArray
+template<typename T> class BoundedArray
 {
 public:
     // Empty: no elements, lower() 0 and upper() -1.
@@ -83,7 +82,7 @@ public:
 private:
     static const T &defaultElement()
     {
-        static const T empty{};
+        static const T empty {};
         return empty;
     }
 
@@ -93,8 +92,7 @@ private:
 
 // Two dimensions, (first, second), each with its own bounds. Elements are kept with the second
 // index varying fastest, the order of the data file.
-template<typename T>
-class BoundedArray2D
+template<typename T> class BoundedArray2D
 {
 public:
     BoundedArray2D() = default;
@@ -122,7 +120,7 @@ public:
     bool contains(int first, int second) const
     {
         return !m_items.empty() && first >= m_lower1 && first <= upper1() && second >= m_lower2
-               && second <= upper2();
+            && second <= upper2();
     }
 
     const T &operator()(int first, int second) const
@@ -135,8 +133,7 @@ public:
     {
         if (contains(first, second))
             return m_items[offset(first, second)];
-        BoundedArrayDetail::warnOutOfRange2(first, second, m_lower1, upper1(), m_lower2,
-                                            upper2());
+        BoundedArrayDetail::warnOutOfRange2(first, second, m_lower1, upper1(), m_lower2, upper2());
         static T scratch;
         scratch = T();
         return scratch;
@@ -157,18 +154,18 @@ public:
         if (a.isEmpty() && b.isEmpty())
             return true;
         return a.m_lower1 == b.m_lower1 && a.m_lower2 == b.m_lower2 && a.m_count1 == b.m_count1
-               && a.m_count2 == b.m_count2 && a.m_items == b.m_items;
+            && a.m_count2 == b.m_count2 && a.m_items == b.m_items;
     }
 
 private:
     std::size_t offset(int first, int second) const
     {
         return std::size_t(qint64(first) - m_lower1) * std::size_t(m_count2)
-               + std::size_t(qint64(second) - m_lower2);
+            + std::size_t(qint64(second) - m_lower2);
     }
     static const T &defaultElement()
     {
-        static const T empty{};
+        static const T empty {};
         return empty;
     }
 

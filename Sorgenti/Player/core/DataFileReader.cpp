@@ -20,8 +20,7 @@ DataFileReader::DataFileReader(QFile &file)
     , m_size(file.size())
     , m_pos(file.pos())
     , m_bufferStart(file.pos())
-{
-}
+{ }
 
 bool DataFileReader::rewind(qint64 position)
 {
@@ -123,8 +122,8 @@ qint32 DataFileReader::int32()
     const char *p = take(4);
     if (!p)
         return 0;
-    return qint32(quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8
-                  | quint32(quint8(p[2])) << 16 | quint32(quint8(p[3])) << 24);
+    return qint32(quint32(quint8(p[0])) | quint32(quint8(p[1])) << 8 | quint32(quint8(p[2])) << 16
+                  | quint32(quint8(p[3])) << 24);
 }
 
 float DataFileReader::single()

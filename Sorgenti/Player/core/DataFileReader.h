@@ -40,11 +40,7 @@ public:
     // An unsigned 16-bit length, then that many Windows-1252 bytes.
     QString countedString();
     void bytes(quint8 *out, int n);
-    template<std::size_t N>
-    void bytes(std::array<quint8, N> &out)
-    {
-        bytes(out.data(), int(N));
-    }
+    template<std::size_t N> void bytes(std::array<quint8, N> &out) { bytes(out.data(), int(N)); }
 
     // A bounded array's bounds (Int16 lower, Int16 upper), checked: the upper bound is not below
     // the lower one and the elements, at least minElementSize bytes each, fit in what remains.

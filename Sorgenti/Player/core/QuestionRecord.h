@@ -127,7 +127,7 @@ struct QuestionRecord
     qint16 SectionIndex = 0; // index into Sections; 0 none
     qint32 TextLength = 0; // bytes of the question's text block in the data file
     qint32 HighlightColor = 0;
-    std::array<quint8, 8> Reserved32{};
+    std::array<quint8, 8> Reserved32 {};
 
     QString AnswerKey;
     QString TypeData;
@@ -143,14 +143,14 @@ struct QuestionRecord
     TimerSettings Timer;
 
     // (0) AnswerRequired, (1) SaveAllowed, (2) CommentAllowed, (3) PauseAllowed
-    std::array<bool, 4> Options{};
+    std::array<bool, 4> Options {};
     // Indexed by result class: 0 right, 1 wrong, 2 null. The file interleaves these three.
-    std::array<bool, 3> ShowResultText{};
-    std::array<bool, 3> ShowCorrectAnswer{};
+    std::array<bool, 3> ShowResultText {};
+    std::array<bool, 3> ShowCorrectAnswer {};
     // (0) case-sensitive, (1) exact text, (2) wildcards allowed
-    std::array<bool, 3> MatchOptions{};
+    std::array<bool, 3> MatchOptions {};
     // (0) least characters or smallest value, (1) most or largest, (2) numeric tolerance
-    std::array<float, 3> InputLimits{};
+    std::array<float, 3> InputLimits {};
     // The file interleaves IconSpecs(k) and ChoiceLabels(k).
     std::array<QString, 4> IconSpecs;
     // True/false questions: (0) tool tip of the true box, (1) its caption, (2) tool tip of the

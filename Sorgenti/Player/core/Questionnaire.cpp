@@ -2,8 +2,7 @@
 
 QuestionnaireDocument::QuestionnaireDocument(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 void QuestionnaireDocument::replace(Questionnaire loaded)
 {

@@ -17,20 +17,20 @@ struct Questionnaire
     // --- kept across a load of the data file (set by the open command and the access check) ---
     QString QuestionnairePath; // the open questionnaire file; empty when none
     // -4 To -1, only Accesses used: the remaining uses from the questionnaire's ini file.
-    BoundedArray<ProtectionRecord> FunctionUseCounts{-4, -1};
+    BoundedArray<ProtectionRecord> FunctionUseCounts {-4, -1};
     QString CompilationCode;
 
     // --- the data file, in file order ---
     qint16 QuestionCount = 0;
     ::QuestionnaireHeader QuestionnaireHeader;
     ::PageSetup PageSetup;
-    std::array<qint16, 4> SpareHeaderWords{};
+    std::array<qint16, 4> SpareHeaderWords {};
     qint16 CurrentPosition = 0; // the file's start position, until a begin sets it to 1
     BoundedArray<NameValuePair> CustomFields;
     BoundedArray<NameValuePair> ScoreScales; // index 0 the main score
     // (0) compare as a percentage of the maximum, (1) wait window first, (2) no evaluation
     // window, (3) all ranges on one tab
-    std::array<qint16, 4> EvaluationOptions{};
+    std::array<qint16, 4> EvaluationOptions {};
     BoundedArray2D<EvaluationRange> EvaluationRanges; // (scale, range)
     BoundedArray<ProtectionRecord> FunctionProtection; // -4 To -1 after a successful load
     qint16 SpareWord1 = 0;
@@ -50,8 +50,8 @@ struct Questionnaire
     ::SpareBlock208 SpareBlock208;
     ::PrintSettings PrintSettings;
     // 0 To QuestionCount; element 0 stays empty.
-    BoundedArray<QuestionRecord> Questions{0, 0};
-    std::array<qint16, 4> InterruptKeepsReport{};
+    BoundedArray<QuestionRecord> Questions {0, 0};
+    std::array<qint16, 4> InterruptKeepsReport {};
     qint16 QuickPrint = 0;
     qint16 SkipFirstPageHeader = 0;
     qint16 NoHeaderRule = 0;

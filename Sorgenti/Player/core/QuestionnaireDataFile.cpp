@@ -82,29 +82,25 @@ void readDynamic(DataFileReader &r, BoundedArray<T> &a, qint64 minSize, Read rea
     }
 }
 
-template<std::size_t N>
-void readTexts(DataFileReader &r, std::array<QString, N> &texts)
+template<std::size_t N> void readTexts(DataFileReader &r, std::array<QString, N> &texts)
 {
     for (QString &t : texts)
         t = r.countedString();
 }
 
-template<std::size_t N>
-void readInt16s(DataFileReader &r, std::array<qint16, N> &values)
+template<std::size_t N> void readInt16s(DataFileReader &r, std::array<qint16, N> &values)
 {
     for (qint16 &v : values)
         v = r.int16();
 }
 
-template<std::size_t N>
-void readInt32s(DataFileReader &r, std::array<qint32, N> &values)
+template<std::size_t N> void readInt32s(DataFileReader &r, std::array<qint32, N> &values)
 {
     for (qint32 &v : values)
         v = r.int32();
 }
 
-template<std::size_t N>
-void readFlags(DataFileReader &r, std::array<bool, N> &values)
+template<std::size_t N> void readFlags(DataFileReader &r, std::array<bool, N> &values)
 {
     for (bool &v : values)
         v = r.flag();
@@ -396,8 +392,7 @@ void readTrailer(DataFileReader &r, Questionnaire &q)
 // One step of the load. A failure shows its message; Retry (offered only where it can help)
 // runs the step again from the position it started at, so a retried step never reads from the
 // middle of a record.
-template<typename Step>
-bool runStep(DataFileReader &reader, const QString &path, Step step)
+template<typename Step> bool runStep(DataFileReader &reader, const QString &path, Step step)
 {
     for (;;) {
         const qint64 start = reader.pos();
@@ -592,8 +587,8 @@ void ExtractQuestionBlock(DataFileReader &r, Questionnaire &questionnaire, int i
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         // A folder that refuses new files is a permission problem the user can mend and retry.
         const QFileInfo folder(QFileInfo(name).absolutePath());
-        const bool refused = out.error() == QFileDevice::OpenError && folder.isDir()
-                             && !folder.isWritable();
+        const bool refused
+            = out.error() == QFileDevice::OpenError && folder.isDir() && !folder.isWritable();
         r.failWith(refused ? int(FileError::PermissionDenied) : FileErrorOf(out));
         return;
     }
@@ -608,7 +603,10 @@ void ExtractQuestionBlock(DataFileReader &r, Questionnaire &questionnaire, int i
 bool LoadQuestionnaireData(const QString &path)
 {
     QuestionnaireDocument &document = AppQuestionnaire();
-    Questionnaire loaded = document.data();
+    Questionnaire loaded;
+    loaded.QuestionnairePath = document.data().QuestionnairePath;
+    loaded.FunctionUseCounts = document.data().FunctionUseCounts;
+    loaded.CompilationCode = document.data().CompilationCode;
     if (!LoadQuestionnaireData(path, loaded))
         return false;
     document.replace(std::move(loaded));

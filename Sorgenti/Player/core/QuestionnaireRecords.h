@@ -54,13 +54,13 @@ struct QuestionnaireHeader
 struct PageSetup
 {
     qint16 Reserved1 = 0;
-    std::array<quint8, 24> Reserved2{};
-    std::array<qint32, 3> PageValues{}; // handed to the printer whenever a page starts
+    std::array<quint8, 24> Reserved2 {};
+    std::array<qint32, 3> PageValues {}; // handed to the printer whenever a page starts
     qint32 FooterDistance = 0; // the footer starts this far above the bottom of the page
-    std::array<quint8, 4> Reserved3{};
+    std::array<quint8, 4> Reserved3 {};
     // header of odd pages, footer of odd pages, header of even pages, footer of even pages
     std::array<QString, 4> HeaderFooterTexts;
-    std::array<qint16, 4> HeaderFooterAlign{}; // 0 left, 1 centred, 2 right
+    std::array<qint16, 4> HeaderFooterAlign {}; // 0 left, 1 centred, 2 right
 
     bool operator==(const PageSetup &) const = default;
 };
@@ -73,7 +73,7 @@ struct EvaluationRange
     QString Text; // rich or plain text, with the placeholder "<SCORE>"
     qint16 RangeCount = 0; // ranges of the scale; kept in range 0 of each scale
     std::array<QString, 4> ReservedTexts;
-    std::array<quint8, 4> ReservedBytes{};
+    std::array<quint8, 4> ReservedBytes {};
     MediaObject Object; // opened when the range is reached
 
     bool operator==(const EvaluationRange &) const = default;
@@ -117,11 +117,11 @@ struct ReportSettings
     qint16 ReportWindowMode = 0;
     qint16 PrintAtEnd = 0; // 0 nothing, 1 the general report, 2 with details
     // (0) report archive, (1) text, (2) delimited text, (3) HTML
-    std::array<qint16, 4> ReportKindEnabled{};
+    std::array<qint16, 4> ReportKindEnabled {};
     std::array<QString, 2> ReservedTexts;
     qint16 AnswerFilter = 0; // bits: 1 right, 2 wrong, 4 null, 8 not checked; 0 and 15 all
     qint16 PrintFilter = 0;
-    std::array<qint16, 3> ReportPanelsAllowed{}; // save, export, print
+    std::array<qint16, 3> ReportPanelsAllowed {}; // save, export, print
     qint16 PrintCopies = 0;
     qint16 PrintOrientation = 0;
     std::array<ReportKindSettings, 4> KindSettings; // same order as ReportKindEnabled
@@ -150,7 +150,7 @@ struct UserDataField
 struct SpareRecord20
 {
     QString Text1;
-    std::array<quint8, 6> Bytes{};
+    std::array<quint8, 6> Bytes {};
     QString Text2;
     QString Text3;
 
@@ -169,7 +169,7 @@ struct Section
 struct ScoringOptions
 {
     qint16 ScoreDecimals = 0;
-    std::array<quint8, 14> ReservedBytes{};
+    std::array<quint8, 14> ReservedBytes {};
     BoundedArray<qint16> ScaleFloorOn; // per scale; dynamic array
     BoundedArray<float> ScaleFloor; // per scale; dynamic array
 
@@ -196,7 +196,7 @@ struct QuestionnaireOptions
     qint16 CheckingMode = 0; // 0 at once, 1 all at the end, 2 not checked
     qint16 RandomOrder = 0;
     // current question, total, partial score, right, wrong, null, hints left, errors left
-    std::array<qint16, 8> ProgressItems{};
+    std::array<qint16, 8> ProgressItems {};
     qint16 ShowNavigationButtons = 0;
     qint16 ProgressInStatusBar = 0;
     qint16 OptionsAllowed = 0;
@@ -233,7 +233,7 @@ struct QuestionnaireInfo
     QString InfoText; // rich text of the about box's second tab
     qint16 Reserved2 = 0;
     QString ReservedText3;
-    std::array<quint8, 4> ReservedBytes{};
+    std::array<quint8, 4> ReservedBytes {};
 
     bool operator==(const QuestionnaireInfo &) const = default;
 };
@@ -248,7 +248,7 @@ struct SpareBlock8
 // Reserved: 78 bytes of numbers and 30 counted strings, interleaved as SpareBlock208Layout says.
 struct SpareBlock208
 {
-    std::array<quint8, 78> Bytes{};
+    std::array<quint8, 78> Bytes {};
     std::array<QString, 30> Texts;
 
     bool operator==(const SpareBlock208 &) const = default;
@@ -260,14 +260,14 @@ struct SpareBlockRun
     int bytes;
     int texts;
 };
-inline constexpr std::array<SpareBlockRun, 10> SpareBlock208Layout{{
-    {2, 7}, {4, 2}, {2, 2}, {6, 1}, {6, 11}, {4, 2}, {4, 1}, {4, 2}, {22, 1}, {24, 1}}};
+inline constexpr std::array<SpareBlockRun, 10> SpareBlock208Layout {
+    {{2, 7}, {4, 2}, {2, 2}, {6, 1}, {6, 11}, {4, 2}, {4, 1}, {4, 2}, {22, 1}, {24, 1}}};
 
 struct FontSpec
 {
     QString Name;
     float Size = 0;
-    std::array<qint16, 4> StyleFlags{}; // the third is Strikethrough
+    std::array<qint16, 4> StyleFlags {}; // the third is Strikethrough
 
     qint16 Strikethrough() const { return StyleFlags[2]; }
 
@@ -292,7 +292,7 @@ struct TextStyle
     qint32 TextColor = 0;
     ::FrameSettings FrameSettings;
     // keep the rich text's own font name, size, bold and italic, underline and colour
-    std::array<bool, 4> KeepOwnFormat{};
+    std::array<bool, 4> KeepOwnFormat {};
     qint16 PlainText = 0; // 1: the style is applied to the plain text
 
     bool operator==(const TextStyle &) const = default;
@@ -320,10 +320,10 @@ struct PrintSettings
     qint16 AnswerLabelStyle = 0;
     qint16 PrintTitle = 0;
     qint16 PrintEvaluation = 0;
-    std::array<qint32, 3> PictureValues{};
-    std::array<qint32, 2> MaxPictureSize{}; // width, height
+    std::array<qint32, 3> PictureValues {};
+    std::array<qint32, 2> MaxPictureSize {}; // width, height
     qint32 PictureValue4 = 0;
-    std::array<qint16, 2> ScalePercent{}; // 100 = none
+    std::array<qint16, 2> ScalePercent {}; // 100 = none
     qint32 PictureFirst = 0; // below 1: the text before the picture
     qint32 PictureBorderColor = 0;
     qint16 PictureValue5 = 0;
