@@ -3,9 +3,11 @@
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
 #include "Platform/RichTextDocument.h"
+#include "Platform/forms/AnimatedPicture.h"
 #include "Platform/forms/HyperTextView.h"
 #include "Platform/forms/RichTextControl.h"
 #include "core/AppFolders.h"
+#include "core/Files.h"
 #include "core/HelpContents.h"
 #include "core/ProgramVersion.h"
 #include "core/Questionnaire.h"
@@ -15,11 +17,9 @@
 #include "core/TextHelpers.h"
 #include "core/WebAddresses.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMovie>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -39,11 +39,14 @@ AboutFrm::AboutFrm(QWidget *parent)
     setWindowTitle(QStringLiteral("Informazioni su..."));
     setModal(true);
 
-    Picture1 = new QLabel(this);
+    Picture1 = new QFrame(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     Picture1->setFixedSize(150, 233);
-    Picture1->setAlignment(Qt::AlignCenter);
     Picture1->setFrameShape(QFrame::StyledPanel);
+    AniGIF1 = new AnimatedPicture(Picture1);
+    AniGIF1->setObjectName(QStringLiteral("AniGIF1"));
+    auto *pictureLayout = new QVBoxLayout(Picture1);
+    pictureLayout->addWidget(AniGIF1, 0, Qt::AlignCenter);
 
     fpTabPro1 = new QTabWidget(this);
     fpTabPro1->setObjectName(QStringLiteral("fpTabPro1"));
@@ -116,11 +119,8 @@ AboutFrm::AboutFrm(QWidget *parent)
     csHyperText1->setText(ProgramHyperText(ProductSiteAddress()));
 
     const QString animation = JoinPath(ReservedFolder(), QStringLiteral("5.dat"));
-    if (QFileInfo(animation).isFile()) {
-        AniGIF1 = new QMovie(animation, QByteArray(), this);
-        if (AniGIF1->isValid())
-            Picture1->setMovie(AniGIF1);
-    }
+    if (FileExists(animation))
+        AniGIF1->LoadFile(animation);
 
     loadInformationText();
 
@@ -189,15 +189,13 @@ void AboutFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     setPointer(PointerShape::Normal);
-    if (AniGIF1)
-        AniGIF1->start();
+    AniGIF1->Start();
 }
 
 void AboutFrm::done(int result)
 {
     setPointer(PointerShape::Busy);
-    if (AniGIF1)
-        AniGIF1->stop();
+    AniGIF1->Stop();
     QDialog::done(result);
 }
 

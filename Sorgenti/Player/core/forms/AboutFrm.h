@@ -2,17 +2,19 @@
 
 #include <QDialog>
 
+class AnimatedPicture;
 class HyperTextView;
+class QFrame;
 class RichTextControl;
 class QLabel;
-class QMovie;
 class QPushButton;
 class QTabWidget;
 
 // The about box: the program's name, version and site as hypertext beside the animation, and,
 // when the open questionnaire has an information text, a first page with its title and that text.
 // Shown modally by ShowAbout; it changes nothing it reads.
-class AboutFrm : public QDialog {
+class AboutFrm : public QDialog
+{
     Q_OBJECT
 
 public:
@@ -24,7 +26,8 @@ public:
 
     // The window's controls, named as in the design.
     QTabWidget *fpTabPro1 = nullptr;
-    QLabel *Picture1 = nullptr; // holds the animation
+    QFrame *Picture1 = nullptr; // holds the animation
+    AnimatedPicture *AniGIF1 = nullptr;
     QLabel *Label1 = nullptr;
     RichTextControl *TXTextControl1 = nullptr;
     QWidget *InfoPage = nullptr;
@@ -44,8 +47,6 @@ private:
     void loadInformationText();
     void TXTextControl1_FieldClicked(int field);
     void TXTextControl1_Error(int number, const QString &description, bool *suppress);
-
-    QMovie *AniGIF1 = nullptr;
 };
 
 // The about command: shows AboutFrm modally over parent.
