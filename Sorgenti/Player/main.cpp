@@ -2,7 +2,10 @@
 #include "Platform/forms/QtCommonDialogs.h"
 #include "Platform/forms/QtMessageService.h"
 #include "Platform/forms/QtSoundPlayer.h"
+#include "core/Questionnaire.h"
 #include "core/forms/ProtectionFrm.h"
+#include "engine/EngineServices.h"
+#include "engine/QuestionTextBlocks.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -17,5 +20,8 @@ int main(int argc, char *argv[])
     setCommonDialogs(std::make_unique<QtCommonDialogs>());
     setSoundPlayer(std::make_unique<QtSoundPlayer>());
     installProtectionWindows();
+    // The engine reads question texts from the open questionnaire's text files.
+    QuestionTextBlocks questionTexts(AppQuestionnaire().data());
+    AppEngineServices().texts = &questionTexts;
     return Main(app);
 }
