@@ -2,14 +2,15 @@
 #
 # One static library per source folder, made of every .cpp/.h in that folder. Headless libraries
 # (the default) see Qt Core and Gui only, so a widget header in them does not compile; WIDGETS
-# libraries hold windows and link the widget modules.
+# libraries hold windows and link the widget modules. Nothing here links Qt Multimedia: that lives
+# in the media module (Sorgenti/Platform/media), which the program loads on first use.
 function(quorilo_library name)
     cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
     file(GLOB _sources CONFIGURE_DEPENDS
          ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     set(_qt Qt6::Core Qt6::Gui)
     if(ARG_WIDGETS)
-        list(APPEND _qt Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia Qt6::MultimediaWidgets)
+        list(APPEND _qt Qt6::Widgets Qt6::PrintSupport)
     endif()
     list(FILTER _sources EXCLUDE REGEX ".*/main\\.cpp$")
     if(_sources)

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-class QSoundEffect;
-
-// Wave sounds through QSoundEffect, one at a time.
+// Wave sounds, one at a time, through the media module (Platform/media), which is loaded when the
+// first sound is played: until then the program has not loaded Qt Multimedia. Without the module
+// no sound is played.
 class QtSoundPlayer final : public SoundPlayer {
 public:
     QtSoundPlayer();
@@ -16,6 +16,10 @@ public:
     void stop() override;
     bool isPlaying() const override;
 
+    // Loads the module if it is not loaded yet; true when it gave a player.
+    bool loadModule();
+
 private:
-    std::unique_ptr<QSoundEffect> m_effect;
+    std::unique_ptr<SoundPlayer> m_player;
+    bool m_tried = false;
 };

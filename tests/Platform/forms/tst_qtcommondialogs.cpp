@@ -78,6 +78,15 @@ private slots:
         QCOMPARE(dialogs.showPrintDialog(request).result, PrintDialogAnswer::Result::NoPrinter);
     }
 
+    void soundModuleIsFoundBesideTheProgram()
+    {
+        // Without it the program would play no sound at all, silently.
+        QtSoundPlayer player;
+        QVERIFY(!player.isPlaying());
+        QVERIFY(player.loadModule());
+        QVERIFY(!player.isPlaying());
+    }
+
     void missingSoundPlaysNothing()
     {
         QtSoundPlayer player;
