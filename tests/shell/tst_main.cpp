@@ -9,13 +9,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QTest>
+#include <QTimer>
 
-// A second copy of the player refuses to start and touches nothing of the first.
 class TestMain : public QObject
 {
     Q_OBJECT
 
 private slots:
+    // A second copy of the player refuses to start and touches nothing of the first.
     void aSecondCopyEndsAtOnce()
     {
         SingleInstanceLock first;
@@ -36,6 +37,27 @@ private slots:
         QCOMPARE(boxes->shown.at(0).request.title, QStringLiteral("Quorilo Player"));
         QVERIFY(!QuoriloFrm::instance());
         QVERIFY(QFile::exists(kept)); // the first copy's working files stay
+    }
+
+    // The desktop appends an application display name to every window title ("Informazioni
+    // su... - Quorilo Player"): the player sets none, so its captions read as they are written.
+    void captionsGetNoSuffix()
+    {
+        ScriptedMessages boxes;
+        QString displayName;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QuoriloFrm *window = QuoriloFrm::instance();
+            if (!window || !window->isVisible())
+                return;
+            poll.stop();
+            displayName = QGuiApplication::applicationDisplayName();
+            window->close();
+        });
+        poll.start(10);
+        QCOMPARE(Main(*qApp), 0);
+        QVERIFY(!poll.isActive());
+        QCOMPARE(displayName, QCoreApplication::applicationName());
     }
 };
 

@@ -76,7 +76,6 @@ int Main(QApplication &app)
         return 0;
     }
     setPointer(PointerShape::Busy);
-    QApplication::setApplicationDisplayName(ApplicationTitle());
 
     // Qt's own dialogs speak Italian like the rest of the program.
     auto *translator = new QTranslator(&app);
