@@ -1,3 +1,18 @@
+# With Ninja, AUTOMOC runs again only when a file it has already read changes, so a header added
+# to a library (a new glob result) would never be read and its Q_OBJECT class would not link. When
+# a library's list of files changes, its AUTOMOC stamp is removed, so the next build runs it again.
+function(_quorilo_moc_on_new_files name sources)
+    set(_list ${CMAKE_CURRENT_BINARY_DIR}/${name}_sources.txt)
+    string(REPLACE ";" "\n" _content "${sources}")
+    if(EXISTS ${_list})
+        file(READ ${_list} _previous)
+        if(NOT _previous STREQUAL _content)
+            file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
+        endif()
+    endif()
+    file(WRITE ${_list} "${_content}")
+endfunction()
+
 # quorilo_library(<name> [WIDGETS] DEPENDS <libs...>)
 #
 # One static library per source folder, made of every .cpp/.h in that folder. Headless libraries
@@ -15,6 +30,7 @@ function(quorilo_library name)
     list(FILTER _sources EXCLUDE REGEX ".*/main\\.cpp$")
     if(_sources)
         add_library(${name} STATIC ${_sources})
+        _quorilo_moc_on_new_files(${name} "${_sources}")
         target_include_directories(${name} PUBLIC ${QUORILO_INCLUDE_ROOTS})
         target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${_qt})
     else()
