@@ -1,5 +1,7 @@
 #include "engine/Navigation.h"
 
+#include "Platform/Pointer.h"
+
 #include "core/StatusBar.h"
 #include "engine/RunControl.h"
 #include "engine/StatusTools.h"
@@ -215,8 +217,14 @@ private slots:
         ScriptedMessages messages;
         NavFixture f;
         f.qn.QuestionnaireOptions.CheckingMode = 1;
+        // The box shows the arrow; the next question is built under the hourglass again.
+        setPointer(PointerShape::Normal);
+        PointerShape whileShowing = PointerShape::Normal;
+        f.display.onShow = [&](int) { whileShowing = currentPointer(); };
         f.go(2, 1);
         QCOMPARE(messages->texts(), QStringList {QStringLiteral("Il tempo massimo è scaduto.")});
+        QCOMPARE(whileShowing, PointerShape::Busy);
+        setPointer(PointerShape::Normal);
         QCOMPARE(f.run.QuestionStates[1].Answer, QStringLiteral("99"));
         QCOMPARE(f.run.ResultCounts, (std::array<int, 3> {0, 0, 0}));
         QVERIFY(f.run.HasCheckedAnswers);

@@ -116,8 +116,11 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
         if (checkMode != NeverChecked && options.CheckingMode == 0) {
             CheckAnswer(questionnaire, run, services, position, timeoutStatus > 0, false);
         } else if (timeoutStatus > 0) {
-            NormalPointerScope pointer;
-            MsgBox(QStringLiteral("Il tempo massimo è scaduto."));
+            {
+                NormalPointerScope pointer;
+                MsgBox(QStringLiteral("Il tempo massimo è scaduto."));
+            }
+            setPointer(PointerShape::Busy);
         }
         NoteQuestionChecked(questionnaire, run, position);
     }
