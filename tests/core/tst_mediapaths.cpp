@@ -160,10 +160,11 @@ private slots:
                      + QStringLiteral("|area1;1,2,3"));
         QCOMPARE(q.Questions[3].Timer.AlertSound, temp.filePath(QStringLiteral("tic.wav")));
 
-        // Two missing files, two warnings, each with its own title, in the order of the paths.
+        // Two missing files, two warnings, each with its own title, in the order of the paths;
+        // the title is the rewritten path's, lower-cased in the working folder.
         QCOMPARE(messages->texts(),
                  QStringList(
-                     {missing(QStringLiteral("Premio.gif")), missing(QStringLiteral("Tic.wav"))}));
+                     {missing(QStringLiteral("premio.gif")), missing(QStringLiteral("tic.wav"))}));
         QCOMPARE(messages->shown.first().request.icon, MessageIcon::Warning);
         QCOMPARE(messages->beeps, 2);
         QCOMPARE(band.values, QList<int>({25, 50, 75, 100}));

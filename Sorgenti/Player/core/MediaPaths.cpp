@@ -13,8 +13,8 @@
 
 namespace {
 
-// Shows the warning for a missing file; shownTitle names it (the title the author wrote when
-// the path was refused).
+// Shows the warning for a missing file; shownTitle names it (the title of the rewritten path,
+// or the title the author wrote when the path was refused).
 void checkRequired(const QString &path, const QString &shownTitle)
 {
     if (!path.isEmpty() && FileExists(path))
@@ -30,10 +30,10 @@ void checkRequired(const QString &path, const QString &shownTitle)
 
 void rewriteAndCheck(QString &path, bool besideQuestionnaire, const QString &questionnaireFile)
 {
-    const QString shown = GetFileTitle(path, true);
+    const QString written = GetFileTitle(path, true);
     path = besideQuestionnaire ? BesideQuestionnairePath(path, questionnaireFile)
                                : WorkingFolderPath(path);
-    checkRequired(path, shown);
+    checkRequired(path, path.isEmpty() ? written : GetFileTitle(path, true));
 }
 
 void resolveObject(MediaObject &object, const QString &questionnaireFile, bool skipMessages)
