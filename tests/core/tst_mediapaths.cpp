@@ -186,6 +186,21 @@ private slots:
         QCOMPARE(messages->texts(), QStringList(missing(QStringLiteral("ab.png"))));
     }
 
+    void rangesBeyondTheScalesAreLeftAlone()
+    {
+        Questionnaire q;
+        q.ScoreScales.reset(0, 0);
+        q.EvaluationRanges.reset(0, 1, 0, 0);
+        q.EvaluationRanges(0, 0).Object = object(0, QStringLiteral("Premio.gif"));
+        q.EvaluationRanges(1, 0).Object = object(0, QStringLiteral("Oltre.gif"));
+        ScriptedMessages messages;
+        ResolveMediaPaths(m_qrl, q);
+        QCOMPARE(q.EvaluationRanges(0, 0).Object.FileName,
+                 QDir(TempFolder()).filePath(QStringLiteral("premio.gif")));
+        QCOMPARE(q.EvaluationRanges(1, 0).Object.FileName, QStringLiteral("Oltre.gif"));
+        QCOMPARE(messages->texts(), QStringList(missing(QStringLiteral("premio.gif"))));
+    }
+
     void refusedTitleIsWarnedByTheAuthorsName()
     {
         Questionnaire q;

@@ -90,8 +90,11 @@ void ResolveMediaPaths(const QString &questionnaireFile, Questionnaire &q)
     if (!q.QuestionnaireTimer.AlertSound.isEmpty())
         rewriteAndCheck(q.QuestionnaireTimer.AlertSound, false, questionnaireFile);
 
-    for (int s = q.EvaluationRanges.lower1(); s <= q.EvaluationRanges.upper1(); ++s)
-        for (int r = q.EvaluationRanges.lower2(); r <= q.EvaluationRanges.upper2(); ++r)
+    // The ranges of the questionnaire's scales, from scale 0 and range 0; indexes the ranges
+    // do not hold are passed over.
+    const int lastScale = qMin(q.ScoreScales.upper(), q.EvaluationRanges.upper1());
+    for (int s = qMax(0, q.EvaluationRanges.lower1()); s <= lastScale; ++s)
+        for (int r = qMax(0, q.EvaluationRanges.lower2()); r <= q.EvaluationRanges.upper2(); ++r)
             resolveObject(q.EvaluationRanges(s, r).Object, questionnaireFile, false);
 
     const int count = q.QuestionCount;
