@@ -20,23 +20,6 @@
 
 namespace {
 
-QString iniPath()
-{
-    return QDir(TempFolder()).filePath(QStringLiteral("qofile.ini"));
-}
-
-QString archiveIniValue(const QString &archive, const QString &key)
-{
-    QTemporaryDir dir;
-    ZipArchive zip;
-    zip.setPassword(ArchivePassword());
-    zip.open(archive);
-    if (zip.extract(dir.path(), QStringLiteral("qofile.ini")) != ZipResult::Ok)
-        return QStringLiteral("<no archive>");
-    return ReadIniString(dir.filePath(QStringLiteral("qofile.ini")), QStringLiteral("Protection"),
-                         key, QStringLiteral("<missing>"));
-}
-
 const QString kWriteProtected
     = QStringLiteral("Impossibile continuare: il disco è protetto dalla scrittura.");
 
@@ -138,7 +121,7 @@ private slots:
         QCOMPARE(int(q.FunctionProtection[-1].Accesses), 0);
         QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")),
                  QStringLiteral("0"));
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
 
         ScriptedProtection pages;
         pages->presses = {ProtectionPress::ok(), ProtectionPress::cancel()};
@@ -174,7 +157,7 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(archiveIniValue(q.QuestionnairePath, QStringLiteral("Function1")),
                  QStringLiteral("2"));
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void damagedArchiveKeepsTheCount()

@@ -18,24 +18,6 @@
 
 namespace {
 
-QString iniPath()
-{
-    return QDir(TempFolder()).filePath(QStringLiteral("qofile.ini"));
-}
-
-// The ini of an archive as it stands, read without disturbing the working folder.
-QString archiveIniValue(const QString &archive, const QString &key)
-{
-    QTemporaryDir dir;
-    ZipArchive zip;
-    zip.setPassword(ArchivePassword());
-    zip.open(archive);
-    if (zip.extract(dir.path(), QStringLiteral("qofile.ini")) != ZipResult::Ok)
-        return QStringLiteral("<no archive>");
-    return ReadIniString(dir.filePath(QStringLiteral("qofile.ini")), QStringLiteral("Protection"),
-                         key, QStringLiteral("<missing>"));
-}
-
 QString dateText(const QDateTime &moment)
 {
     return moment.toString(QStringLiteral("dd/MM/yyyy"));
@@ -61,7 +43,7 @@ private:
         const QString archive = m_dir.filePath(QStringLiteral("q%1.qrl").arg(++m_serial));
         if (!builder.write(archive))
             return {};
-        QFile::remove(iniPath());
+        QFile::remove(workingIniPath());
         ZipArchive zip;
         zip.setPassword(ArchivePassword());
         zip.open(archive);
@@ -289,7 +271,7 @@ private slots:
         ScriptedMessages messages;
         ScriptedProtection pages;
         Questionnaire q;
-        QVERIFY(CheckQuestionnaireAccess(iniPath(), archive, q));
+        QVERIFY(CheckQuestionnaireAccess(workingIniPath(), archive, q));
         QVERIFY(pages->shown.isEmpty());
         QVERIFY(messages->shown.isEmpty());
         QCOMPARE(q.CompilationCode, QStringLiteral("C-77"));
@@ -297,7 +279,7 @@ private slots:
         QCOMPARE(int(q.FunctionUseCounts[-2].Accesses), -1);
         QCOMPARE(int(q.FunctionUseCounts[-3].Accesses), 3);
         QCOMPARE(int(q.FunctionUseCounts[-4].Accesses), 0);
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void missingUser0CannotBeOpened()
@@ -308,13 +290,13 @@ private slots:
         pages->presses = {ProtectionPress::ok(), ProtectionPress::cancel()};
         Questionnaire q;
         q.CompilationCode = QStringLiteral("before");
-        QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), archive, q));
         QCOMPARE(pages->shown.size(), 1);
         QCOMPARE(pages->shown.first().page, ProtectionPage::Accesses);
         QCOMPARE(pages->shown.first().count, QStringLiteral("0"));
         QCOMPARE(messages->texts(), QStringList(ExhaustedAccessesText()));
         QCOMPARE(q.CompilationCode, QStringLiteral("before"));
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void loginRules_data()
@@ -351,12 +333,12 @@ private slots:
         for (const auto &p : presses)
             pages->presses.append(p);
         Questionnaire q;
-        QCOMPARE(CheckQuestionnaireAccess(iniPath(), archive, q), granted);
+        QCOMPARE(CheckQuestionnaireAccess(workingIniPath(), archive, q), granted);
         QCOMPARE(pages->shown.size(), 1);
         QCOMPARE(pages->shown.first().page, ProtectionPage::Password);
         QCOMPARE(pages->shown.first().window, ProtectionWindow::Questionnaire);
         QCOMPARE(messages->texts(), QStringList(wrongMessages, WrongPasswordText()));
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void periodRefusal_data()
@@ -381,11 +363,11 @@ private slots:
         ScriptedProtection pages;
         pages->presses = {ProtectionPress::ok()};
         Questionnaire q;
-        QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), archive, q));
         QCOMPARE(pages->shown.size(), 1);
         QCOMPARE(pages->shown.first().page, ProtectionPage::DateTime);
         QVERIFY(messages->shown.isEmpty());
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void lastOpeningIsWrittenBackAndThenRefused()
@@ -404,7 +386,7 @@ private slots:
             pages->presses = {ProtectionPress::ok(QStringLiteral("anna"), QStringLiteral("VERDE")),
                               ProtectionPress::ok()};
             Questionnaire q;
-            QVERIFY(CheckQuestionnaireAccess(iniPath(), archive, q));
+            QVERIFY(CheckQuestionnaireAccess(workingIniPath(), archive, q));
             QCOMPARE(pages->shown.size(), 2);
             QCOMPARE(pages->shown.at(1).page, ProtectionPage::Accesses);
             QCOMPARE(pages->shown.at(1).count, QStringLiteral("1"));
@@ -412,7 +394,7 @@ private slots:
         QVERIFY(messages->shown.isEmpty());
         QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")),
                  QStringLiteral("Anna;verde;0;;;31/12/2099;;"));
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
 
         // The next open sees 0 and cannot get past the page.
         ZipArchive zip;
@@ -423,7 +405,7 @@ private slots:
         pages->presses = {ProtectionPress::ok(QStringLiteral("Anna"), QStringLiteral("verde")),
                           ProtectionPress::ok()};
         Questionnaire q;
-        QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), archive, q));
         QCOMPARE(pages->shown.at(1).count, QStringLiteral("0"));
         QCOMPARE(messages->texts(), QStringList(ExhaustedAccessesText()));
         QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")),
@@ -439,14 +421,14 @@ private slots:
         ScriptedProtection pages;
         pages->presses = {ProtectionPress::ok(), ProtectionPress::ok(), ProtectionPress::cancel()};
         Questionnaire q;
-        QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), archive, q));
         QCOMPARE(
             messages->texts(),
             QStringList(
                 2, QStringLiteral("Impossibile continuare: il disco è protetto dalla scrittura.")));
         QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QCOMPARE(archiveIniValue(archive, QStringLiteral("User0")), QStringLiteral(";;2;;;;;"));
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void versionRefusals_data()
@@ -475,19 +457,19 @@ private slots:
         ScriptedMessages messages;
         ScriptedProtection pages;
         Questionnaire q;
-        QVERIFY(!CheckQuestionnaireAccess(iniPath(), archive, q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), archive, q));
         QCOMPARE(messages->texts(), QStringList(message.arg(archive)));
         QVERIFY(pages->shown.isEmpty());
         // Its passwords are in the clear: the ini goes even after these refusals.
-        QVERIFY(!QFileInfo::exists(iniPath()));
+        QVERIFY(!QFileInfo::exists(workingIniPath()));
     }
 
     void missingIni()
     {
-        QFile::remove(iniPath());
+        QFile::remove(workingIniPath());
         ScriptedMessages messages;
         Questionnaire q;
-        QVERIFY(!CheckQuestionnaireAccess(iniPath(), m_dir.filePath(QStringLiteral("x.qrl")), q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), m_dir.filePath(QStringLiteral("x.qrl")), q));
         QCOMPARE(messages->texts(),
                  QStringList(QStringLiteral(
                      "Impossibile trovare il file di inizializzazione. Probabilmente il file .QRL "

@@ -16,6 +16,18 @@
 #include <QQueue>
 #include <QStringList>
 
+// A picture marker of the usual 240-twip size, its top left corner at (left, top) in twips.
+inline MarkerPosition markerAt(bool visible, double left, double top)
+{
+    MarkerPosition m;
+    m.Visible = visible;
+    m.Left = left;
+    m.Top = top;
+    m.Width = 240;
+    m.Height = 240;
+    return m;
+}
+
 // The answer controls of one question, as a window would hold them; the toggles behave like the
 // window's click handlers (a true mark clears the false mark of its row and back).
 class FakeQuestionWindow final : public QuestionWindow

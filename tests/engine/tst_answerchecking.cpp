@@ -114,20 +114,10 @@ QuestionRecord imageAreas()
     return q;
 }
 
-MarkerPosition at(bool visible, double left, double top)
-{
-    MarkerPosition m;
-    m.Visible = visible;
-    m.Left = left;
-    m.Top = top;
-    m.Width = 240;
-    m.Height = 240;
-    return m;
-}
-const MarkerPosition Hidden = at(false, 0, 0);
-const MarkerPosition InArea0 = at(true, 0, 0);      // centre (8, 8)
-const MarkerPosition InArea1 = at(true, 1500, 900); // centre (108, 68)
-const MarkerPosition Outside = at(true, 4000, 2500);
+const MarkerPosition Hidden = markerAt(false, 0, 0);
+const MarkerPosition InArea0 = markerAt(true, 0, 0);      // centre (8, 8)
+const MarkerPosition InArea1 = markerAt(true, 1500, 900); // centre (108, 68)
+const MarkerPosition Outside = markerAt(true, 4000, 2500);
 
 QuestionRecord manual(QuestionRecord q, int mode = 1)
 {

@@ -10,17 +10,6 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 
-MarkerPosition marker(bool visible, double left, double top)
-{
-    MarkerPosition m;
-    m.Visible = visible;
-    m.Left = left;
-    m.Top = top;
-    m.Width = 240;
-    m.Height = 240;
-    return m;
-}
-
 // The controls of a freshly laid-out question of the record's type: nothing marked, lists on
 // their empty entry, gaps with their placeholder, markers hidden at the picture's corner.
 AnswerSnapshot laidOut(const QuestionRecord &question, int markers = 0)
@@ -42,7 +31,7 @@ AnswerSnapshot laidOut(const QuestionRecord &question, int markers = 0)
         s.ClozeFields = QStringList(n, QStringLiteral("__________"));
         break;
     case QuestionType::ImageAreas:
-        s.Markers = QList<MarkerPosition>(markers, marker(false, 0, 0));
+        s.Markers = QList<MarkerPosition>(markers, markerAt(false, 0, 0));
         break;
     default:
         break;
@@ -149,7 +138,7 @@ private slots:
             QuestionRecord q = makeQuestion(QuestionType::ImageAreas, 3);
             q.TypeData = imageAreasData();
             AnswerSnapshot s = laidOut(q, 2);
-            s.Markers = {marker(true, 1500, 900), marker(false, 3900, 2400)};
+            s.Markers = {markerAt(true, 1500, 900), markerAt(false, 3900, 2400)};
             QTest::newRow("image, one marker in the second area")
                 << q << QList<int>{} << s << QStringLiteral("010") << QStringLiteral("010")
                 << QStringLiteral("00001000215000900") + QStringLiteral("00010000339002400");
@@ -293,7 +282,7 @@ private slots:
         OneQuestionRun r(q);
         FakeQuestionWindow window;
         window.state = laidOut(q, 1);
-        window.state.Markers[0] = marker(true, 12345.0, -30.0);
+        window.state.Markers[0] = markerAt(true, 12345.0, -30.0);
         CollectAnswer(r.questionnaire, r.run, window, 1, TimeoutStatus::None);
         QCOMPARE(r.state().MarkerData, QStringLiteral("00001000099990000"));
         QCOMPARE(r.state().MarkerData.size(), 17);
@@ -325,7 +314,7 @@ private slots:
         QFETCH(double, width);
         QFETCH(double, tpp);
         QFETCH(int, x);
-        MarkerPosition m = marker(true, left, 0);
+        MarkerPosition m = markerAt(true, left, 0);
         m.Width = width;
         QCOMPARE(MarkerCentre(m, tpp, tpp).x(), x);
     }

@@ -8,17 +8,6 @@
 
 namespace {
 
-MarkerPosition markerAt(bool visible, double left, double top)
-{
-    MarkerPosition m;
-    m.Visible = visible;
-    m.Left = left;
-    m.Top = top;
-    m.Width = 240;
-    m.Height = 240;
-    return m;
-}
-
 QuestionRecord choice(int min, int max, bool required = false)
 {
     QuestionRecord q = makeQuestion(QuestionType::MultipleChoice, 4);

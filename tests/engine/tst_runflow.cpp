@@ -46,17 +46,6 @@ Questionnaire threeQuestions()
     return qn;
 }
 
-MarkerPosition markerAt(double left, double top)
-{
-    MarkerPosition m;
-    m.Visible = true;
-    m.Left = left;
-    m.Top = top;
-    m.Width = 240;
-    m.Height = 240;
-    return m;
-}
-
 } // namespace
 
 class TestRunFlow : public QObject
@@ -90,7 +79,7 @@ private slots:
 
         // Position 1, the image: a marker in the first area.
         window.state = AnswerSnapshot();
-        window.state.Markers = {markerAt(0, 0)};
+        window.state.Markers = {markerAt(true, 0, 0)};
         CollectAnswer(qn, run, window, 1, TimeoutStatus::None);
         QVERIFY(ValidateAnswer(qn, run, services, 1));
         CheckAnswer(qn, run, services, 1, false, false);

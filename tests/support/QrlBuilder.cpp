@@ -1,9 +1,14 @@
 #include "QrlBuilder.h"
 
 #include "Platform/Cp1252.h"
+#include "Platform/ZipArchive.h"
+#include "core/AppFolders.h"
+#include "core/IniFile.h"
 #include "core/QuestionnaireArchive.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -234,4 +239,21 @@ bool QrlBuilder::write(const QString &path) const
         entries.append({m_dataName, m_data});
     entries += m_files;
     return writeZip(path, entries, m_password);
+}
+
+QString workingIniPath()
+{
+    return QDir(TempFolder()).filePath(QStringLiteral("qofile.ini"));
+}
+
+QString archiveIniValue(const QString &archive, const QString &key)
+{
+    QTemporaryDir dir;
+    ZipArchive zip;
+    zip.setPassword(ArchivePassword());
+    zip.open(archive);
+    if (zip.extract(dir.path(), QStringLiteral("qofile.ini")) != ZipResult::Ok)
+        return QStringLiteral("<no archive>");
+    return ReadIniString(dir.filePath(QStringLiteral("qofile.ini")), QStringLiteral("Protection"),
+                         key, QStringLiteral("<missing>"));
 }

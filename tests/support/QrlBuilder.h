@@ -30,6 +30,12 @@ struct RawZipEntry {
 // A ZIP archive of stored, unencrypted entries, as bytes.
 QByteArray rawZip(const QList<RawZipEntry> &entries);
 
+// The questionnaire ini as extracted into the working folder.
+QString workingIniPath();
+// A [Protection] value of the ini inside a questionnaire archive as it stands, read without
+// disturbing the working folder: "<no archive>" when it cannot be read, "<missing>" for no key.
+QString archiveIniValue(const QString &archive, const QString &key);
+
 // One user line of the questionnaire ini: seven fields, each followed by ";".
 struct QrlUser {
     QrlUser(QString name = {}, QString password = {}, QString accesses = {}, QString startDate = {},
