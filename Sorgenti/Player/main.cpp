@@ -1,4 +1,7 @@
+#include "shell/Main.h"
+#include "Platform/FontConfigurationReader.h"
 #include "Platform/MessageService.h"
+#include "Platform/forms/ProgramStyle.h"
 #include "Platform/forms/QtCommonDialogs.h"
 #include "Platform/forms/QtMessageService.h"
 #include "Platform/forms/QtSoundPlayer.h"
@@ -6,15 +9,17 @@
 #include "core/forms/ProtectionFrm.h"
 #include "engine/EngineServices.h"
 #include "engine/QuestionTextBlocks.h"
-#include "shell/Main.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    FontConfigurationReader fontConfiguration;
     // The menus stay in the window, as in locked mode they must: no desktop-wide menu bar.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QApplication app(argc, argv);
+    fontConfiguration.wait();
+    QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("qoplayer"));
     setMessageService(std::make_unique<QtMessageService>());
     setCommonDialogs(std::make_unique<QtCommonDialogs>());

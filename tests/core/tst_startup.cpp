@@ -257,6 +257,44 @@ private slots:
         FloodFillSurface(image, QPoint(9, 9), Qt::red); // outside: nothing
     }
 
+    void floodFillFollowsWindingAreas_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("rgb32") << int(QImage::Format_RGB32);
+        QTest::newRow("argb32") << int(QImage::Format_ARGB32);
+        QTest::newRow("indexed, converted") << int(QImage::Format_Indexed8);
+    }
+
+    void floodFillFollowsWindingAreas()
+    {
+        QFETCH(int, format);
+        // '.' is reached from the start only around the walls ('#'); 'o' is walled in.
+        const QStringList rows {
+            QStringLiteral(".....#."), QStringLiteral(".###.#."), QStringLiteral(".#.#.#."),
+            QStringLiteral(".#...#."), QStringLiteral(".#####."), QStringLiteral("...#..."),
+            QStringLiteral("..#o#.."), QStringLiteral("...#..."), QStringLiteral("......."),
+        };
+        QImage image(7, int(rows.size()), QImage::Format_RGB32);
+        for (int y = 0; y < rows.size(); ++y) {
+            for (int x = 0; x < 7; ++x)
+                image.setPixel(x, y, rows[y][x] == u'#' ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+        if (format == QImage::Format_Indexed8)
+            image = image.convertToFormat(QImage::Format_Indexed8);
+        else
+            image = image.convertToFormat(QImage::Format(format));
+        FloodFillSurface(image, QPoint(2, 2), QColor(10, 20, 30));
+        for (int y = 0; y < rows.size(); ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const QChar cell = rows[y][x];
+                const QRgb expected = cell == u'.' ? qRgb(10, 20, 30)
+                    : cell == u'#'                 ? qRgb(0, 0, 0)
+                                                   : qRgb(255, 255, 255);
+                QCOMPARE(image.pixel(x, y), expected);
+            }
+        }
+    }
+
     void toolbarBackground()
     {
         FakeMainWindow window;

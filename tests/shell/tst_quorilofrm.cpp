@@ -245,10 +245,10 @@ private slots:
         ScriptedMessages shown;
         QuoriloFrm window;
         window.Load(QString());
-        QVERIFY(!window.TXTextControl1->isVisible());
-        QCOMPARE(window.TXTextControl1->width(), 3500 / 15);
+        QVERIFY(!window.TXTextControl1()->isVisible());
+        QCOMPARE(window.TXTextControl1()->width(), 3500 / 15);
         bool suppress = false;
-        emit window.TXTextControl1->Error(number, QStringLiteral("Testo non valido"), &suppress);
+        emit window.TXTextControl1()->Error(number, QStringLiteral("Testo non valido"), &suppress);
         QVERIFY(suppress);
         QCOMPARE(shown->shown.size(), boxes);
         if (boxes) {

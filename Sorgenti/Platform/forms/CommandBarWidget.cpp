@@ -2,6 +2,7 @@
 
 #include "Platform/CommandBar.h"
 #include "Platform/Units.h"
+#include "ThemePictures.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -145,7 +146,7 @@ void CommandBarWidget::syncTool(CommandTool *tool)
         return;
     const ToolView &view = *it;
     if (tool->kind() == ToolKind::Button) {
-        const QIcon icon = tool->iconName().isEmpty() ? QIcon() : QIcon::fromTheme(tool->iconName());
+        const QIcon icon = tool->iconName().isEmpty() ? QIcon() : ThemePicture(tool->iconName());
         tool->action()->setIcon(icon);
         return;
     }

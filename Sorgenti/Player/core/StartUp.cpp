@@ -164,27 +164,38 @@ void FloodFillSurface(QImage &image, const QPoint &point, const QColor &colour)
         return;
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
         image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb target = image.pixel(point);
-    const QRgb fill = colour.rgba();
+    // The pixels are compared and written as stored (RGB32 keeps its alpha byte at 0xff).
+    const QRgb fill
+        = image.format() == QImage::Format_RGB32 ? (0xff000000u | colour.rgb()) : colour.rgba();
+    const auto row = [&image](int y) {
+        return reinterpret_cast<QRgb *>(image.scanLine(y));
+    };
+    const QRgb target = row(point.y())[point.x()];
     if (target == fill)
         return;
+    const int width = image.width();
+    const int height = image.height();
     QList<QPoint> pending{point};
     while (!pending.isEmpty()) {
         const QPoint p = pending.takeLast();
-        if (!image.rect().contains(p) || image.pixel(p) != target)
+        QRgb *line = row(p.y());
+        if (line[p.x()] != target)
             continue;
         // Fill the run of the row, then look above and below it.
         int left = p.x();
         int right = p.x();
-        while (left > 0 && image.pixel(left - 1, p.y()) == target)
+        while (left > 0 && line[left - 1] == target)
             --left;
-        while (right < image.width() - 1 && image.pixel(right + 1, p.y()) == target)
+        while (right < width - 1 && line[right + 1] == target)
             ++right;
+        const QRgb *above = p.y() > 0 ? row(p.y() - 1) : nullptr;
+        const QRgb *below = p.y() < height - 1 ? row(p.y() + 1) : nullptr;
         for (int x = left; x <= right; ++x) {
-            image.setPixel(x, p.y(), fill);
-            if (p.y() > 0 && image.pixel(x, p.y() - 1) == target)
+            line[x] = fill;
+            // One seed per run of matching pixels above and below is enough.
+            if (above && above[x] == target && (x == left || above[x - 1] != target))
                 pending.append(QPoint(x, p.y() - 1));
-            if (p.y() < image.height() - 1 && image.pixel(x, p.y() + 1) == target)
+            if (below && below[x] == target && (x == left || below[x - 1] != target))
                 pending.append(QPoint(x, p.y() + 1));
         }
     }

@@ -5,6 +5,7 @@
 
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
+#include "Platform/forms/ThemePictures.h"
 #include "core/Environment.h"
 #include "core/StartUp.h"
 
@@ -83,7 +84,7 @@ int Main(QApplication &app)
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
     // Our tool pictures come from one freely licensed theme, whatever the desktop's.
-    QIcon::setThemeName(QStringLiteral("Tango"));
+    QIcon::setThemeName(ToolPictureTheme());
 
     PrepareTempFolder();
     CheckRequiredFonts();

@@ -4,6 +4,7 @@
 
 #include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
+#include "Platform/Pictures.h"
 #include "Platform/Pointer.h"
 #include "Platform/Units.h"
 #include "Platform/forms/AnimatedPicture.h"
@@ -11,6 +12,7 @@
 #include "Platform/forms/ClockLabel.h"
 #include "Platform/forms/CommandBarWidget.h"
 #include "Platform/forms/RichTextControl.h"
+#include "Platform/forms/ThemePictures.h"
 #include "core/AppFolders.h"
 #include "core/CommandEnabling.h"
 #include "core/Environment.h"
@@ -57,7 +59,8 @@ QuoriloFrm::QuoriloFrm(QWidget *parent)
     g_instance = this;
     setMainWindow(this);
     setWindowTitle(ApplicationTitle());
-    setWindowIcon(QIcon(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png"))));
+    setWindowIcon(QPixmap::fromImage(
+        ReadPicture(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png")))));
     BuildMainToolbar(*m_activeBar21);
     BuildStatusToolbar(*m_activeBar22);
 
@@ -76,20 +79,6 @@ QuoriloFrm::QuoriloFrm(QWidget *parent)
     buildStatusArea();
 
     m_picture2 = ToolbarBackgroundPicture();
-
-    TXTextControl1 = new RichTextControl(this);
-    TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
-    TXTextControl1->hide();
-    connect(TXTextControl1, &RichTextControl::Error, this,
-            [](int number, const QString &description, bool *suppress) {
-                // 321 passes silently; every other error is told here, never by the control.
-                if (number != 321) {
-                    NormalPointerScope normal;
-                    MsgBox(description, MessageButtons::Ok, MessageIcon::Warning);
-                }
-                if (suppress)
-                    *suppress = true;
-            });
 }
 
 QuoriloFrm::~QuoriloFrm()
@@ -124,7 +113,7 @@ QAction *QuoriloFrm::addItem(QMenu *menu, const char16_t *name, const char16_t *
         {QStringLiteral("mnuH_Contents"), QStringLiteral("help-browser")},
     };
     if (const QString picture = pictures.value(item->objectName()); !picture.isEmpty())
-        item->setIcon(QIcon::fromTheme(picture));
+        item->setIcon(ThemePicture(picture));
     item->setShortcut(shortcut);
     m_menuItems.insert(item->objectName(), item);
     return item;
@@ -279,7 +268,6 @@ void QuoriloFrm::Load(const QString &commandLine)
     status->tool(QStringLiteral("Message"))->setExpanding(true);
     status->tool(QStringLiteral("FillOcx2"))->setWidthTwips(3500);
     ProgressBar1[1]->setFixedWidth(twipsToPixels(3500));
-    TXTextControl1->resize(twipsToPixels(3500), twipsToPixels(3500));
     m_activeBar22->RecalcLayout();
     AppStatusBar().setTarget(this);
     AppStatusBar().Reset();
@@ -299,6 +287,27 @@ void QuoriloFrm::Load(const QString &commandLine)
         ExecuteCommand(1);
     }
     setPointer(PointerShape::Normal);
+}
+
+RichTextControl *QuoriloFrm::TXTextControl1()
+{
+    if (m_textControl1)
+        return m_textControl1;
+    m_textControl1 = new RichTextControl(this);
+    m_textControl1->setObjectName(QStringLiteral("TXTextControl1"));
+    m_textControl1->hide();
+    m_textControl1->resize(twipsToPixels(3500), twipsToPixels(3500));
+    connect(m_textControl1, &RichTextControl::Error, this,
+            [](int number, const QString &description, bool *suppress) {
+                // 321 passes silently; every other error is told here, never by the control.
+                if (number != 321) {
+                    NormalPointerScope normal;
+                    MsgBox(description, MessageButtons::Ok, MessageIcon::Warning);
+                }
+                if (suppress)
+                    *suppress = true;
+            });
+    return m_textControl1;
 }
 
 QAction *QuoriloFrm::menuItem(const QString &name)

@@ -71,8 +71,9 @@ public:
     std::array<CaptionProgressBar *, 2> ProgressBar1{};
     std::array<ClockLabel *, 2> LabelExt1{};
     AnimatedPicture *AniGIF1 = nullptr;
-    // The hidden scratch control for rich-text conversion and measuring.
-    RichTextControl *TXTextControl1 = nullptr;
+    // The hidden scratch control for rich-text conversion and measuring, made when first asked
+    // for (a start does not need it).
+    RichTextControl *TXTextControl1();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -99,5 +100,6 @@ private:
     QMdiArea *m_workspace = nullptr;
     QImage m_picture2;
     QHash<QString, QAction *> m_menuItems;
+    RichTextControl *m_textControl1 = nullptr;
     bool m_unloaded = false;
 };
