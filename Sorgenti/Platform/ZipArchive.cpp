@@ -8,7 +8,7 @@
 #include <QList>
 #include <QRegularExpression>
 
-#include <zip.h>
+#include "Platform/ZipLibrary.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,13 +21,19 @@
 
 namespace {
 
+// The loaded table; every public operation has checked that the module is there.
+const ZipLibrary &zl()
+{
+    return *LoadZipLibrary();
+}
+
 struct ZipCloser {
-    void operator()(zip_t *archive) const { zip_discard(archive); }
+    void operator()(zip_t *archive) const { zl().discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 struct FileCloser {
-    void operator()(zip_file_t *file) const { zip_fclose(file); }
+    void operator()(zip_file_t *file) const { zl().fclose(file); }
 };
 using ZipFileHandle = std::unique_ptr<zip_file_t, FileCloser>;
 
@@ -93,8 +99,8 @@ int codeForZipError(int zipError, int systemError)
 
 int codeForArchive(zip_t *archive)
 {
-    zip_error_t *error = zip_get_error(archive);
-    return codeForZipError(zip_error_code_zip(error), zip_error_code_system(error));
+    zip_error_t *error = zl().get_error(archive);
+    return codeForZipError(zl().error_code_zip(error), zl().error_code_system(error));
 }
 
 // Opens the archive read-only; code receives the result code.
@@ -114,20 +120,24 @@ ZipHandle openArchive(const QString &path, const QByteArray &password, int flags
         code = ZipResult::NotAnArchive;
         return {};
     }
+    if (!LoadZipLibrary()) {
+        code = ZipResult::ReadError; // a damaged installation: the log names the module
+        return {};
+    }
     int error = 0;
-    ZipHandle archive(zip_open(QFile::encodeName(path).constData(), flags, &error));
+    ZipHandle archive(zl().open(QFile::encodeName(path).constData(), flags, &error));
     if (!archive) {
         code = codeForZipError(error, errno);
         return {};
     }
     if (!password.isEmpty())
-        zip_set_default_password(archive.get(), password.constData());
+        zl().set_default_password(archive.get(), password.constData());
     return archive;
 }
 
 QString entryName(zip_t *archive, zip_uint64_t index)
 {
-    const char *name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
+    const char *name = zl().get_name(archive, index, ZIP_FL_ENC_GUESS);
     return name ? QString::fromUtf8(name) : QString();
 }
 
@@ -148,14 +158,14 @@ struct Entry {
 int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &st) != 0)
+    zl().stat_init(&st);
+    if (zl().stat_index(archive, index, ZIP_FL_ENC_GUESS, &st) != 0)
         return codeForArchive(archive);
     const QString name
         = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0
+    if (zl().file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0
         && opsys == ZIP_OPSYS_UNIX) {
         const mode_t mode = attributes >> 16;
         if ((mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR)
@@ -174,10 +184,10 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
     const QString title = ZipArchive::safeTitle(name);
     if (title.isEmpty())
         return ZipResult::UnsafeEntry;
-    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zl().compression_method_supported(st.comp_method, 0))
         return ZipResult::OldFormat;
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD)
-        && !zip_encryption_method_supported(st.encryption_method, 0))
+        && !zl().encryption_method_supported(st.encryption_method, 0))
         return ZipResult::OldFormat;
     entry = Entry {index, title.toLower(), qint64(st.size)};
     return ZipResult::Ok;
@@ -186,7 +196,7 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
 // Every entry of the archive, checked; the first refusal ends the walk.
 int checkedEntries(zip_t *archive, QList<Entry> &entries)
 {
-    const zip_int64_t n = zip_get_num_entries(archive, 0);
+    const zip_int64_t n = zl().get_num_entries(archive, 0);
     if (n < 0 || n > ZipArchive::MaxEntries)
         return ZipResult::UnsafeEntry;
     entries.reserve(int(n));
@@ -207,15 +217,15 @@ constexpr qsizetype kBufferSize = 1 << 20;
 template<typename Sink>
 int readEntry(zip_t *archive, const Entry &entry, std::vector<char> &buffer, Sink sink)
 {
-    ZipFileHandle file(zip_fopen_index(archive, entry.index, 0));
+    ZipFileHandle file(zl().fopen_index(archive, entry.index, 0));
     if (!file)
         return codeForArchive(archive);
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        const zip_int64_t n = zl().fread(file.get(), buffer.data(), buffer.size());
         if (n < 0)
-            return codeForZipError(zip_error_code_zip(zip_file_get_error(file.get())),
-                                   zip_error_code_system(zip_file_get_error(file.get())));
+            return codeForZipError(zl().error_code_zip(zl().file_get_error(file.get())),
+                                   zl().error_code_system(zl().file_get_error(file.get())));
         if (n == 0)
             break;
         total += n;
@@ -228,7 +238,7 @@ int readEntry(zip_t *archive, const Entry &entry, std::vector<char> &buffer, Sin
     if (total != entry.size)
         return ZipResult::Damaged;
     zip_file_t *raw = file.release();
-    if (zip_fclose(raw) != 0)
+    if (zl().fclose(raw) != 0)
         return ZipResult::Damaged;
     return ZipResult::Ok;
 }
@@ -293,7 +303,7 @@ int ZipArchive::count()
     ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, code);
     if (!archive)
         return 0;
-    const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t n = zl().get_num_entries(archive.get(), 0);
     return n < 0 ? 0 : int(std::min<zip_int64_t>(n, MaxEntries + 1));
 }
 
@@ -406,39 +416,39 @@ int ZipArchive::addFile(const QString &filePath)
     if (!copy)
         return ZipResult::OutOfMemory;
     memcpy(copy, content.constData(), size_t(content.size()));
-    zip_source_t *data = zip_source_buffer(archive.get(), copy, zip_uint64_t(content.size()), 1);
+    zip_source_t *data = zl().source_buffer(archive.get(), copy, zip_uint64_t(content.size()), 1);
     if (!data) {
         ::free(copy);
         return codeForArchive(archive.get());
     }
 
     zip_int64_t index
-        = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+        = zl().name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index >= 0) {
-        if (zip_file_replace(archive.get(), zip_uint64_t(index), data, 0) != 0) {
-            zip_source_free(data);
+        if (zl().file_replace(archive.get(), zip_uint64_t(index), data, 0) != 0) {
+            zl().source_free(data);
             return codeForArchive(archive.get());
         }
         if (entryName(archive.get(), zip_uint64_t(index)) != source.fileName())
-            zip_file_rename(archive.get(), zip_uint64_t(index), name.constData(), ZIP_FL_ENC_UTF_8);
+            zl().file_rename(archive.get(), zip_uint64_t(index), name.constData(), ZIP_FL_ENC_UTF_8);
     } else {
-        index = zip_file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
+        index = zl().file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zip_source_free(data);
+            zl().source_free(data);
             return codeForArchive(archive.get());
         }
     }
-    zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    zl().set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     if (!m_password.isEmpty()
-        && zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+        && zl().file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
                                    m_password.constData())
             != 0)
         return codeForArchive(archive.get());
 
     zip_t *raw = archive.release();
-    if (zip_close(raw) != 0) {
+    if (zl().close(raw) != 0) {
         code = codeForArchive(raw);
-        zip_discard(raw);
+        zl().discard(raw);
         return code;
     }
     // The rewritten archive keeps the old one's permissions.
