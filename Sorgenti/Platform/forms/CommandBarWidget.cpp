@@ -37,14 +37,19 @@ CommandBarWidget::CommandBarWidget(CommandBar *bar, QWidget *parent)
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     setAutoFillBackground(false);
-    for (const auto &band : bar->bands())
-        buildBand(*band);
+    // A hidden band (the test band, until a test runs) gets its row when first shown.
+    for (const auto &band : bar->bands()) {
+        if (band->isVisible())
+            buildBand(*band);
+    }
     m_layout->addStretch();
 
     connect(bar, &CommandBar::toolChanged, this, &CommandBarWidget::syncTool);
     connect(bar, &CommandBar::bandVisibilityChanged, this, [this](CommandBand *band) {
         if (QToolBar *row = m_rows.value(band))
             row->setVisible(band->isVisible());
+        else if (band->isVisible())
+            buildBand(*band);
         if (band->isVisible())
             hostControls(*band);
         relayout();
@@ -98,8 +103,16 @@ void CommandBarWidget::buildBand(CommandBand &band)
     row->setIconSize(QSize(m_iconSize, m_iconSize));
     row->setToolButtonStyle(m_captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     row->setContextMenuPolicy(Qt::PreventContextMenu);
+    // In the bar's order among the rows already made.
+    int place = 0;
+    for (const auto &other : m_bar->bands()) {
+        if (other.get() == &band)
+            break;
+        if (m_rows.contains(other.get()))
+            ++place;
+    }
     m_rows.insert(&band, row);
-    m_layout->addWidget(row);
+    m_layout->insertWidget(place, row);
 
     for (const auto &tool : band.tools()) {
         ToolView view;

@@ -13,7 +13,7 @@ class QToolBar;
 class QVBoxLayout;
 
 // Draws a CommandBar: one row per visible band, its tools in their order, the toolbar picture
-// behind them at the right edge. Hosted controls are placed into their tools; a control hosted
+// behind them at the right edge. A band's row is made when the band is first shown. Hosted controls are placed into their tools; a control hosted
 // by tools of two bands sits in the tool of the band that is shown; the widget is its parent
 // while it hosts it, so it goes with the widget unless it is taken back first.
 class CommandBarWidget : public QWidget
@@ -29,7 +29,7 @@ public:
     void setIconSize(int pixels);
     // Buttons show their caption under the picture (true) or the picture only.
     void setCaptionsShown(bool shown);
-    // Height of a band as laid out, in pixels (0 when the band is unknown).
+    // Height of a band as laid out, in pixels (0 when the band is unknown or never shown).
     int bandHeight(const QString &band) const;
 
 signals:

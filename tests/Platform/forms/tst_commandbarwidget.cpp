@@ -32,14 +32,53 @@ private slots:
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         const QToolBar *rowA = widget.findChild<QToolBar *>(QStringLiteral("a"));
-        const QToolBar *rowB = widget.findChild<QToolBar *>(QStringLiteral("b"));
         QVERIFY(rowA->isAncestorOf(&logo));
 
         a.setVisible(false);
         b.setVisible(true);
+        const QToolBar *rowB = widget.findChild<QToolBar *>(QStringLiteral("b"));
+        QVERIFY(rowB);
         QVERIFY(rowB->isAncestorOf(&logo));
         QVERIFY(!rowA->isVisible());
         QTRY_VERIFY(logo.isVisible());
+    }
+
+    // A band hidden at first gets its row when shown, in the bar's order, its tools working.
+    void aHiddenBandIsMadeWhenFirstShown()
+    {
+        CommandBar bar;
+        CommandBand &a = bar.addBand(QStringLiteral("a"));
+        CommandBand &b = bar.addBand(QStringLiteral("b"));
+        CommandBand &c = bar.addBand(QStringLiteral("c"));
+        a.addTool(ToolKind::Button, QStringLiteral("first"), 1);
+        CommandTool &later = b.addTool(ToolKind::Button, QStringLiteral("later"), 2);
+        c.addTool(ToolKind::Button, QStringLiteral("last"), 3);
+        b.setVisible(false);
+        later.setCaption(QStringLiteral("Dopo"));
+        CommandBarWidget widget(&bar);
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(!widget.findChild<QToolBar *>(QStringLiteral("b")));
+        QCOMPARE(widget.bandHeight(QStringLiteral("b")), 0);
+
+        later.setEnabled(false);
+        b.setVisible(true);
+        const QToolBar *rowA = widget.findChild<QToolBar *>(QStringLiteral("a"));
+        const QToolBar *rowB = widget.findChild<QToolBar *>(QStringLiteral("b"));
+        const QToolBar *rowC = widget.findChild<QToolBar *>(QStringLiteral("c"));
+        QVERIFY(rowB);
+        QTRY_VERIFY(rowB->isVisible());
+        QVERIFY(rowA->y() < rowB->y());
+        QVERIFY(rowB->y() < rowC->y());
+        auto *button = qobject_cast<QToolButton *>(rowB->widgetForAction(later.action()));
+        QVERIFY(button);
+        QCOMPARE(button->text(), QStringLiteral("Dopo"));
+        QVERIFY(!button->isEnabled());
+        QVERIFY(widget.bandHeight(QStringLiteral("b")) > 0);
+
+        b.setVisible(false); // hidden again: the row stays, hidden
+        QCOMPARE(widget.findChild<QToolBar *>(QStringLiteral("b")), rowB);
+        QTRY_VERIFY(!rowB->isVisible());
     }
 
     void toolStateReachesTheButtons()
