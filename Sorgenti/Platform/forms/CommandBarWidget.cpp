@@ -149,7 +149,11 @@ void CommandBarWidget::buildBand(CommandBand &band)
         m_views.insert(tool.get(), view);
         syncTool(tool.get());
     }
-    row->setVisible(band.isVisible());
+    // A row shows with the widget; showing it now would lay out every tool once more.
+    if (!band.isVisible())
+        row->hide();
+    else if (isVisible())
+        row->show();
 }
 
 void CommandBarWidget::syncTool(CommandTool *tool)
