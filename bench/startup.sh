@@ -7,7 +7,7 @@
 # Needs an X display (DISPLAY, or Xvfb to start one) and xdotool. Builds in build-bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-RUNS=${RUNS:-15}
+RUNS=${RUNS:-25}
 LIMIT=${LIMIT:-1.5}
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORILO_BENCH=ON > /dev/null
