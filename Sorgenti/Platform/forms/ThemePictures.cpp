@@ -125,7 +125,13 @@ public:
         return sizes;
     }
 
-    bool isNull() override { return availableSizes(QIcon::Normal, QIcon::Off).isEmpty(); }
+    bool isNull() override
+    {
+        // One size is enough, the largest first (the tools' own size).
+        const auto &folders = themeFolders();
+        return std::none_of(folders.rbegin(), folders.rend(),
+                            [this](const SizeFolder &folder) { return !fileIn(folder).isEmpty(); });
+    }
     QString iconName() override { return m_name; }
     QString key() const override { return QStringLiteral("ThemePictureEngine"); }
     QIconEngine *clone() const override { return new ThemePictureEngine(*this); }
