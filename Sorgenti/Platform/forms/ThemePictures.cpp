@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
@@ -76,10 +75,10 @@ public:
         const auto key = std::make_tuple(size.width(), size.height(), int(mode));
         if (const auto made = m_made.find(key); made != m_made.end())
             return made->second;
-        const Entry *entry = entryFor(std::max(size.width(), size.height()));
-        if (!entry)
+        const QPixmap *read = pictureFor(std::max(size.width(), size.height()));
+        if (!read)
             return QPixmap();
-        QPixmap picture = entry->picture;
+        QPixmap picture = *read;
         if (picture.width() > size.width() || picture.height() > size.height())
             picture = picture.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (mode != QIcon::Normal) {
@@ -93,10 +92,10 @@ public:
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        const Entry *entry = entryFor(std::max(size.width(), size.height()));
-        if (!entry)
+        const QPixmap *read = pictureFor(std::max(size.width(), size.height()));
+        if (!read)
             return QSize();
-        const QSize own = entry->picture.size();
+        const QSize own = read->size();
         return own.width() > size.width() || own.height() > size.height()
             ? own.scaled(size, Qt::KeepAspectRatio)
             : own;
@@ -137,11 +136,6 @@ public:
     QIconEngine *clone() const override { return new ThemePictureEngine(*this); }
 
 private:
-    struct Entry
-    {
-        QPixmap picture;
-    };
-
     // The file of this picture in one size folder, looked for once.
     QString fileIn(const SizeFolder &folder)
     {
@@ -172,7 +166,7 @@ private:
     }
 
     // The read picture for an extent: the smallest size at or above it, else the largest.
-    const Entry *entryFor(int extent)
+    const QPixmap *pictureFor(int extent)
     {
         const SizeFolder *chosen = nullptr;
         for (const SizeFolder &folder : themeFolders()) {
@@ -184,19 +178,20 @@ private:
         }
         if (!chosen)
             return nullptr;
-        auto it = m_entries.find(chosen->size);
-        if (it == m_entries.end()) {
-            Entry entry;
-            entry.picture = QPixmap::fromImage(ReadPicture(m_files.at(chosen->size)));
-            it = m_entries.emplace(chosen->size, std::move(entry)).first;
+        auto it = m_pictures.find(chosen->size);
+        if (it == m_pictures.end()) {
+            it = m_pictures
+                     .emplace(chosen->size,
+                              QPixmap::fromImage(ReadPicture(m_files.at(chosen->size))))
+                     .first;
         }
-        return it->second.picture.isNull() ? nullptr : &it->second;
+        return it->second.isNull() ? nullptr : &it->second;
     }
 
     QString m_name;
     QString m_context;
     std::map<int, QString> m_files; // size -> file ("" when the size has none)
-    std::map<int, Entry> m_entries; // size -> read picture
+    std::map<int, QPixmap> m_pictures; // size -> read picture
     std::map<std::tuple<int, int, int>, QPixmap> m_made; // width, height, mode -> as drawn
 };
 
