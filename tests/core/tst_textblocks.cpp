@@ -72,12 +72,7 @@ private:
 
     QString writeFile(const QString &name, const QByteArray &bytes)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(bytes) != bytes.size())
-            qFatal("cannot write the fixture");
-        return path;
+        return writeTestFile(m_dir.filePath(name), bytes);
     }
 
     QuestionRecord question(const QString &path, int answers = 3)

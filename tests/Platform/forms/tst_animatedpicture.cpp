@@ -1,8 +1,8 @@
 #include "Platform/GifWriter.h"
 #include "Platform/forms/AnimatedPicture.h"
+#include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -140,12 +140,7 @@ private slots:
 private:
     QString write(const QString &name, const QByteArray &contents)
     {
-        const QString path = m_dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || file.write(contents) != contents.size())
-            qFatal("cannot write the test file");
-        return path;
+        return writeTestFile(m_dir.filePath(name), contents);
     }
 
     QTemporaryDir m_dir;
