@@ -17,7 +17,8 @@ namespace {
 
 const QString kPassword = QStringLiteral("BenchPassword1");
 
-struct Fixture {
+struct Fixture
+{
     Fixture()
     {
         // Media files are already compressed: random bytes stand for them. Twenty files of 5 MB.

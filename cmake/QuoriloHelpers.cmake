@@ -13,16 +13,21 @@ function(_quorilo_moc_on_new_files name sources)
     file(WRITE ${_list} "${_content}")
 endfunction()
 
-# quorilo_library(<name> [WIDGETS] DEPENDS <libs...>)
+# quorilo_library(<name> [WIDGETS] [FOLDERS <subfolders...>] DEPENDS <libs...>)
 #
-# One static library per source folder, made of every .cpp/.h in that folder. Headless libraries
+# One static library per source folder, made of every .cpp/.h in that folder and in the FOLDERS
+# named (a folder's own concern kept apart, built into the same library). Headless libraries
 # (the default) see Qt Core and Gui only, so a widget header in them does not compile; WIDGETS
 # libraries hold windows and link the widget modules. Nothing here links Qt Multimedia: that lives
 # in the media module (Sorgenti/Platform/media), which the program loads on first use.
 function(quorilo_library name)
-    cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS" ${ARGN})
-    file(GLOB _sources CONFIGURE_DEPENDS
-         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    cmake_parse_arguments(ARG "WIDGETS" "" "DEPENDS;FOLDERS" ${ARGN})
+    set(_patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    foreach(_folder IN LISTS ARG_FOLDERS)
+        list(APPEND _patterns ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.cpp
+             ${CMAKE_CURRENT_SOURCE_DIR}/${_folder}/*.h)
+    endforeach()
+    file(GLOB _sources CONFIGURE_DEPENDS ${_patterns})
     set(_qt Qt6::Core Qt6::Gui)
     if(ARG_WIDGETS)
         list(APPEND _qt Qt6::Widgets Qt6::PrintSupport)

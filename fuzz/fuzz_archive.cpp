@@ -23,7 +23,8 @@
 
 namespace {
 
-class SilentMessages final : public MessageService {
+class SilentMessages final : public MessageService
+{
 public:
     MessageAnswer ask(const MessageRequest &request) override
     {
@@ -33,7 +34,8 @@ public:
     void beep() override { }
 };
 
-struct Setup {
+struct Setup
+{
     Setup()
     {
         if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))

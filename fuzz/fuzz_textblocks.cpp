@@ -3,7 +3,7 @@
 // crash, hang or loop over a file of raw colours.
 #include "Platform/RichTextDocument.h"
 #include "core/QuestionRecord.h"
-#include "core/TextBlocks.h"
+#include "core/TextBlockFiles.h"
 
 #include "support/ScriptedMessageService.h"
 

@@ -10,7 +10,8 @@
 // one machine and, where the file system supports it, across machines. Since a writer replaces
 // the file, a lock taken on a file that has meanwhile been replaced is dropped and taken again
 // on the new one.
-class ArchiveLock {
+class ArchiveLock
+{
 public:
     // Waits at most timeoutMs for the lock.
     explicit ArchiveLock(const QString &path, int timeoutMs = 10000);

@@ -12,9 +12,8 @@ CommandTool::CommandTool(CommandBand *band, ToolKind kind, const QString &name, 
     m_action->setSeparator(kind == ToolKind::Separator);
     m_action->setData(id);
     if (kind == ToolKind::Button) {
-        QObject::connect(m_action.get(), &QAction::triggered, band->bar(), [this] {
-            emit m_band->bar()->toolClicked(this);
-        });
+        QObject::connect(m_action.get(), &QAction::triggered, band->bar(),
+                         [this] { emit m_band->bar()->toolClicked(this); });
     }
 }
 
@@ -86,8 +85,7 @@ CommandBand::CommandBand(CommandBar *bar, const QString &name, const QString &ca
     : m_bar(bar)
     , m_name(name)
     , m_caption(caption)
-{
-}
+{ }
 
 void CommandBand::setVisible(bool visible)
 {
@@ -123,8 +121,7 @@ CommandTool *CommandBand::toolById(int id) const
 
 CommandBar::CommandBar(QObject *parent)
     : QObject(parent)
-{
-}
+{ }
 
 CommandBar::~CommandBar() = default;
 

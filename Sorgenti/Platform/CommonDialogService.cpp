@@ -29,7 +29,8 @@ PrinterChoice &CurrentPrinter()
 
 namespace {
 
-class CancellingDialogs final : public CommonDialogService {
+class CancellingDialogs final : public CommonDialogService
+{
 public:
     FileDialogAnswer showFileDialog(const FileDialogRequest &) override { return {}; }
     PrintDialogAnswer showPrintDialog(const PrintDialogRequest &) override { return {}; }

@@ -38,7 +38,8 @@ enum : qint32 {
 }
 
 // One entry of a file dialog's filter list: "Questionari (*.qrl)" with its patterns.
-struct FileFilter {
+struct FileFilter
+{
     QString description;
     QStringList patterns; // "*.qrl"; "*.*" stands for every file
     bool operator==(const FileFilter &) const = default;
@@ -48,7 +49,8 @@ struct FileFilter {
 // patterns of one entry separated by ";".
 QList<FileFilter> ParseFileFilter(const QString &filter);
 
-struct FileDialogRequest {
+struct FileDialogRequest
+{
     bool save = false;
     QPointer<QObject> owner;
     QString title;
@@ -60,14 +62,16 @@ struct FileDialogRequest {
     qint32 flags = 0;
 };
 
-struct FileDialogAnswer {
+struct FileDialogAnswer
+{
     bool accepted = false;
     QStringList files; // absolute paths; several only with AllowMultiSelect
     int filterIndex = 0; // 1-based
 };
 
 // The printer a print dialog starts on and the one chosen in it.
-struct PrinterChoice {
+struct PrinterChoice
+{
     QString printerName; // empty: the system's default printer
     int copies = 1;
     int duplex = 0; // 0 one side, 1 long edge, 2 short edge
@@ -79,7 +83,8 @@ struct PrinterChoice {
 // The printer every print job of the program goes to, as the print dialog leaves it.
 PrinterChoice &CurrentPrinter();
 
-struct PrintDialogRequest {
+struct PrintDialogRequest
+{
     QPointer<QObject> owner;
     qint32 flags = 0;
     int fromPage = 0;
@@ -90,7 +95,8 @@ struct PrintDialogRequest {
     PrinterChoice printer;
 };
 
-struct PrintDialogAnswer {
+struct PrintDialogAnswer
+{
     enum class Result { Accepted, Cancelled, NoPrinter };
     Result result = Result::Cancelled;
     qint32 flags = 0;
@@ -102,7 +108,8 @@ struct PrintDialogAnswer {
     PrinterChoice printer;
 };
 
-struct FontChoice {
+struct FontChoice
+{
     QString name;
     int size = 0; // points
     bool bold = false;
@@ -113,7 +120,8 @@ struct FontChoice {
     bool operator==(const FontChoice &) const = default;
 };
 
-class CommonDialogService {
+class CommonDialogService
+{
 public:
     virtual ~CommonDialogService();
 

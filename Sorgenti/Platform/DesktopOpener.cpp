@@ -7,7 +7,8 @@ DesktopOpener::~DesktopOpener() = default;
 
 namespace {
 
-class SystemDesktopOpener final : public DesktopOpener {
+class SystemDesktopOpener final : public DesktopOpener
+{
 public:
     bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
     bool startProgram(const QString &program, const QStringList &arguments) override

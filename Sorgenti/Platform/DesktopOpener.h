@@ -9,7 +9,8 @@
 // The desktop's openers: a web address or a mail in the user's default programs, a document in
 // its default application, a program with an argument list (never through a shell). Tests
 // install a recording form.
-class DesktopOpener {
+class DesktopOpener
+{
 public:
     virtual ~DesktopOpener();
 

@@ -22,8 +22,7 @@ class CodeWriter
 public:
     explicit CodeWriter(QByteArray &out)
         : m_out(out)
-    {
-    }
+    { }
     void put(int code, int bits)
     {
         m_accumulator |= quint32(code) << m_bitCount;
@@ -139,7 +138,7 @@ QByteArray EncodeGifAnimation(const QList<QImage> &frames, int delayMs)
     }
 
     // The palette: index 0 transparent, then the colours in order of first use.
-    QList<QRgb> palette{qRgb(0, 0, 0)};
+    QList<QRgb> palette {qRgb(0, 0, 0)};
     QHash<QRgb, int> indexOf;
     bool tooMany = false;
     for (const QImage &image : std::as_const(images)) {
@@ -163,7 +162,7 @@ QByteArray EncodeGifAnimation(const QList<QImage> &frames, int delayMs)
     QList<QRgb> cube;
     if (tooMany) {
         cube = colourCube();
-        palette = QList<QRgb>{qRgb(0, 0, 0)} + cube;
+        palette = QList<QRgb> {qRgb(0, 0, 0)} + cube;
     }
     int bits = 1;
     while ((1 << bits) < palette.size())

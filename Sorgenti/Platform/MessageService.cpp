@@ -26,7 +26,7 @@ public:
         qDebug().noquote() << "input:" << request.prompt;
         return std::nullopt;
     }
-    void beep() override {}
+    void beep() override { }
 };
 
 std::unique_ptr<MessageService> &installed()

@@ -26,7 +26,8 @@ void setPointer(PointerShape shape)
             QGuiApplication::restoreOverrideCursor();
 }
 
-NormalPointerScope::NormalPointerScope() : m_previous(currentPointer())
+NormalPointerScope::NormalPointerScope()
+    : m_previous(currentPointer())
 {
     setPointer(PointerShape::Normal);
 }
@@ -36,7 +37,8 @@ NormalPointerScope::~NormalPointerScope()
     setPointer(m_previous);
 }
 
-BusyPointerScope::BusyPointerScope() : m_previous(currentPointer())
+BusyPointerScope::BusyPointerScope()
+    : m_previous(currentPointer())
 {
     setPointer(PointerShape::Busy);
 }

@@ -61,7 +61,9 @@ QString normalizeLineEnds(QString text)
 } // namespace
 
 RichTextDocument::RichTextDocument(QObject *parent)
-    : QObject(parent), m_document(new QTextDocument(this)), m_cursor(new QTextCursor(m_document))
+    : QObject(parent)
+    , m_document(new QTextDocument(this))
+    , m_cursor(new QTextCursor(m_document))
 {
     m_document->setUndoRedoEnabled(false);
     m_document->setDocumentMargin(0);
@@ -223,8 +225,8 @@ bool RichTextDocument::loadBytes(const QByteArray &bytes, int format, bool appen
 bool RichTextDocument::LoadStored(const QByteArray &data, qint64 &position, bool append)
 {
     const qint64 p = position;
-    if (p < 0 || p > data.size() || data.size() - p < StoredHeader ||
-        std::memcmp(data.constData() + p, StoredMagic, 4) != 0)
+    if (p < 0 || p > data.size() || data.size() - p < StoredHeader
+        || std::memcmp(data.constData() + p, StoredMagic, 4) != 0)
         return fail(ErrorNoDocument);
     const auto *base = reinterpret_cast<const uchar *>(data.constData() + p);
     const qint64 remaining = data.size() - p;
@@ -264,8 +266,8 @@ bool RichTextDocument::LoadStored(const QByteArray &data, qint64 &position, bool
 
 bool RichTextDocument::Load(const QString &path, qint64 &position, int format, bool append)
 {
-    if (format != FormatPlainText && format != FormatStored && format != FormatRtf &&
-        format != FormatWordDocument)
+    if (format != FormatPlainText && format != FormatStored && format != FormatRtf
+        && format != FormatWordDocument)
         return fail(ErrorBadFormatNumber);
     QFile file(path);
     if (!QFileInfo(path).isFile())
@@ -289,8 +291,7 @@ bool RichTextDocument::Load(const QString &path, qint64 &position, int format, b
         if (count < 0 || start + 6 + 6LL * count + 4 > size)
             return fail(ErrorNoDocument);
         head += file.read(6LL * count + 4);
-        const qint32 length =
-            qFromLittleEndian<qint32>(head.constData() + head.size() - 4);
+        const qint32 length = qFromLittleEndian<qint32>(head.constData() + head.size() - 4);
         if (length < 0 || start + head.size() + length > size)
             return fail(ErrorNoDocument);
         const QByteArray block = head + file.read(length);
@@ -358,8 +359,8 @@ QByteArray RichTextDocument::SaveToMemory(int format) const
 
 bool RichTextDocument::Save(const QString &path, qint64 position, int format)
 {
-    if (format != FormatPlainText && format != FormatStored && format != FormatRtf &&
-        format != FormatWordDocument)
+    if (format != FormatPlainText && format != FormatStored && format != FormatRtf
+        && format != FormatWordDocument)
         return fail(ErrorBadFormatNumber);
     QByteArray bytes;
     if (format == FormatWordDocument) {
@@ -373,8 +374,7 @@ bool RichTextDocument::Save(const QString &path, qint64 position, int format)
     if (position == 0 || (position < 0 && !QFileInfo::exists(path))) {
         // A whole file: written aside and renamed over the old one.
         QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             return fail(ErrorFileAccess, path);
         return succeed();
     }
@@ -404,8 +404,8 @@ QByteArray RichTextDocument::convertWordDocument(const QByteArray &bytes, bool t
         fail(ErrorConverter);
         return {};
     }
-    const QString input = dir.filePath(toDoc ? QStringLiteral("documento.rtf")
-                                             : QStringLiteral("documento.doc"));
+    const QString input
+        = dir.filePath(toDoc ? QStringLiteral("documento.rtf") : QStringLiteral("documento.doc"));
     const QString output = dir.filePath(toDoc ? QStringLiteral("out/documento.doc")
                                               : QStringLiteral("out/documento.rtf"));
     QFile in(input);
@@ -416,13 +416,12 @@ QByteArray RichTextDocument::convertWordDocument(const QByteArray &bytes, bool t
     in.close();
     QProcess process;
     process.setProgram(program);
-    process.setArguments({QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                          QStringLiteral("-env:UserInstallation=") +
-                              QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile")))
-                                  .toString(),
-                          QStringLiteral("--convert-to"),
-                          toDoc ? QStringLiteral("doc") : QStringLiteral("rtf"),
-                          QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), input});
+    process.setArguments(
+        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("-env:UserInstallation=")
+             + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+         QStringLiteral("--convert-to"), toDoc ? QStringLiteral("doc") : QStringLiteral("rtf"),
+         QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), input});
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
     if (!process.waitForFinished(ConverterTimeoutMs)) {
@@ -432,8 +431,8 @@ QByteArray RichTextDocument::convertWordDocument(const QByteArray &bytes, bool t
         return {};
     }
     QFile out(output);
-    if (process.exitCode() != 0 || !out.open(QIODevice::ReadOnly) ||
-        out.size() > MaxDocumentBytes) {
+    if (process.exitCode() != 0 || !out.open(QIODevice::ReadOnly)
+        || out.size() > MaxDocumentBytes) {
         fail(ErrorConverter);
         return {};
     }
@@ -563,8 +562,8 @@ int RichTextDocument::Find(const QString &text, int start)
 {
     if (text.isEmpty())
         return -1;
-    const QTextCursor found =
-        m_document->find(text, std::max(0, start), QTextDocument::FindCaseSensitively);
+    const QTextCursor found
+        = m_document->find(text, std::max(0, start), QTextDocument::FindCaseSensitively);
     if (found.isNull())
         return -1;
     *m_cursor = found;
@@ -598,7 +597,7 @@ void RichTextDocument::SetFontName(const QString &name)
         m_document->setDefaultFont(font);
     }
     QTextCharFormat f;
-    f.setFontFamilies(QStringList{name});
+    f.setFontFamilies(QStringList {name});
     mergeCharFormat(f);
 }
 
@@ -678,8 +677,8 @@ QList<FieldSpan> fieldSpans(const QTextDocument *doc)
                 spans.last().end = f.position() + f.length();
                 continue;
             }
-            spans.append({f.position(), f.position() + f.length(), key,
-                          cf.property(FieldData).toString()});
+            spans.append(
+                {f.position(), f.position() + f.length(), key, cf.property(FieldData).toString()});
         }
     }
     return spans;

@@ -47,7 +47,7 @@ public:
         ErrorNotRtf = 20029,
         ErrorNoDocument = 20033, // no stored document at the position given
         ErrorImageNotFound = 20077,
-        ErrorConverter = 20090,     // a word-processor document without a working converter
+        ErrorConverter = 20090, // a word-processor document without a working converter
         ErrorBadFormatNumber = 20091,
     };
 
@@ -141,7 +141,7 @@ public:
     bool SetImageCurrent(int image);
     QString ImageFileName() const;
     bool SetImageFileName(const QString &fileName); // loads the picture from that file
-    int ImageSetting() const;                       // nonzero: the RTF carries the picture data
+    int ImageSetting() const; // nonzero: the RTF carries the picture data
     bool SetImageSetting(int value);
 
     // Page size in twips; a page width above 0 is the width the text is laid out to.

@@ -10,12 +10,12 @@ namespace RichTextFormat {
 enum Property {
     // Character formats of a text field's visible text.
     FieldData = QTextFormat::UserProperty + 1, // QString: the field's data string
-    FieldKey = QTextFormat::UserProperty + 2,  // int: tells adjacent fields apart
+    FieldKey = QTextFormat::UserProperty + 2, // int: tells adjacent fields apart
     // Image formats.
     ImageFileName = QTextFormat::UserProperty + 10, // QString: linked file, empty when embedded
-    ImageSetting = QTextFormat::UserProperty + 11,  // int: the per-image setting
-    ImageData = QTextFormat::UserProperty + 12,     // QByteArray: the picture as it was stored
-    ImageKind = QTextFormat::UserProperty + 13,     // int: PictureKind of ImageData
+    ImageSetting = QTextFormat::UserProperty + 11, // int: the per-image setting
+    ImageData = QTextFormat::UserProperty + 12, // QByteArray: the picture as it was stored
+    ImageKind = QTextFormat::UserProperty + 13, // int: PictureKind of ImageData
 };
 
 enum PictureKind { NoPicture = 0, Png = 1, Jpeg = 2, Dib = 3 };

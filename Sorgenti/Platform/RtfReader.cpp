@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -137,10 +137,12 @@ QByteArray bmpFromDib(const QByteArray &dib)
     if (dib.size() < 40)
         return {};
     auto u32 = [&](int at) {
-        return quint32(quint8(dib[at])) | quint32(quint8(dib[at + 1])) << 8 |
-               quint32(quint8(dib[at + 2])) << 16 | quint32(quint8(dib[at + 3])) << 24;
+        return quint32(quint8(dib[at])) | quint32(quint8(dib[at + 1])) << 8
+            | quint32(quint8(dib[at + 2])) << 16 | quint32(quint8(dib[at + 3])) << 24;
     };
-    auto u16 = [&](int at) { return quint16(quint8(dib[at]) | quint8(dib[at + 1]) << 8); };
+    auto u16 = [&](int at) {
+        return quint16(quint8(dib[at]) | quint8(dib[at + 1]) << 8);
+    };
     const quint32 headerSize = u32(0);
     if (headerSize < 40 || headerSize > quint32(dib.size()))
         return {};
@@ -172,9 +174,10 @@ class Reader
 {
 public:
     Reader(QByteArrayView input, QTextCursor &cursor, RtfReadResult *result)
-        : m_in(input), m_cursor(cursor), m_result(result)
-    {
-    }
+        : m_in(input)
+        , m_cursor(cursor)
+        , m_result(result)
+    { }
 
     void run();
 
@@ -256,7 +259,7 @@ private:
 void Reader::run()
 {
     m_stack.reserve(64);
-    m_stack.push_back(State{});
+    m_stack.push_back(State {});
     m_cursor.beginEditBlock();
     if (m_cursor.hasSelection())
         m_cursor.removeSelectedText();
@@ -296,8 +299,8 @@ void Reader::run()
                 bool hasParam = false;
                 bool negative = false;
                 qint64 value = 0;
-                if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size() &&
-                    m_in[m_pos + 1] >= '0' && m_in[m_pos + 1] <= '9') {
+                if (m_pos < m_in.size() && m_in[m_pos] == '-' && m_pos + 1 < m_in.size()
+                    && m_in[m_pos + 1] >= '0' && m_in[m_pos + 1] <= '9') {
                     negative = true;
                     ++m_pos;
                 }
@@ -311,9 +314,9 @@ void Reader::run()
                 }
                 if (m_pos < m_in.size() && m_in[m_pos] == ' ')
                     ++m_pos;
-                value = std::clamp<qint64>(negative ? -value : value,
-                                           std::numeric_limits<int>::min(),
-                                           std::numeric_limits<int>::max());
+                value
+                    = std::clamp<qint64>(negative ? -value : value, std::numeric_limits<int>::min(),
+                                         std::numeric_limits<int>::max());
                 if (m_overflow == 0)
                     controlWord(word, hasParam, int(value));
                 else if (word == "bin" && hasParam && value > 0)
@@ -368,15 +371,12 @@ void Reader::closeGroup()
         return;
     const State closing = m_stack.back();
     const State &outer = m_stack[m_stack.size() - 2];
-    if (closing.dest == Dest::Normal && (closing.halfPoints != outer.halfPoints ||
-                                         closing.font != outer.font || closing.bold != outer.bold ||
-                                         closing.italic != outer.italic ||
-                                         closing.underline != outer.underline ||
-                                         closing.strike != outer.strike ||
-                                         closing.foreground != outer.foreground ||
-                                         closing.background != outer.background ||
-                                         closing.verticalAlign != outer.verticalAlign ||
-                                         closing.field != outer.field))
+    if (closing.dest == Dest::Normal
+        && (closing.halfPoints != outer.halfPoints || closing.font != outer.font
+            || closing.bold != outer.bold || closing.italic != outer.italic
+            || closing.underline != outer.underline || closing.strike != outer.strike
+            || closing.foreground != outer.foreground || closing.background != outer.background
+            || closing.verticalAlign != outer.verticalAlign || closing.field != outer.field))
         m_formatDirty = true;
 
     if (closing.dest == Dest::Picture && outer.dest != Dest::Picture) {
@@ -387,12 +387,12 @@ void Reader::closeGroup()
             m_fonts.insert(m_fontNumber, m_fontName.trimmed());
         m_fontName.clear();
     } else if (closing.dest == Dest::FontTable) {
-        if (!m_fontName.trimmed().isEmpty() && m_fonts.size() < MaxFonts &&
-            !m_fonts.contains(m_fontNumber))
+        if (!m_fontName.trimmed().isEmpty() && m_fonts.size() < MaxFonts
+            && !m_fonts.contains(m_fontNumber))
             m_fonts.insert(m_fontNumber, m_fontName.trimmed());
         m_fontName.clear();
-    } else if (closing.dest == Dest::FieldInstruction && outer.dest != Dest::FieldInstruction &&
-               closing.field >= 0) {
+    } else if (closing.dest == Dest::FieldInstruction && outer.dest != Dest::FieldInstruction
+               && closing.field >= 0) {
         parseInstruction(m_fields[size_t(closing.field)]);
     }
     if (closing.field >= 0 && closing.field != outer.field) {
@@ -480,8 +480,8 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             p.kind = Jpeg;
         else if (w == "dibitmap")
             p.kind = Dib;
-        else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "wbitmap" ||
-                 w == "pmmetafile")
+        else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "wbitmap"
+                 || w == "pmmetafile")
             p.kind = NoPicture;
         else if (w == "picw")
             p.width = param;
@@ -564,7 +564,9 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         return;
     }
 
-    auto charChanged = [this] { m_formatDirty = true; };
+    auto charChanged = [this] {
+        m_formatDirty = true;
+    };
 
     // destinations
     if (w == "fonttbl") {
@@ -581,13 +583,13 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     if (w == "pict") {
         flushText();
         s.dest = Dest::Picture;
-        m_pictures.push_back(PictureContext{});
+        m_pictures.push_back(PictureContext {});
         return;
     }
     if (w == "field") {
         flushText();
         if (m_fields.size() < 1024) {
-            m_fields.push_back(FieldContext{});
+            m_fields.push_back(FieldContext {});
             s.field = int(m_fields.size() - 1);
             m_formatDirty = true;
         } else {
@@ -604,14 +606,14 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
             m_fields[size_t(s.field)].hasResult = true;
         return;
     }
-    if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "headerl" ||
-        w == "headerr" || w == "headerf" || w == "footerl" || w == "footerr" || w == "footerf" ||
-        w == "footnote" || w == "listtable" || w == "listoverridetable" || w == "revtbl" ||
-        w == "rsidtbl" || w == "filetbl" || w == "xe" || w == "tc" ||
-        w == "nonshppict" || w == "template" || w == "docvar" || w == "userprops" ||
-        w == "pgdsctbl" || w == "fchars" || w == "lchars" || w == "pnseclvl" || w == "objdata" ||
-        w == "annotation" || w == "atnid" || w == "atnauthor" || w == "shp" || w == "shpinst" ||
-        w == "shptxt" || w == "datafield" || w == "formfield") {
+    if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "headerl"
+        || w == "headerr" || w == "headerf" || w == "footerl" || w == "footerr" || w == "footerf"
+        || w == "footnote" || w == "listtable" || w == "listoverridetable" || w == "revtbl"
+        || w == "rsidtbl" || w == "filetbl" || w == "xe" || w == "tc" || w == "nonshppict"
+        || w == "template" || w == "docvar" || w == "userprops" || w == "pgdsctbl" || w == "fchars"
+        || w == "lchars" || w == "pnseclvl" || w == "objdata" || w == "annotation" || w == "atnid"
+        || w == "atnauthor" || w == "shp" || w == "shpinst" || w == "shptxt" || w == "datafield"
+        || w == "formfield") {
         // \object keeps its \result, which a later group names.
         s.dest = Dest::Skip;
         return;
@@ -699,9 +701,8 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         s.italic = on;
         return charChanged();
     }
-    if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" ||
-        w == "uldashdd" || w == "ulw" || w == "ulwave" || w == "ulth" || w == "ulhwave" ||
-        w == "ululdbwave") {
+    if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" || w == "uldashdd"
+        || w == "ulw" || w == "ulwave" || w == "ulth" || w == "ulhwave" || w == "ululdbwave") {
         s.underline = on;
         return charChanged();
     }
@@ -776,7 +777,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         s.nextTabType = QTextOption::DelimiterTab;
     else if (w == "tx" || w == "tb") {
         if (s.tabs.size() < MaxTabs)
-            s.tabs.append(TabStop{std::clamp(param, 0, MaxTwips), s.nextTabType});
+            s.tabs.append(TabStop {std::clamp(param, 0, MaxTwips), s.nextTabType});
         s.nextTabType = QTextOption::LeftTab;
     }
     // tables
@@ -878,7 +879,7 @@ QTextCharFormat Reader::charFormat()
     QTextCharFormat f;
     const QString family = m_fonts.value(s.font < 0 ? m_defaultFont : s.font);
     if (!family.isEmpty())
-        f.setFontFamilies(QStringList{family});
+        f.setFontFamilies(QStringList {family});
     f.setFontPointSize(s.halfPoints / 2.0);
     if (s.bold)
         f.setFontWeight(QFont::Bold);
@@ -916,8 +917,8 @@ QTextBlockFormat Reader::blockFormat() const
 {
     const State &s = m_stack.back();
     QTextBlockFormat f;
-    static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight,
-                                           Qt::AlignJustify};
+    static const Qt::Alignment aligns[]
+        = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[s.align]);
     if (s.leftIndent)
         f.setLeftMargin(s.leftIndent / TwipsPerUnit);
@@ -941,9 +942,9 @@ QTextBlockFormat Reader::blockFormat() const
         QList<QTextOption::Tab> tabs;
         tabs.reserve(s.tabs.size());
         for (const TabStop &t : s.tabs)
-            tabs.append(QTextOption::Tab(t.twips / TwipsPerUnit, t.type,
-                                         t.type == QTextOption::DelimiterTab ? QChar(u'.')
-                                                                             : QChar()));
+            tabs.append(
+                QTextOption::Tab(t.twips / TwipsPerUnit, t.type,
+                                 t.type == QTextOption::DelimiterTab ? QChar(u'.') : QChar()));
         f.setTabPositions(tabs);
     }
     return f;
@@ -1179,15 +1180,14 @@ void Reader::insertLinkedPicture(const FieldContext &field)
         image = QImage(32, 32, QImage::Format_RGB32);
         image.fill(QColor(0xC0, 0xC0, 0xC0));
     }
-    insertImage(image, image.width() * 15, image.height() * 15, NoPicture, {}, path,
-                field.setting);
+    insertImage(image, image.width() * 15, image.height() * 15, NoPicture, {}, path, field.setting);
 }
 
 void Reader::parseInstruction(FieldContext &field)
 {
     QStringView inst = QStringView(field.instruction).trimmed();
-    if (inst.startsWith(QLatin1String("QFIELD"), Qt::CaseSensitive) &&
-        (inst.size() == 6 || inst.at(6) == u' ')) {
+    if (inst.startsWith(QLatin1String("QFIELD"), Qt::CaseSensitive)
+        && (inst.size() == 6 || inst.at(6) == u' ')) {
         field.textField = true;
         // Exactly one blank separates the word from the data; the data keeps its own blanks.
         QStringView raw = QStringView(field.instruction);

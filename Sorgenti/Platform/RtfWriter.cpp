@@ -25,7 +25,11 @@ int twips(double units)
 class Writer
 {
 public:
-    Writer(const QTextDocument &doc, int from, int to) : m_doc(doc), m_from(from), m_to(to) {}
+    Writer(const QTextDocument &doc, int from, int to)
+        : m_doc(doc)
+        , m_from(from)
+        , m_to(to)
+    { }
 
     QByteArray run();
 
@@ -76,11 +80,11 @@ void Writer::collect(const QTextBlock &block)
         const QString name = family(f);
         if (!m_fonts.contains(name))
             m_fonts.append(name);
-        if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush &&
-            !m_colors.contains(f.foreground().color().rgb()))
+        if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush
+            && !m_colors.contains(f.foreground().color().rgb()))
             m_colors.append(f.foreground().color().rgb());
-        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush &&
-            !m_colors.contains(f.background().color().rgb()))
+        if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush
+            && !m_colors.contains(f.background().color().rgb()))
             m_colors.append(f.background().color().rgb());
     };
     add(block.charFormat());
@@ -118,8 +122,8 @@ QByteArray Writer::run()
     }
     out += "}{\\colortbl ;";
     for (QRgb c : std::as_const(m_colors))
-        out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c)) +
-               "\\blue" + QByteArray::number(qBlue(c)) + ';';
+        out += "\\red" + QByteArray::number(qRed(c)) + "\\green" + QByteArray::number(qGreen(c))
+            + "\\blue" + QByteArray::number(qBlue(c)) + ';';
     out += "}\r\n";
     for (int i = 0; i < m_paragraphs.size(); ++i) {
         out += m_paragraphs[i];
@@ -165,8 +169,8 @@ void Writer::writeTable(const QTextTable *table)
         QByteArray row = "\\trowd\\trgaph30";
         for (int c = 0; c < columns; ++c)
             row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
-                   "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
-                   QByteArray::number(right[c]);
+                   "\\clbrdrr\\brdrs\\brdrw10\\cellx"
+                + QByteArray::number(right[c]);
         m_paragraphs.append(row);
         for (int c = 0; c < columns; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
@@ -214,8 +218,8 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
     switch (bf.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         if (bf.lineHeight() > 0 && std::lround(bf.lineHeight()) != 100)
-            m_out += "\\sl" + QByteArray::number(std::lround(bf.lineHeight() * 240.0 / 100.0)) +
-                     "\\slmult1";
+            m_out += "\\sl" + QByteArray::number(std::lround(bf.lineHeight() * 240.0 / 100.0))
+                + "\\slmult1";
         break;
     case QTextBlockFormat::MinimumHeight:
         if (twips(bf.lineHeight()) > 0)
@@ -366,11 +370,11 @@ void Writer::writeImage(const QTextImageFormat &f)
     int kind = f.property(ImageKind).toInt();
     const int w = std::max(1, twips(f.width()));
     const int h = std::max(1, twips(f.height()));
-    const QByteArray settingGroup =
-        setting ? "{\\*\\qosetting" + QByteArray::number(setting) + '}' : QByteArray();
+    const QByteArray settingGroup
+        = setting ? "{\\*\\qosetting" + QByteArray::number(setting) + '}' : QByteArray();
 
-    const QImage image =
-        m_doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+    const QImage image
+        = m_doc.resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
     const bool embed = fileName.isEmpty() || setting != 0;
     auto pict = [&]() {
         if ((data.isEmpty() || kind == NoPicture) && !image.isNull()) {
@@ -384,9 +388,9 @@ void Writer::writeImage(const QTextImageFormat &f)
         m_out += "{\\pict";
         m_out += settingGroup;
         m_out += kind == Jpeg ? "\\jpegblip" : kind == Dib ? "\\dibitmap0" : "\\pngblip";
-        m_out += "\\picw" + QByteArray::number(image.width()) + "\\pich" +
-                 QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(w) +
-                 "\\pichgoal" + QByteArray::number(h) + "\r\n";
+        m_out += "\\picw" + QByteArray::number(image.width()) + "\\pich"
+            + QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(w)
+            + "\\pichgoal" + QByteArray::number(h) + "\r\n";
         const QByteArray hexData = data.toHex();
         for (qsizetype i = 0; i < hexData.size(); i += 128) {
             m_out += hexData.mid(i, 128);

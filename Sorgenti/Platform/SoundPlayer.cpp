@@ -4,7 +4,8 @@ SoundPlayer::~SoundPlayer() = default;
 
 namespace {
 
-class SilentSoundPlayer final : public SoundPlayer {
+class SilentSoundPlayer final : public SoundPlayer
+{
 public:
     void play(const QString &) override { }
     void stop() override { }

@@ -6,7 +6,8 @@
 
 // Plays short wave sounds without waiting for them. The real form lives with the windows; until
 // one is installed no sound is played.
-class SoundPlayer {
+class SoundPlayer
+{
 public:
     virtual ~SoundPlayer();
 

@@ -27,12 +27,14 @@ const ZipLibrary &zl()
     return *LoadZipLibrary();
 }
 
-struct ZipCloser {
+struct ZipCloser
+{
     void operator()(zip_t *archive) const { zl().discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
-struct FileCloser {
+struct FileCloser
+{
     void operator()(zip_file_t *file) const { zl().fclose(file); }
 };
 using ZipFileHandle = std::unique_ptr<zip_file_t, FileCloser>;
@@ -148,7 +150,8 @@ bool isFolderEntry(const QString &name)
 
 // One entry as the player accepts it: a file with a safe title, a plausible size and a method
 // this layer reads.
-struct Entry {
+struct Entry
+{
     zip_uint64_t index = 0;
     QString title; // lower-case
     qint64 size = 0;
@@ -262,8 +265,7 @@ bool writeAll(int fd, const char *data, qsizetype size)
 
 ZipArchive::ZipArchive()
     : m_overwrite(&ZipArchive::askOverwrite)
-{
-}
+{ }
 
 void ZipArchive::setPassword(const QString &password)
 {
@@ -430,7 +432,8 @@ int ZipArchive::addFile(const QString &filePath)
             return codeForArchive(archive.get());
         }
         if (entryName(archive.get(), zip_uint64_t(index)) != source.fileName())
-            zl().file_rename(archive.get(), zip_uint64_t(index), name.constData(), ZIP_FL_ENC_UTF_8);
+            zl().file_rename(archive.get(), zip_uint64_t(index), name.constData(),
+                             ZIP_FL_ENC_UTF_8);
     } else {
         index = zl().file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
@@ -441,7 +444,7 @@ int ZipArchive::addFile(const QString &filePath)
     zl().set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     if (!m_password.isEmpty()
         && zl().file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
-                                   m_password.constData())
+                                    m_password.constData())
             != 0)
         return codeForArchive(archive.get());
 

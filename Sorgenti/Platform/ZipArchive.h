@@ -36,7 +36,8 @@ constexpr int Busy = 9; // another player holds the archive's lock
 // the lower-case form of that title, as regular files with mode 0600. Entries with absolute
 // names, "..", links or implausible sizes make the whole archive unusable: the test fails and an
 // extraction writes nothing. Names are matched without regard to case.
-class ZipArchive {
+class ZipArchive
+{
 public:
     // Asked before a file of the target folder is replaced; the name is the file's lower-case
     // title. Yes replaces it, No skips the entry, Cancel ends the extraction with -4.

@@ -7,8 +7,8 @@
 #include "Platform/forms/QtSoundPlayer.h"
 #include "core/Questionnaire.h"
 #include "core/forms/ProtectionFrm.h"
-#include "engine/EngineServices.h"
 #include "engine/QuestionTextBlocks.h"
+#include "engine/services/EngineServices.h"
 
 #include <QApplication>
 

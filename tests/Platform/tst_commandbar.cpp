@@ -44,8 +44,8 @@ private slots:
     void stateLivesInTheAction()
     {
         CommandBar bar;
-        CommandTool &tool = bar.addBand(QStringLiteral("a"))
-                                .addTool(ToolKind::Button, QStringLiteral("open"), 1);
+        CommandTool &tool
+            = bar.addBand(QStringLiteral("a")).addTool(ToolKind::Button, QStringLiteral("open"), 1);
         tool.setVisible(false);
         tool.setEnabled(false);
         tool.setCaption(QStringLiteral("Apri"));
@@ -70,8 +70,8 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, shown);
         CommandBar bar;
-        CommandTool &tool = bar.addBand(QStringLiteral("s"))
-                                .addTool(ToolKind::Label, QStringLiteral("t"), 1);
+        CommandTool &tool
+            = bar.addBand(QStringLiteral("s")).addTool(ToolKind::Label, QStringLiteral("t"), 1);
         tool.setCaption(QStringLiteral("Pronto"));
         tool.setDisplayKind(DisplayKind(kind));
         const QDateTime now(QDate(2025, 3, 7), QTime(9, 5, 42));
@@ -81,8 +81,8 @@ private slots:
     void geometryComesFromTheDrawingWidgetInTwips()
     {
         CommandBar bar;
-        CommandTool &tool = bar.addBand(QStringLiteral("s"))
-                                .addTool(ToolKind::Button, QStringLiteral("t"), 1);
+        CommandTool &tool
+            = bar.addBand(QStringLiteral("s")).addTool(ToolKind::Button, QStringLiteral("t"), 1);
         QCOMPARE(tool.geometryTwips(), QRect());
         setTwipsPerPixel(15.0);
         bar.setGeometryProvider([](const CommandTool &) { return QRect(10, 20, 30, 40); });

@@ -12,7 +12,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::newRow("ascii") << QByteArray("Domanda 1") << QStringLiteral("Domanda 1");
-        QTest::newRow("latin accents") << QByteArray("perch\xe9 \xe8") << QStringLiteral("perché è");
+        QTest::newRow("latin accents")
+            << QByteArray("perch\xe9 \xe8") << QStringLiteral("perché è");
         QTest::newRow("euro and quotes") << QByteArray("\x80 \x93x\x94") << QStringLiteral("€ “x”");
         QTest::newRow("undefined byte") << QByteArray("\x81") << QString(QChar(0x81));
         QTest::newRow("empty") << QByteArray() << QString();

@@ -14,10 +14,14 @@ private slots:
         QTest::addColumn<int>("defaultButton");
         QTest::addColumn<int>("answer");
         QTest::newRow("ok") << int(MessageButtons::Ok) << 0 << int(MessageAnswer::Ok);
-        QTest::newRow("yes no, no default") << int(MessageButtons::YesNo) << 1 << int(MessageAnswer::No);
-        QTest::newRow("yes no cancel third") << int(MessageButtons::YesNoCancel) << 2 << int(MessageAnswer::Cancel);
-        QTest::newRow("retry cancel first") << int(MessageButtons::RetryCancel) << 0 << int(MessageAnswer::Retry);
-        QTest::newRow("index past the set") << int(MessageButtons::OkCancel) << 7 << int(MessageAnswer::Cancel);
+        QTest::newRow("yes no, no default")
+            << int(MessageButtons::YesNo) << 1 << int(MessageAnswer::No);
+        QTest::newRow("yes no cancel third")
+            << int(MessageButtons::YesNoCancel) << 2 << int(MessageAnswer::Cancel);
+        QTest::newRow("retry cancel first")
+            << int(MessageButtons::RetryCancel) << 0 << int(MessageAnswer::Retry);
+        QTest::newRow("index past the set")
+            << int(MessageButtons::OkCancel) << 7 << int(MessageAnswer::Cancel);
     }
     void defaultAnswer()
     {
@@ -34,7 +38,8 @@ private slots:
         QCOMPARE(MsgBox(QStringLiteral("Uscire?"), MessageButtons::YesNo, MessageIcon::Question),
                  MessageAnswer::No);
         QCOMPARE(MsgBox(QStringLiteral("Fatto.")), MessageAnswer::Ok);
-        QCOMPARE(messages->texts(), (QStringList{QStringLiteral("Uscire?"), QStringLiteral("Fatto.")}));
+        QCOMPARE(messages->texts(),
+                 (QStringList {QStringLiteral("Uscire?"), QStringLiteral("Fatto.")}));
         QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Question);
     }
 };

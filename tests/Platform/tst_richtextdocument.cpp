@@ -18,15 +18,18 @@
 
 namespace {
 
-const QByteArray Sample =
-    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
-    "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
-    "\\pard\\qc\\li360 {\\b Titolo} in {\\i corsivo}, {\\ul sottolineato}, {\\strike barrato}"
-    "\\par\\pard\\qr\\tqr\\tx4000 {\\f1\\fs32\\cf1 rosso}\\tab {\\highlight2 evidenziato}\\line a capo"
-    "\\par\\pard Accentate: \\'e0\\'e8\\'ec \\u8364? \\u945? {\\field{\\*\\fldinst QFIELD CLZ__01__}"
-    "{\\fldrslt __01__}} e {\\field{\\*\\fldinst QFIELD CST.Nome. \\\\x\\{\\}}{\\fldrslt {\\b Mario}}}"
-    "\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
-    "\\trowd\\cellx2000\\cellx4000\\pard\\intbl C\\cell D\\cell\\row\\pard fine\\par }";
+const QByteArray Sample
+    = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+      "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+      "\\pard\\qc\\li360 {\\b Titolo} in {\\i corsivo}, {\\ul sottolineato}, {\\strike barrato}"
+      "\\par\\pard\\qr\\tqr\\tx4000 {\\f1\\fs32\\cf1 rosso}\\tab {\\highlight2 evidenziato}\\line "
+      "a capo"
+      "\\par\\pard Accentate: \\'e0\\'e8\\'ec \\u8364? \\u945? {\\field{\\*\\fldinst QFIELD "
+      "CLZ__01__}"
+      "{\\fldrslt __01__}} e {\\field{\\*\\fldinst QFIELD CST.Nome. \\\\x\\{\\}}{\\fldrslt {\\b "
+      "Mario}}}"
+      "\\par\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl C\\cell D\\cell\\row\\pard fine\\par }";
 
 QByteArray pngData(int w, int h, QColor color)
 {
@@ -117,10 +120,9 @@ private slots:
     {
         const QString linked = path(u"foto.png"_qs);
         QImage(7, 3, QImage::Format_RGB32).save(linked);
-        const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150 " +
-                               pngData(4, 2, Qt::red).toHex() +
-                               "}b{\\field{\\*\\fldinst INCLUDEPICTURE \"" + linked.toLatin1() +
-                               "\"}{\\fldrslt }}c\\par }";
+        const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip\\picwgoal300\\pichgoal150 "
+            + pngData(4, 2, Qt::red).toHex() + "}b{\\field{\\*\\fldinst INCLUDEPICTURE \""
+            + linked.toLatin1() + "\"}{\\fldrslt }}c\\par }";
         RichTextDocument doc;
         QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
         QCOMPARE(doc.ImageCount(), 2);
@@ -149,10 +151,9 @@ private slots:
     void linkedPictureWithoutSettingIsOnlyALink()
     {
         RichTextDocument doc;
-        QVERIFY(doc.LoadFromMemory(
-            "{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"" + path(u"no.png"_qs).toLatin1() +
-                "\"}{\\fldrslt }}}",
-            RichTextDocument::FormatRtf));
+        QVERIFY(doc.LoadFromMemory("{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \""
+                                       + path(u"no.png"_qs).toLatin1() + "\"}{\\fldrslt }}}",
+                                   RichTextDocument::FormatRtf));
         const QByteArray written = doc.SaveToMemory(RichTextDocument::FormatRtf);
         QVERIFY(written.contains("{\\field{\\*\\fldinst INCLUDEPICTURE \""));
         QVERIFY(written.contains("\"}{\\fldrslt }}"));
@@ -258,7 +259,8 @@ private slots:
         doc.SetDocumentValue(7, 0x123456);
         const QByteArray bytes = doc.SaveToMemory(RichTextDocument::FormatStored);
         const QByteArray rtf = doc.SaveToMemory(RichTextDocument::FormatRtf);
-        QCOMPARE(bytes, "QTB1" + le16(1) + le16(7) + le32(0x123456) + le32(qint32(rtf.size())) + rtf);
+        QCOMPARE(bytes,
+                 "QTB1" + le16(1) + le16(7) + le32(0x123456) + le32(qint32(rtf.size())) + rtf);
         qint64 position = 0;
         RichTextDocument back;
         QVERIFY(back.LoadStored(bytes, position));
@@ -346,8 +348,8 @@ private slots:
         RichTextDocument doc;
         doc.SetText(u"prima"_qs);
         qint64 position = 0;
-        const bool loaded =
-            doc.Load(path(u"lettera.doc"_qs), position, RichTextDocument::FormatWordDocument);
+        const bool loaded
+            = doc.Load(path(u"lettera.doc"_qs), position, RichTextDocument::FormatWordDocument);
         qputenv("PATH", oldPath);
         QVERIFY(!loaded);
         QCOMPARE(doc.LastError(), int(RichTextDocument::ErrorConverter));
@@ -490,7 +492,7 @@ private slots:
         QList<int> walked;
         for (int n = doc.FieldNext(0); n > 0; n = doc.FieldNext(n))
             walked << n;
-        QCOMPARE(walked, (QList<int>{1, 2}));
+        QCOMPARE(walked, (QList<int> {1, 2}));
         QVERIFY(!doc.SetFieldCurrent(3));
         QVERIFY(doc.SetFieldCurrent(2));
         QCOMPARE(doc.FieldText(), u"Mario"_qs);
@@ -564,7 +566,7 @@ private slots:
             QVERIFY(doc.SetImageCurrent(n));
             QVERIFY(doc.SetImageSetting(n * 10));
         }
-        QCOMPARE(walked, (QList<int>{1, 2, 3}));
+        QCOMPARE(walked, (QList<int> {1, 2, 3}));
         QVERIFY(doc.SetImageCurrent(2));
         QCOMPARE(doc.ImageSetting(), 20);
         QVERIFY(!doc.SetImageCurrent(4));
@@ -642,8 +644,8 @@ private slots:
         const QString file = QCoreApplication::applicationDirPath() + u"/Reserved/clear.spl"_qs;
         QVERIFY2(QFileInfo::exists(file), qPrintable(file));
         RichTextDocument doc;
-        QVERIFY(doc.LoadFromMemory("{\\rtf1{\\pict\\pngblip " + pngData(2, 2, Qt::red).toHex() +
-                                       "} testo\\par altro}",
+        QVERIFY(doc.LoadFromMemory("{\\rtf1{\\pict\\pngblip " + pngData(2, 2, Qt::red).toHex()
+                                       + "} testo\\par altro}",
                                    RichTextDocument::FormatRtf));
         doc.SetDocumentValue(7, 0xFF);
         qint64 position = 0;

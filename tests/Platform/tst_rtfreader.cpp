@@ -88,18 +88,19 @@ private slots:
     {
         QTest::addColumn<QByteArray>("rtf");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("simple") << QByteArray("{\\rtf1\\ansi Ciao mondo\\par }") << u"Ciao mondo"_qs;
-        QTest::newRow("two paragraphs") << QByteArray("{\\rtf1 uno\\par due\\par }")
-                                        << u"uno\r\ndue"_qs;
+        QTest::newRow("simple") << QByteArray("{\\rtf1\\ansi Ciao mondo\\par }")
+                                << u"Ciao mondo"_qs;
+        QTest::newRow("two paragraphs")
+            << QByteArray("{\\rtf1 uno\\par due\\par }") << u"uno\r\ndue"_qs;
         QTest::newRow("empty paragraph between")
             << QByteArray("{\\rtf1 uno\\par\\par due\\par }") << u"uno\r\n\r\ndue"_qs;
         QTest::newRow("no final par") << QByteArray("{\\rtf1 uno\\par due}") << u"uno\r\ndue"_qs;
-        QTest::newRow("editor's empty document")
-            << QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\f0\\fs20 \\par }")
-            << QString();
+        QTest::newRow("editor's empty document") << QByteArray(
+            "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\f0\\fs20 \\par }")
+                                                 << QString();
         QTest::newRow("escapes") << QByteArray("{\\rtf1 a\\\\b\\{c\\}d}") << u"a\\b{c}d"_qs;
-        QTest::newRow("hex cp1252") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 perch\\'e9 \\'80\\'96}")
-                                    << u"perché €–"_qs;
+        QTest::newRow("hex cp1252")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252 perch\\'e9 \\'80\\'96}") << u"perché €–"_qs;
         QTest::newRow("unicode with fallback")
             << QByteArray("{\\rtf1\\uc1 \\u8364?\\u-3913?}") << QString::fromUtf16(u"€\uF0B7");
         QTest::newRow("unicode uc2 fallback hex")
@@ -110,19 +111,21 @@ private slots:
         QTest::newRow("nested groups restore")
             << QByteArray("{\\rtf1 a{\\b b{\\i c}d}e}") << u"abcde"_qs;
         QTest::newRow("unknown destination skipped")
-            << QByteArray("{\\rtf1{\\*\\generator Foo 1.0;}{\\*\\unknown {x}y}testo}") << u"testo"_qs;
-        QTest::newRow("skipped known destinations")
-            << QByteArray("{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header H}testo}")
+            << QByteArray("{\\rtf1{\\*\\generator Foo 1.0;}{\\*\\unknown {x}y}testo}")
             << u"testo"_qs;
-        QTest::newRow("unknown control word") << QByteArray("{\\rtf1\\foo12\\bar a\\baz-3 b}")
-                                              << u"ab"_qs;
+        QTest::newRow("skipped known destinations") << QByteArray(
+            "{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header H}testo}")
+                                                    << u"testo"_qs;
+        QTest::newRow("unknown control word")
+            << QByteArray("{\\rtf1\\foo12\\bar a\\baz-3 b}") << u"ab"_qs;
         QTest::newRow("special characters")
-            << QByteArray("{\\rtf1 \\lquote a\\rquote \\ldblquote b\\rdblquote \\emdash\\endash\\bullet\\~x}")
+            << QByteArray("{\\rtf1 \\lquote a\\rquote \\ldblquote b\\rdblquote "
+                          "\\emdash\\endash\\bullet\\~x}")
             << QString::fromUtf16(u"\u2018a\u2019\u201Cb\u201D\u2014\u2013\u2022\u00A0x");
-        QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c}")
-                                      << u"a\tb\r\nc"_qs;
+        QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c}") << u"a\tb\r\nc"_qs;
         QTest::newRow("raw newlines ignored") << QByteArray("{\\rtf1 ab\r\ncd\n}") << u"abcd"_qs;
-        QTest::newRow("escaped newline is par") << QByteArray("{\\rtf1 ab\\\ncd}") << u"ab\r\ncd"_qs;
+        QTest::newRow("escaped newline is par")
+            << QByteArray("{\\rtf1 ab\\\ncd}") << u"ab\r\ncd"_qs;
         QTest::newRow("text after document group ignored")
             << QByteArray("{\\rtf1 a}garbage") << u"a"_qs;
         QTest::newRow("truncated") << QByteArray("{\\rtf1 {\\b grassetto") << u"grassetto"_qs;
@@ -179,15 +182,16 @@ private slots:
         QTest::addColumn<bool>("strike");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QColor>("highlight");
-        const QByteArray head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman "
-                                "Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0"
-                                "\\blue255;}";
+        const QByteArray head
+            = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman "
+              "Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0"
+              "\\blue255;}";
         QTest::newRow("default font and size")
             << head + "plain}" << u"plain"_qs << u"Arial"_qs << 12.0 << false << false << false
             << false << QColor() << QColor();
-        QTest::newRow("font and size") << head + "\\f1\\fs36 grande}" << u"grande"_qs
-                                       << u"Times New Roman"_qs << 18.0 << false << false << false
-                                       << false << QColor() << QColor();
+        QTest::newRow("font and size")
+            << head + "\\f1\\fs36 grande}" << u"grande"_qs << u"Times New Roman"_qs << 18.0 << false
+            << false << false << false << QColor() << QColor();
         QTest::newRow("bold italic") << head + "{\\b\\i bi}}" << u"bi"_qs << u"Arial"_qs << 12.0
                                      << true << true << false << false << QColor() << QColor();
         QTest::newRow("bold off") << head + "\\b {\\b0 no}}" << u"no"_qs << u"Arial"_qs << 12.0
@@ -269,14 +273,13 @@ private slots:
     void table()
     {
         RichTextDocument doc;
-        QVERIFY(doc.LoadFromMemory(
-            "{\\rtf1 prima\\par"
-            "\\trowd\\cellx2000\\cellx4000\\cellx6000"
-            "\\pard\\intbl A1\\cell B1\\cell C1\\cell\\row"
-            "\\trowd\\cellx2000\\cellx4000\\cellx6000"
-            "\\pard\\intbl A2\\cell B2\\par seconda riga\\cell C2\\cell\\row"
-            "\\pard dopo\\par }",
-            RichTextDocument::FormatRtf));
+        QVERIFY(doc.LoadFromMemory("{\\rtf1 prima\\par"
+                                   "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+                                   "\\pard\\intbl A1\\cell B1\\cell C1\\cell\\row"
+                                   "\\trowd\\cellx2000\\cellx4000\\cellx6000"
+                                   "\\pard\\intbl A2\\cell B2\\par seconda riga\\cell C2\\cell\\row"
+                                   "\\pard dopo\\par }",
+                                   RichTextDocument::FormatRtf));
         QTextTable *table = nullptr;
         for (QTextFrame *f : doc.document()->rootFrame()->childFrames())
             if ((table = qobject_cast<QTextTable *>(f)))
@@ -327,8 +330,8 @@ private slots:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QSize>("pixels");
         QTest::addColumn<int>("error");
-        QTest::newRow("png") << "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 " +
-                                    pngHex(4, 3, Qt::red) + "}b}"
+        QTest::newRow("png") << "{\\rtf1 a{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 "
+                + pngHex(4, 3, Qt::red) + "}b}"
                              << 1 << QString() << QSize(4, 3) << 0;
         QImage jpg(5, 5, QImage::Format_RGB32);
         jpg.fill(Qt::green);
@@ -343,19 +346,19 @@ private slots:
         QTest::newRow("metafile skipped") << QByteArray("{\\rtf1 a{\\pict\\wmetafile8 0102}b}") << 0
                                           << QString() << QSize() << 321;
         QTest::newRow("shppict kept, nonshppict skipped")
-            << "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) +
-                   "}}{\\nonshppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) + "}}}"
+            << "{\\rtf1{\\*\\shppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue)
+                + "}}{\\nonshppict{\\pict\\pngblip " + pngHex(2, 2, Qt::blue) + "}}}"
             << 1 << QString() << QSize(2, 2) << 0;
-        QTest::newRow("bad data skipped") << QByteArray("{\\rtf1{\\pict\\pngblip 0102030405}}")
-                                          << 0 << QString() << QSize() << 321;
+        QTest::newRow("bad data skipped") << QByteArray("{\\rtf1{\\pict\\pngblip 0102030405}}") << 0
+                                          << QString() << QSize() << 321;
         QTest::newRow("linked missing file")
             << QByteArray("{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"C:\\\\x\\\\12.bmp\"}"
                           "{\\fldrslt }}}")
             << 1 << u"C:\\x\\12.bmp"_qs << QSize(32, 32) << 20077;
-        QTest::newRow("linked with embedded copy")
-            << "{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE \"foto.png\"}{\\fldrslt {\\pict\\pngblip " +
-                   pngHex(6, 2, Qt::red) + "}}}}"
-            << 1 << u"foto.png"_qs << QSize(6, 2) << 0;
+        QTest::newRow("linked with embedded copy") << "{\\rtf1{\\field{\\*\\fldinst INCLUDEPICTURE "
+                                                      "\"foto.png\"}{\\fldrslt {\\pict\\pngblip "
+                + pngHex(6, 2, Qt::red) + "}}}}" << 1
+                                                   << u"foto.png"_qs << QSize(6, 2) << 0;
     }
     void pictures()
     {
@@ -372,16 +375,18 @@ private slots:
         });
         QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
         QCOMPARE(doc.ImageCount(), images);
-        QCOMPARE(errors, error ? QList<int>{error} : QList<int>{});
+        QCOMPARE(errors, error ? QList<int> {error} : QList<int> {});
         if (!images)
             return;
         QVERIFY(doc.SetImageCurrent(1));
         QCOMPARE(doc.ImageFileName(), fileName);
         QTextCursor c(doc.document());
-        c.setPosition(doc.document()->find(QString(QChar::ObjectReplacementCharacter)).selectionEnd());
+        c.setPosition(
+            doc.document()->find(QString(QChar::ObjectReplacementCharacter)).selectionEnd());
         const QTextImageFormat f = c.charFormat().toImageFormat();
-        const QImage image =
-            doc.document()->resource(QTextDocument::ImageResource, QUrl(f.name())).value<QImage>();
+        const QImage image = doc.document()
+                                 ->resource(QTextDocument::ImageResource, QUrl(f.name()))
+                                 .value<QImage>();
         QCOMPARE(image.size(), pixels);
     }
 
@@ -389,13 +394,13 @@ private slots:
     {
         RichTextDocument doc;
         QVERIFY(doc.LoadFromMemory("{\\rtf1{\\pict\\pngblip\\picwgoal1440\\pichgoal720"
-                                   "\\picscalex50\\picscaley200 " +
-                                       pngHex(4, 3, Qt::red) + "}}",
+                                   "\\picscalex50\\picscaley200 "
+                                       + pngHex(4, 3, Qt::red) + "}}",
                                    RichTextDocument::FormatRtf));
         QTextCursor c(doc.document());
         c.setPosition(1);
         const QTextImageFormat f = c.charFormat().toImageFormat();
-        QCOMPARE(f.width(), 48.0);  // 720 twips
+        QCOMPARE(f.width(), 48.0); // 720 twips
         QCOMPARE(f.height(), 96.0); // 1440 twips
     }
 
@@ -407,28 +412,27 @@ private slots:
         QTest::newRow("deep nesting then text")
             << "{\\rtf1 " + QByteArray(100000, '{') + "abc" + QByteArray(100000, '}') + " x}";
         QTest::newRow("huge bin") << QByteArray("{\\rtf1 a\\bin2147483647 b}");
-        QTest::newRow("huge bin in picture") << QByteArray("{\\rtf1{\\pict\\pngblip\\bin999999999 ab}}");
-        QTest::newRow("huge picture size")
-            << QByteArray("{\\rtf1{\\pict\\pngblip\\picw2000000000\\pich2000000000\\picwgoal2147483647"
-                          "\\pichgoal-2147483648 89504e47}}");
+        QTest::newRow("huge bin in picture")
+            << QByteArray("{\\rtf1{\\pict\\pngblip\\bin999999999 ab}}");
+        QTest::newRow("huge picture size") << QByteArray(
+            "{\\rtf1{\\pict\\pngblip\\picw2000000000\\pich2000000000\\picwgoal2147483647"
+            "\\pichgoal-2147483648 89504e47}}");
         QTest::newRow("huge numbers") << QByteArray("{\\rtf1\\fs99999999999999\\li-99999999999 a"
                                                     "\\uc999999 \\u999999 b\\cellx99999999}");
-        QTest::newRow("many cells")
-            << "{\\rtf1\\trowd " + QByteArray("\\cellx100").repeated(5000) + "\\intbl " +
-                   QByteArray("x\\cell ").repeated(5000) + "\\row}";
-        QTest::newRow("many rows")
-            << "{\\rtf1\\trowd\\cellx100 " + QByteArray("\\intbl x\\cell\\row ").repeated(20000) + "}";
+        QTest::newRow("many cells") << "{\\rtf1\\trowd " + QByteArray("\\cellx100").repeated(5000)
+                + "\\intbl " + QByteArray("x\\cell ").repeated(5000) + "\\row}";
+        QTest::newRow("many rows") << "{\\rtf1\\trowd\\cellx100 "
+                + QByteArray("\\intbl x\\cell\\row ").repeated(20000) + "}";
         QTest::newRow("truncated hex escape") << QByteArray("{\\rtf1 a\\'");
         QTest::newRow("truncated control word") << QByteArray("{\\rtf1 a\\par");
         QTest::newRow("backslash at end") << QByteArray("{\\rtf1 a\\");
         QTest::newRow("unterminated field")
             << QByteArray("{\\rtf1 {\\field{\\*\\fldinst QFIELD abc");
-        QTest::newRow("nested fields")
-            << "{\\rtf1 " + QByteArray("{\\field{\\*\\fldinst QFIELD x}{\\fldrslt ").repeated(3000) + "y}";
+        QTest::newRow("nested fields") << "{\\rtf1 "
+                + QByteArray("{\\field{\\*\\fldinst QFIELD x}{\\fldrslt ").repeated(3000) + "y}";
         QTest::newRow("many colours")
             << "{\\rtf1{\\colortbl" + QByteArray("\\red1\\green2\\blue3;").repeated(100000) + "}a}";
-        QTest::newRow("long control word")
-            << "{\\rtf1 \\" + QByteArray(100000, 'a') + " b}";
+        QTest::newRow("long control word") << "{\\rtf1 \\" + QByteArray(100000, 'a') + " b}";
     }
     void hostile()
     {

@@ -32,8 +32,8 @@ private slots:
         setTwipsPerPixel(15.0);
         QCOMPARE(twipsToPixels(1440), 96);
         QCOMPARE(pixelsToTwips(96), 1440);
-        QCOMPARE(twipsToPixels(22), 1);  // 1.47 px
-        QCOMPARE(twipsToPixels(23), 2);  // 1.53 px
+        QCOMPARE(twipsToPixels(22), 1); // 1.47 px
+        QCOMPARE(twipsToPixels(23), 2); // 1.53 px
         setTwipsPerPixel(0);
     }
 };

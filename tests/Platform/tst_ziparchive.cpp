@@ -32,7 +32,8 @@ QStringList filesIn(const QString &folder)
 
 } // namespace
 
-class TestZipArchive : public QObject {
+class TestZipArchive : public QObject
+{
     Q_OBJECT
 
 private:

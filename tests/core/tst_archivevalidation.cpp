@@ -35,7 +35,8 @@ enum class Fixture {
 
 Q_DECLARE_METATYPE(Fixture)
 
-class TestArchiveValidation : public QObject {
+class TestArchiveValidation : public QObject
+{
     Q_OBJECT
 
 private:

@@ -62,7 +62,8 @@ private slots:
         const QString main = QStringLiteral("barMain");
         QCOMPARE(window.tool(main, QStringLiteral("mnuOptions")).isEnabled(),
                  enabled && optionsAllowed);
-        QCOMPARE(window.tool(main, QStringLiteral("mnuPrint")).isEnabled(), enabled && printAllowed);
+        QCOMPARE(window.tool(main, QStringLiteral("mnuPrint")).isEnabled(),
+                 enabled && printAllowed);
         QCOMPARE(window.tool(main, QStringLiteral("mnuStart")).isEnabled(), enabled);
         QVERIFY(window.tool(main, QStringLiteral("mnuOpen")).isEnabled());
         QVERIFY(window.tool(main, QStringLiteral("mnuExit")).isEnabled());
@@ -70,7 +71,8 @@ private slots:
         QVERIFY(window.tool(QStringLiteral("barTest"), QStringLiteral("mnuStart")).isEnabled());
 
         QCOMPARE(window.menuItem(QStringLiteral("mnuF_Close"))->isEnabled(), enabled);
-        QCOMPARE(window.menuItem(QStringLiteral("mnuF_Print"))->isEnabled(), enabled && printAllowed);
+        QCOMPARE(window.menuItem(QStringLiteral("mnuF_Print"))->isEnabled(),
+                 enabled && printAllowed);
         QCOMPARE(window.menuItem(QStringLiteral("mnuF_PrintPreview"))->isEnabled(),
                  enabled && printAllowed);
         QCOMPARE(window.menuItem(QStringLiteral("mnuQ_Begin"))->isEnabled(), enabled);

@@ -34,10 +34,12 @@ private slots:
     {
         const QList<FileFilter> filters
             = ParseFileFilter(QStringLiteral("Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*"));
-        QCOMPARE(filters, (QList<FileFilter>{{QStringLiteral("Questionari (*.qrl)"), {QStringLiteral("*.qrl")}},
-                                             {QStringLiteral("Tutti i files (*.*)"), {QStringLiteral("*.*")}}}));
+        QCOMPARE(
+            filters,
+            (QList<FileFilter> {{QStringLiteral("Questionari (*.qrl)"), {QStringLiteral("*.qrl")}},
+                                {QStringLiteral("Tutti i files (*.*)"), {QStringLiteral("*.*")}}}));
         QCOMPARE(ParseFileFilter(QStringLiteral("Immagini|*.bmp;*.jpg")).value(0).patterns,
-                 (QStringList{QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}));
+                 (QStringList {QStringLiteral("*.bmp"), QStringLiteral("*.jpg")}));
         QVERIFY(ParseFileFilter(QString()).isEmpty());
     }
 
@@ -47,13 +49,20 @@ private slots:
         QTest::addColumn<int>("value");
         QTest::addColumn<QList<int>>("minMaxFromTo");
         // Start: Min 2, Max 5, FromPage 3, ToPage 4.
-        QTest::newRow("FromPage above Max") << QStringLiteral("FromPage") << 7 << QList<int>{2, 7, 7, 7};
-        QTest::newRow("FromPage below Min") << QStringLiteral("FromPage") << 1 << QList<int>{1, 5, 1, 4};
-        QTest::newRow("ToPage below FromPage") << QStringLiteral("ToPage") << 2 << QList<int>{2, 5, 2, 2};
-        QTest::newRow("ToPage above Max") << QStringLiteral("ToPage") << 9 << QList<int>{2, 9, 3, 9};
-        QTest::newRow("Min raises the rest") << QStringLiteral("Min") << 6 << QList<int>{6, 6, 6, 6};
-        QTest::newRow("Max lowers the rest") << QStringLiteral("Max") << 1 << QList<int>{1, 1, 1, 1};
-        QTest::newRow("negative is stored as 0") << QStringLiteral("Min") << -3 << QList<int>{0, 5, 3, 4};
+        QTest::newRow("FromPage above Max")
+            << QStringLiteral("FromPage") << 7 << QList<int> {2, 7, 7, 7};
+        QTest::newRow("FromPage below Min")
+            << QStringLiteral("FromPage") << 1 << QList<int> {1, 5, 1, 4};
+        QTest::newRow("ToPage below FromPage")
+            << QStringLiteral("ToPage") << 2 << QList<int> {2, 5, 2, 2};
+        QTest::newRow("ToPage above Max")
+            << QStringLiteral("ToPage") << 9 << QList<int> {2, 9, 3, 9};
+        QTest::newRow("Min raises the rest")
+            << QStringLiteral("Min") << 6 << QList<int> {6, 6, 6, 6};
+        QTest::newRow("Max lowers the rest")
+            << QStringLiteral("Max") << 1 << QList<int> {1, 1, 1, 1};
+        QTest::newRow("negative is stored as 0")
+            << QStringLiteral("Min") << -3 << QList<int> {0, 5, 3, 4};
     }
     void pageValuesStayConsistent()
     {
@@ -65,8 +74,8 @@ private slots:
         dialog.setMin(2);
         dialog.setFromPage(3);
         dialog.setToPage(4);
-        QCOMPARE((QList<int>{dialog.Min(), dialog.Max(), dialog.FromPage(), dialog.ToPage()}),
-                 (QList<int>{2, 5, 3, 4}));
+        QCOMPARE((QList<int> {dialog.Min(), dialog.Max(), dialog.FromPage(), dialog.ToPage()}),
+                 (QList<int> {2, 5, 3, 4}));
         if (written == QLatin1String("Min"))
             dialog.setMin(value);
         else if (written == QLatin1String("Max"))
@@ -75,7 +84,8 @@ private slots:
             dialog.setFromPage(value);
         else
             dialog.setToPage(value);
-        QCOMPARE((QList<int>{dialog.Min(), dialog.Max(), dialog.FromPage(), dialog.ToPage()}), minMaxFromTo);
+        QCOMPARE((QList<int> {dialog.Min(), dialog.Max(), dialog.FromPage(), dialog.ToPage()}),
+                 minMaxFromTo);
     }
 
     void copies()
@@ -94,11 +104,10 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs->fileAnswers.enqueue({true, {QStringLiteral("/home/u/Questionari/storia.qrl")}, 2});
         setPointer(PointerShape::Busy);
-        const QString chosen = ShowFileDialog(nullptr, QStringLiteral("Apri"), QStringLiteral("qrl"),
-                                              QStringLiteral("test.qrl"),
-                                              QStringLiteral("Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*"),
-                                              1, FileDialogFlag::FileMustExist, QStringLiteral("Open"),
-                                              QStringLiteral("/home/u"));
+        const QString chosen = ShowFileDialog(
+            nullptr, QStringLiteral("Apri"), QStringLiteral("qrl"), QStringLiteral("test.qrl"),
+            QStringLiteral("Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*"), 1,
+            FileDialogFlag::FileMustExist, QStringLiteral("Open"), QStringLiteral("/home/u"));
         QCOMPARE(chosen, QStringLiteral("/home/u/Questionari/storia.qrl"));
         QCOMPARE(currentPointer(), PointerShape::Busy);
         QCOMPARE(dialogs->fileRequests.size(), 1);
@@ -130,7 +139,7 @@ private slots:
                                 QStringLiteral("open"), {}),
                  QStringLiteral("test.qrl"));
         QVERIFY(dialogs->fileRequests.isEmpty());
-        QCOMPARE(messages->texts(), QStringList{QStringLiteral("SHOWFILEDIALOG INTERNAL ERROR")});
+        QCOMPARE(messages->texts(), QStringList {QStringLiteral("SHOWFILEDIALOG INTERNAL ERROR")});
         QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::None);
     }
 
@@ -144,10 +153,12 @@ private slots:
         QCOMPARE(dialog.FileTitle(), QStringLiteral("a.qrl"));
         QCOMPARE(dialog.FilterIndex, 1);
 
-        dialogs->fileAnswers.enqueue({true, {QStringLiteral("/q/a.qrl"), QStringLiteral("/q/b.qrl")}, 1});
+        dialogs->fileAnswers.enqueue(
+            {true, {QStringLiteral("/q/a.qrl"), QStringLiteral("/q/b.qrl")}, 1});
         QVERIFY(dialog.ShowOpen());
-        QCOMPARE(dialog.FileName.split(QChar(0)),
-                 (QStringList{QStringLiteral("/q"), QStringLiteral("a.qrl"), QStringLiteral("b.qrl")}));
+        QCOMPARE(
+            dialog.FileName.split(QChar(0)),
+            (QStringList {QStringLiteral("/q"), QStringLiteral("a.qrl"), QStringLiteral("b.qrl")}));
 
         dialog.CancelError = true;
         QVERIFY(!dialog.ShowSave());
@@ -164,10 +175,11 @@ private slots:
         dialogs->printAnswers.enqueue(acceptedPrint(3, 2, 4, QStringLiteral("Ufficio")));
         QVERIFY(ShowPrintDialog(nullptr, copies, from, to));
         const PrintDialogRequest &request = dialogs->printRequests.at(0);
-        QCOMPARE((QList<int>{request.minPage, request.maxPage, request.fromPage, request.toPage, request.copies}),
-                 (QList<int>{1, 5, 1, 5, 2}));
+        QCOMPARE((QList<int> {request.minPage, request.maxPage, request.fromPage, request.toPage,
+                              request.copies}),
+                 (QList<int> {1, 5, 1, 5, 2}));
         QCOMPARE(request.flags, qint32(0x100004));
-        QCOMPARE((QList<int>{copies, from, to}), (QList<int>{3, 2, 4}));
+        QCOMPARE((QList<int> {copies, from, to}), (QList<int> {3, 2, 4}));
         QCOMPARE(CurrentPrinter().printerName, QStringLiteral("Ufficio"));
 
         // The next dialog starts on the printer chosen last.
@@ -182,7 +194,7 @@ private slots:
         ScriptedMessages messages;
         qint16 copies = 2, from = 1, to = 5;
         QVERIFY(!ShowPrintDialog(nullptr, copies, from, to));
-        QCOMPARE((QList<int>{copies, from, to}), (QList<int>{2, 1, 5}));
+        QCOMPARE((QList<int> {copies, from, to}), (QList<int> {2, 1, 5}));
         QVERIFY(messages->shown.isEmpty());
     }
 
@@ -195,7 +207,7 @@ private slots:
         dialogs->printAnswers.enqueue(none);
         qint16 copies = 1, from = 1, to = 3;
         QVERIFY(!ShowPrintDialog(nullptr, copies, from, to));
-        QCOMPARE((QList<int>{copies, from, to}), (QList<int>{1, 1, 3}));
+        QCOMPARE((QList<int> {copies, from, to}), (QList<int> {1, 1, 3}));
         QCOMPARE(messages->shown.size(), 1);
         QVERIFY(messages->shown.at(0).request.text.contains(QStringLiteral("stampante")));
 
@@ -230,7 +242,8 @@ private slots:
         dialog.FontName = QStringLiteral("Arial");
         dialog.setFontSize(12);
         dialog.FontBold = true;
-        dialogs->fontAnswers.enqueue(FontChoice{QStringLiteral("Times New Roman"), 14, false, true, true, false, 0xFF});
+        dialogs->fontAnswers.enqueue(
+            FontChoice {QStringLiteral("Times New Roman"), 14, false, true, true, false, 0xFF});
         QVERIFY(dialog.ShowFont());
         QCOMPARE(dialogs->fontRequests.value(0).name, QStringLiteral("Arial"));
         QCOMPARE(dialogs->fontRequests.value(0).size, 12);
@@ -246,7 +259,8 @@ private slots:
     void folderPicker()
     {
         ScriptedDialogs dialogs;
-        QCOMPARE(BrowseForFolder(nullptr, QStringLiteral("Seleziona la cartella"), QStringLiteral("/srv/rapporti")),
+        QCOMPARE(BrowseForFolder(nullptr, QStringLiteral("Seleziona la cartella"),
+                                 QStringLiteral("/srv/rapporti")),
                  QString());
         QCOMPARE(dialogs->folderRequests.value(0).second, QStringLiteral("/srv/rapporti"));
         dialogs->folderAnswers.enqueue(QStringLiteral("/srv/archivio"));

@@ -129,11 +129,11 @@ private slots:
         QPainter p(&image);
         DrawBevel(p, QRect(150, 150, 300, 300)); // 10,10 20x20 pixels
         p.end();
-        QCOMPARE(image.pixel(15, 9), qRgb(0, 0, 0));        // inner top
-        QCOMPARE(image.pixel(9, 15), qRgb(0, 0, 0));        // inner left
+        QCOMPARE(image.pixel(15, 9), qRgb(0, 0, 0)); // inner top
+        QCOMPARE(image.pixel(9, 15), qRgb(0, 0, 0)); // inner left
         QCOMPARE(image.pixel(15, 30), qRgb(223, 223, 223)); // inner bottom
         QCOMPARE(image.pixel(30, 15), qRgb(223, 223, 223)); // inner right
-        QCOMPARE(image.pixel(15, 8), qRgb(128, 128, 128));  // outer top
+        QCOMPARE(image.pixel(15, 8), qRgb(128, 128, 128)); // outer top
         QCOMPARE(image.pixel(15, 31), qRgb(255, 255, 255)); // outer bottom
         QCOMPARE(image.pixel(31, 15), qRgb(255, 255, 255)); // outer right
         QCOMPARE(image.pixel(15, 15), qRgb(100, 100, 100)); // the control itself untouched

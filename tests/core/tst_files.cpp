@@ -34,7 +34,8 @@ private slots:
         QTemporaryDir dir;
         touch(dir.filePath(QStringLiteral(".hidden")));
         touch(dir.filePath(QStringLiteral("a.qrl")));
-        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")), dir.filePath(QStringLiteral("dangling"))));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("gone")),
+                            dir.filePath(QStringLiteral("dangling"))));
         QVERIFY(FileExists(dir.path()));
         QVERIFY(FileExists(dir.filePath(QStringLiteral(".hidden"))));
         QVERIFY(FileExists(dir.filePath(QStringLiteral("dangling"))));
@@ -65,9 +66,10 @@ private slots:
         QVERIFY(!DeleteFiles(dir.filePath(QStringLiteral("*.*")), true));
         QVERIFY(QFileInfo::exists(dir.filePath(QStringLiteral("a.txt"))));
         QCOMPARE(messages->texts(),
-                 QStringList{QStringLiteral("Impossibile eliminare il (i) file(s) ")
-                             + dir.filePath(QStringLiteral("*.*"))
-                             + QStringLiteral(". Il disco (o il file) potrebbe essere di sola lettura.")});
+                 QStringList {
+                     QStringLiteral("Impossibile eliminare il (i) file(s) ")
+                     + dir.filePath(QStringLiteral("*.*"))
+                     + QStringLiteral(". Il disco (o il file) potrebbe essere di sola lettura.")});
         QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Information);
     }
 
@@ -86,12 +88,12 @@ private slots:
 
         QVERIFY(DeleteFiles(JoinPath(temp, QStringLiteral("*.qst")), false));
         QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                 (QStringList{QStringLiteral("qofile.ini"), QStringLiteral("sub.qst")}));
+                 (QStringList {QStringLiteral("qofile.ini"), QStringLiteral("sub.qst")}));
         QVERIFY(QFileInfo::exists(kept));
 
         QVERIFY(DeleteFiles(JoinPath(temp, QStringLiteral("*.*")), false));
         QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
-                 QStringList{QStringLiteral("sub.qst")});
+                 QStringList {QStringLiteral("sub.qst")});
 
         // Nothing left to match: a failure, silent without showError.
         ScriptedMessages messages;
@@ -117,11 +119,15 @@ private slots:
         QTest::addColumn<bool>("alsoForwardSlash");
         QTest::addColumn<QString>("title");
         QTest::newRow("empty") << QString() << true << QString();
-        QTest::newRow("backslash path") << QStringLiteral("C:\\Dati\\test.qrl") << false << QStringLiteral("test.qrl");
+        QTest::newRow("backslash path")
+            << QStringLiteral("C:\\Dati\\test.qrl") << false << QStringLiteral("test.qrl");
         QTest::newRow("ends in backslash") << QStringLiteral("C:\\Dati\\") << false << QString();
-        QTest::newRow("forward slashes, backslashes only") << QStringLiteral("folder/sub/a.htm") << false << QStringLiteral("folder/sub/a.htm");
-        QTest::newRow("forward slashes") << QStringLiteral("folder/sub/a.htm") << true << QStringLiteral("a.htm");
-        QTest::newRow("mixed") << QStringLiteral("a\\b/c\\d.wav") << true << QStringLiteral("d.wav");
+        QTest::newRow("forward slashes, backslashes only")
+            << QStringLiteral("folder/sub/a.htm") << false << QStringLiteral("folder/sub/a.htm");
+        QTest::newRow("forward slashes")
+            << QStringLiteral("folder/sub/a.htm") << true << QStringLiteral("a.htm");
+        QTest::newRow("mixed") << QStringLiteral("a\\b/c\\d.wav") << true
+                               << QStringLiteral("d.wav");
         QTest::newRow("no separator") << QStringLiteral("a.wav") << true << QStringLiteral("a.wav");
         QTest::newRow("ends in slash") << QStringLiteral("/home/u/") << true << QString();
     }
@@ -133,19 +139,29 @@ private slots:
         QCOMPARE(GetFileTitle(path, alsoForwardSlash), title);
     }
 
-    void fileTitleOfLocalPath() { QCOMPARE(GetFileTitle(QStringLiteral("/home/u/a.qrl")), QStringLiteral("a.qrl")); }
+    void fileTitleOfLocalPath()
+    {
+        QCOMPARE(GetFileTitle(QStringLiteral("/home/u/a.qrl")), QStringLiteral("a.qrl"));
+    }
 
     void validFileName_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("trimmed");
         QTest::addColumn<QString>("name");
-        QTest::newRow("colon in the middle") << QStringLiteral("Rossi: test") << QStringLiteral("Rossi: test") << QStringLiteral("Rossi test");
-        QTest::newRow("trimmed in place") << QStringLiteral("  Mario  ") << QStringLiteral("Mario") << QStringLiteral("Mario");
-        QTest::newRow("only forbidden and spaces") << QStringLiteral(" \\/:*?<>|\" ") << QStringLiteral("\\/:*?<>|\"") << QStringLiteral("Senza titolo");
+        QTest::newRow("colon in the middle")
+            << QStringLiteral("Rossi: test") << QStringLiteral("Rossi: test")
+            << QStringLiteral("Rossi test");
+        QTest::newRow("trimmed in place")
+            << QStringLiteral("  Mario  ") << QStringLiteral("Mario") << QStringLiteral("Mario");
+        QTest::newRow("only forbidden and spaces")
+            << QStringLiteral(" \\/:*?<>|\" ") << QStringLiteral("\\/:*?<>|\"")
+            << QStringLiteral("Senza titolo");
         QTest::newRow("empty") << QString() << QString() << QStringLiteral("Senza titolo");
-        QTest::newRow("parent folder") << QStringLiteral(" .. ") << QStringLiteral("..") << QStringLiteral("Senza titolo");
-        QTest::newRow("accents kept") << QStringLiteral("Verità?") << QStringLiteral("Verità?") << QStringLiteral("Verità");
+        QTest::newRow("parent folder")
+            << QStringLiteral(" .. ") << QStringLiteral("..") << QStringLiteral("Senza titolo");
+        QTest::newRow("accents kept")
+            << QStringLiteral("Verità?") << QStringLiteral("Verità?") << QStringLiteral("Verità");
     }
     void validFileName()
     {
@@ -166,21 +182,34 @@ private slots:
         auto row = [](const char *name, int error, const char *text, bool retry, int icon) {
             QTest::newRow(name) << error << QString::fromUtf8(text) << retry << icon;
         };
-        row("7 out of memory", 7, "Impossibile continuare: la memoria è esaurita. Chiudi le altre applicazioni e riprova.", true, int(MessageIcon::Critical));
+        row("7 out of memory", 7,
+            "Impossibile continuare: la memoria è esaurita. Chiudi le altre applicazioni e "
+            "riprova.",
+            true, int(MessageIcon::Critical));
         row("52 bad name", 52, "Il file /q/a.qrl non ha un nome corretto.", false, warning);
         row("53 not found", 53, "Il file /q/a.qrl non è stato trovato.", false, warning);
         row("55 already open", 55, "Il file /q/a.qrl è già aperto.", false, warning);
         row("57 device io", 57, "Si è verificato un errore di input/ouput.", false, warning);
         row("61 disk full", 61, "Il disco selezionato è pieno.", true, warning);
         row("67 too many files", 67, "Troppi file aperti.", false, warning);
-        row("68 device unavailable", 68, " La periferica specificata non è stata trovata.", false, warning);
-        row("70 permission denied", 70, "Il permesso è stato negato. Il drive potrebbe essere protetto dalla scrittura oppure il file potrebbe essere bloccato.", true, warning);
+        row("68 device unavailable", 68, " La periferica specificata non è stata trovata.", false,
+            warning);
+        row("70 permission denied", 70,
+            "Il permesso è stato negato. Il drive potrebbe essere protetto dalla scrittura oppure "
+            "il file potrebbe essere bloccato.",
+            true, warning);
         row("71 drive not ready", 71, "Il drive selezionato non è pronto.", true, warning);
-        row("75 access error", 75, "Si è verificato un errore di accesso al percorso o al drive specificato.", false, warning);
-        row("76 path not found", 76, "Errore di sintassi. Il percorso specificato non è valido oppure non è stato trovato.", false, warning);
+        row("75 access error", 75,
+            "Si è verificato un errore di accesso al percorso o al drive specificato.", false,
+            warning);
+        row("76 path not found", 76,
+            "Errore di sintassi. Il percorso specificato non è valido oppure non è stato trovato.",
+            false, warning);
         row("321 format", 321, "Il formato del file /q/a.qrl non è valido.", false, warning);
-        row("481 picture", 481, "Il formato dell'immagine /q/a.qrl non è stato riconosciuto.", false, warning);
-        row("9 unrecognised", 9, "Errore non riconosciuto: 9.\r\nIndice non compreso nell'intervallo", false, warning);
+        row("481 picture", 481, "Il formato dell'immagine /q/a.qrl non è stato riconosciuto.",
+            false, warning);
+        row("9 unrecognised", 9,
+            "Errore non riconosciuto: 9.\r\nIndice non compreso nell'intervallo", false, warning);
     }
     void messageTable()
     {
@@ -190,8 +219,9 @@ private slots:
         QFETCH(int, icon);
         ScriptedMessages messages;
         messages->answers.enqueue(MessageAnswer::Retry);
-        const bool again = PromptRetryOnFileError(error, QStringLiteral("/q/a.qrl"),
-                                                  QStringLiteral("Indice non compreso nell'intervallo"));
+        const bool again
+            = PromptRetryOnFileError(error, QStringLiteral("/q/a.qrl"),
+                                     QStringLiteral("Indice non compreso nell'intervallo"));
         QCOMPARE(again, retry);
         QCOMPARE(messages->shown.size(), 1);
         const MessageRequest &shown = messages->shown.at(0).request;

@@ -32,7 +32,8 @@ const QByteArray kIni = "[Questionnaire]\r\n"
 
 } // namespace
 
-class TestIniFile : public QObject {
+class TestIniFile : public QObject
+{
     Q_OBJECT
 
 private:

@@ -16,39 +16,42 @@ private slots:
         QTest::addColumn<QString>("band");
         QTest::addColumn<QStringList>("layout"); // name|identifier|tool tip, in band order
 
-        QTest::newRow("barMain") << QStringLiteral("barMain") << QStringList{
-            QStringLiteral("mnuOpen|1|Apre un questionario"),
-            QStringLiteral("mnuSeparator|0|"),
-            QStringLiteral("mnuOptions|2|Imposta le opzioni del questionario"),
-            QStringLiteral("mnuPrint|3|Stampa il questionario"),
-            QStringLiteral("mnuSeparator|0|"),
-            QStringLiteral("mnuStart|4|Inizia il questionario"),
-            QStringLiteral("mnuSeparator|0|"),
-            QStringLiteral("mnuHelp|5|Guida"),
-            QStringLiteral("mnuExit|6|Esce dal programma"),
-            QStringLiteral("mnuLabel|131|"),
-            QStringLiteral("mnuSeparatorAnimation|130|"),
-            QStringLiteral("mnuAnimation|132|"),
-        };
-        QTest::newRow("barTest") << QStringLiteral("barTest") << QStringList{
-            QStringLiteral("mnuHints|7|Chiede un suggerimento"),
-            QStringLiteral("mnuComment|8|Scrive un commento"),
-            QStringLiteral("mnubarTestSeparator1|0|"),
-            QStringLiteral("mnuStart|9|Mostra la prima domanda"),
-            QStringLiteral("mnuBack|10|Mostra la domanda precedente"),
-            QStringLiteral("mnuNext|11|Mostra la domanda successiva"),
-            QStringLiteral("mnuEnd|12|Mostra l'ultima domanda"),
-            QStringLiteral("mnubarTestSeparator2|0|"),
-            QStringLiteral("mnuCheck|13|Verifica la risposta"),
-            QStringLiteral("mnuContinue|14|Continua"),
-            QStringLiteral("mnuSave|15|Salva la risposta"),
-            QStringLiteral("mnubarTestSeparator3|0|"),
-            QStringLiteral("mnuPause|16|Pausa"),
-            QStringLiteral("mnuStop|17|Termina il questionario"),
-            QStringLiteral("mnuLabel|147|"),
-            QStringLiteral("mnuSeparatorAnimation|149|"),
-            QStringLiteral("mnuAnimation|148|"),
-        };
+        QTest::newRow("barMain") << QStringLiteral("barMain")
+                                 << QStringList {
+                                        QStringLiteral("mnuOpen|1|Apre un questionario"),
+                                        QStringLiteral("mnuSeparator|0|"),
+                                        QStringLiteral(
+                                            "mnuOptions|2|Imposta le opzioni del questionario"),
+                                        QStringLiteral("mnuPrint|3|Stampa il questionario"),
+                                        QStringLiteral("mnuSeparator|0|"),
+                                        QStringLiteral("mnuStart|4|Inizia il questionario"),
+                                        QStringLiteral("mnuSeparator|0|"),
+                                        QStringLiteral("mnuHelp|5|Guida"),
+                                        QStringLiteral("mnuExit|6|Esce dal programma"),
+                                        QStringLiteral("mnuLabel|131|"),
+                                        QStringLiteral("mnuSeparatorAnimation|130|"),
+                                        QStringLiteral("mnuAnimation|132|"),
+                                    };
+        QTest::newRow("barTest") << QStringLiteral("barTest")
+                                 << QStringList {
+                                        QStringLiteral("mnuHints|7|Chiede un suggerimento"),
+                                        QStringLiteral("mnuComment|8|Scrive un commento"),
+                                        QStringLiteral("mnubarTestSeparator1|0|"),
+                                        QStringLiteral("mnuStart|9|Mostra la prima domanda"),
+                                        QStringLiteral("mnuBack|10|Mostra la domanda precedente"),
+                                        QStringLiteral("mnuNext|11|Mostra la domanda successiva"),
+                                        QStringLiteral("mnuEnd|12|Mostra l'ultima domanda"),
+                                        QStringLiteral("mnubarTestSeparator2|0|"),
+                                        QStringLiteral("mnuCheck|13|Verifica la risposta"),
+                                        QStringLiteral("mnuContinue|14|Continua"),
+                                        QStringLiteral("mnuSave|15|Salva la risposta"),
+                                        QStringLiteral("mnubarTestSeparator3|0|"),
+                                        QStringLiteral("mnuPause|16|Pausa"),
+                                        QStringLiteral("mnuStop|17|Termina il questionario"),
+                                        QStringLiteral("mnuLabel|147|"),
+                                        QStringLiteral("mnuSeparatorAnimation|149|"),
+                                        QStringLiteral("mnuAnimation|148|"),
+                                    };
     }
     void bandLayout()
     {
@@ -90,11 +93,12 @@ private slots:
         QStringList names;
         for (const auto &tool : status->tools())
             names.append(tool->name());
-        QCOMPARE(names, (QStringList{QStringLiteral("InformationWindow"), QStringLiteral("Message"),
-                                     QStringLiteral("FillOcx2"), QStringLiteral("TimeSeparator"),
-                                     QStringLiteral("QuestionTime"), QStringLiteral("TimeSeparator2"),
-                                     QStringLiteral("QuestionnaireTime"), QStringLiteral("Separator"),
-                                     QStringLiteral("Time"), QStringLiteral("Date")}));
+        QCOMPARE(names,
+                 (QStringList {QStringLiteral("InformationWindow"), QStringLiteral("Message"),
+                               QStringLiteral("FillOcx2"), QStringLiteral("TimeSeparator"),
+                               QStringLiteral("QuestionTime"), QStringLiteral("TimeSeparator2"),
+                               QStringLiteral("QuestionnaireTime"), QStringLiteral("Separator"),
+                               QStringLiteral("Time"), QStringLiteral("Date")}));
         QCOMPARE(status->tool(QStringLiteral("InformationWindow"))->toolTip(),
                  QStringLiteral("Finestra informazioni"));
         QCOMPARE(status->tool(QStringLiteral("Time"))->displayKind(), DisplayKind::Time);

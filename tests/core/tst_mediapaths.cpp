@@ -13,7 +13,8 @@
 namespace {
 
 // A status band that keeps every value the first bar was given.
-class RecordingBand final : public StatusBandTarget {
+class RecordingBand final : public StatusBandTarget
+{
 public:
     void setValue(int bar, int value) override
     {
@@ -57,7 +58,8 @@ QString missing(const QString &title)
 
 } // namespace
 
-class TestMediaPaths : public QObject {
+class TestMediaPaths : public QObject
+{
     Q_OBJECT
 
 private:

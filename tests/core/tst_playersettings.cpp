@@ -31,7 +31,8 @@ QStringList storedRecent(int upTo = 110)
     return texts;
 }
 
-QStringList numbered(const QString &prefix, int count, const QString &date = QStringLiteral("01/01/2020"))
+QStringList numbered(const QString &prefix, int count,
+                     const QString &date = QStringLiteral("01/01/2020"))
 {
     QStringList texts;
     for (int i = 1; i <= count; ++i)
@@ -50,18 +51,22 @@ private slots:
 
     void missingKeyGivesDefaultAndCreatesNothing()
     {
-        QCOMPARE(GetRegistrySetting(QStringLiteral("Environment"), QStringLiteral("ShowWelcomeWindow"),
-                                    QStringLiteral("1")),
+        QCOMPARE(GetRegistrySetting(QStringLiteral("Environment"),
+                                    QStringLiteral("ShowWelcomeWindow"), QStringLiteral("1")),
                  QStringLiteral("1"));
         QVERIFY(!QFileInfo::exists(RegistryFilePath()));
         SaveRegistrySetting(QStringLiteral("Environment"), QStringLiteral("ArchivePath"),
                             QStringLiteral("/srv/questionari, 2026"));
         QVERIFY(QFileInfo::exists(RegistryFilePath()));
-        QCOMPARE(GetRegistrySetting(QStringLiteral("Environment"), QStringLiteral("ArchivePath"), {}),
-                 QStringLiteral("/srv/questionari, 2026"));
+        QCOMPARE(
+            GetRegistrySetting(QStringLiteral("Environment"), QStringLiteral("ArchivePath"), {}),
+            QStringLiteral("/srv/questionari, 2026"));
         const QSettings raw(RegistryFilePath(), QSettings::IniFormat);
-        QCOMPARE(raw.value(QStringLiteral("Software/Corvaldix Software/Quorilo/Player/Environment/ArchivePath")).toString(),
-                 QStringLiteral("/srv/questionari, 2026"));
+        QCOMPARE(
+            raw.value(QStringLiteral(
+                          "Software/Corvaldix Software/Quorilo/Player/Environment/ArchivePath"))
+                .toString(),
+            QStringLiteral("/srv/questionari, 2026"));
     }
 
     void emptyValueGivesDefault()
@@ -72,9 +77,10 @@ private slots:
 
     void numberValueReadsAsText()
     {
-        WriteRegistryValue(RegistryRoot::CurrentUser,
-                           QStringLiteral("Software\\Corvaldix Software\\Quorilo\\Player\\Environment"),
-                           QStringLiteral("TimeOut"), 7);
+        WriteRegistryValue(
+            RegistryRoot::CurrentUser,
+            QStringLiteral("Software\\Corvaldix Software\\Quorilo\\Player\\Environment"),
+            QStringLiteral("TimeOut"), 7);
         QCOMPARE(GetEnvironmentSetting(QStringLiteral("TimeOut")), QStringLiteral("7"));
     }
 
@@ -113,24 +119,27 @@ private slots:
         const QString now = QStringLiteral(";09/03/2026");
 
         QTest::newRow("first opening ever") << QStringList() << QStringLiteral("/q/a.qrl")
-                                            << QStringList{QStringLiteral("/q/a.qrl") + now};
+                                            << QStringList {QStringLiteral("/q/a.qrl") + now};
 
         QStringList eight = numbered(QStringLiteral("/q/f"), 8);
         QStringList moved = eight;
         moved.move(4, 0);
         moved[0] = QStringLiteral("/q/f5.qrl") + now;
-        QTest::newRow("entry at 5 of 8 moves to the top") << eight << QStringLiteral("/q/f5.qrl") << moved;
+        QTest::newRow("entry at 5 of 8 moves to the top")
+            << eight << QStringLiteral("/q/f5.qrl") << moved;
 
         QStringList first = eight;
         first[0] = QStringLiteral("/q/f1.qrl") + now;
         QTest::newRow("top entry gets today") << eight << QStringLiteral("/q/f1.qrl") << first;
 
-        QStringList grown = QStringList{QStringLiteral("/q/F5.qrl") + now} + eight;
-        QTest::newRow("other letter case is another file") << eight << QStringLiteral("/q/F5.qrl") << grown;
+        QStringList grown = QStringList {QStringLiteral("/q/F5.qrl") + now} + eight;
+        QTest::newRow("other letter case is another file")
+            << eight << QStringLiteral("/q/F5.qrl") << grown;
 
         QStringList hundred = numbered(QStringLiteral("/q/f"), 100);
-        QStringList dropped = QStringList{QStringLiteral("/q/new.qrl") + now} + hundred.mid(0, 99);
-        QTest::newRow("hundred drops the oldest") << hundred << QStringLiteral("/q/new.qrl") << dropped;
+        QStringList dropped = QStringList {QStringLiteral("/q/new.qrl") + now} + hundred.mid(0, 99);
+        QTest::newRow("hundred drops the oldest")
+            << hundred << QStringLiteral("/q/new.qrl") << dropped;
 
         QStringList atEnd = hundred;
         atEnd.move(99, 0);
@@ -138,12 +147,12 @@ private slots:
         QTest::newRow("hundredth moves up") << hundred << QStringLiteral("/q/f100.qrl") << atEnd;
 
         QTest::newRow("text without semicolon")
-            << QStringList{QStringLiteral("/q/old.qrl")} << QStringLiteral("/q/a.qrl")
-            << QStringList{QStringLiteral("/q/a.qrl") + now, QStringLiteral("/q/old.qrl;")};
+            << QStringList {QStringLiteral("/q/old.qrl")} << QStringLiteral("/q/a.qrl")
+            << QStringList {QStringLiteral("/q/a.qrl") + now, QStringLiteral("/q/old.qrl;")};
 
         QTest::newRow("path with comma and spaces")
             << QStringList() << QStringLiteral("/home/u/Test, finale.qrl")
-            << QStringList{QStringLiteral("/home/u/Test, finale.qrl") + now};
+            << QStringList {QStringLiteral("/home/u/Test, finale.qrl") + now};
     }
     void addRecentFile()
     {
@@ -158,12 +167,14 @@ private slots:
     void gapEndsTheList()
     {
         storeRecent(numbered(QStringLiteral("/q/f"), 3));
-        SaveRegistrySetting(QStringLiteral("RecentFiles"), QStringLiteral("File5"), QStringLiteral("/q/f5.qrl;01/01/2020"));
+        SaveRegistrySetting(QStringLiteral("RecentFiles"), QStringLiteral("File5"),
+                            QStringLiteral("/q/f5.qrl;01/01/2020"));
         QCOMPARE(ReadRecentFiles().size(), 3);
         AddRecentFile(QStringLiteral("/q/new.qrl"), today);
         const QList<RecentFileEntry> entries = ReadRecentFiles();
         QCOMPARE(entries.size(), 5);
-        QCOMPARE(entries.at(0), (RecentFileEntry{QStringLiteral("/q/new.qrl"), QStringLiteral("09/03/2026")}));
+        QCOMPARE(entries.at(0),
+                 (RecentFileEntry {QStringLiteral("/q/new.qrl"), QStringLiteral("09/03/2026")}));
         QCOMPARE(entries.at(3).path, QStringLiteral("/q/f3.qrl"));
         QCOMPARE(entries.at(4).path, QStringLiteral("/q/f5.qrl"));
     }
@@ -177,7 +188,8 @@ private slots:
     void pathWithSemicolonIsCut()
     {
         AddRecentFile(QStringLiteral("/q/a;b.qrl"), today);
-        QCOMPARE(ReadRecentFiles().value(0), (RecentFileEntry{QStringLiteral("/q/a"), QStringLiteral("b.qrl;09/03/2026")}));
+        QCOMPARE(ReadRecentFiles().value(0),
+                 (RecentFileEntry {QStringLiteral("/q/a"), QStringLiteral("b.qrl;09/03/2026")}));
     }
 };
 

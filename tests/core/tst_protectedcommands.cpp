@@ -25,7 +25,8 @@ const QString kWriteProtected
 
 } // namespace
 
-class TestProtectedCommands : public QObject {
+class TestProtectedCommands : public QObject
+{
     Q_OBJECT
 
 private:

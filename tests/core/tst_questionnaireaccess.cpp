@@ -30,7 +30,8 @@ QString timeText(const QDateTime &moment)
 
 } // namespace
 
-class TestQuestionnaireAccess : public QObject {
+class TestQuestionnaireAccess : public QObject
+{
     Q_OBJECT
 
 private:
@@ -469,7 +470,8 @@ private slots:
         QFile::remove(workingIniPath());
         ScriptedMessages messages;
         Questionnaire q;
-        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), m_dir.filePath(QStringLiteral("x.qrl")), q));
+        QVERIFY(!CheckQuestionnaireAccess(workingIniPath(), m_dir.filePath(QStringLiteral("x.qrl")),
+                                          q));
         QCOMPARE(messages->texts(),
                  QStringList(QStringLiteral(
                      "Impossibile trovare il file di inizializzazione. Probabilmente il file .QRL "

@@ -25,7 +25,8 @@ QString inTemp(const QString &name)
 
 } // namespace
 
-class TestQuestionnaireExtraction : public QObject {
+class TestQuestionnaireExtraction : public QObject
+{
     Q_OBJECT
 
 private:

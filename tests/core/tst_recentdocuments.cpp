@@ -29,11 +29,15 @@ QList<Bookmark> bookmarks(const QString &path, bool *wellFormed = nullptr)
             continue;
         if (xml.name() == QLatin1String("bookmark")) {
             const QXmlStreamAttributes a = xml.attributes();
-            result.append({a.value(QLatin1String("href")).toString(), a.value(QLatin1String("added")).toString(),
-                           a.value(QLatin1String("visited")).toString(), {}});
+            result.append({a.value(QLatin1String("href")).toString(),
+                           a.value(QLatin1String("added")).toString(),
+                           a.value(QLatin1String("visited")).toString(),
+                           {}});
         } else if (xml.name() == QLatin1String("application")
-                   && xml.namespaceUri() == QLatin1String("http://www.freedesktop.org/standards/desktop-bookmarks")
-                   && xml.attributes().value(QLatin1String("name")) == QLatin1String("Quorilo Player")
+                   && xml.namespaceUri()
+                       == QLatin1String("http://www.freedesktop.org/standards/desktop-bookmarks")
+                   && xml.attributes().value(QLatin1String("name"))
+                       == QLatin1String("Quorilo Player")
                    && !result.isEmpty()) {
             result.last().count = xml.attributes().value(QLatin1String("count")).toString();
         }
@@ -84,16 +88,21 @@ private slots:
     {
         QTemporaryDir dir;
         const QString list = dir.filePath(QStringLiteral("recently-used.xbel"));
-        write(list, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                    "<xbel version=\"1.0\" xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
-                    " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
-                    "  <bookmark href=\"file:///home/u/lettera.odt\" added=\"2025-01-01T00:00:00Z\" "
-                    "modified=\"2025-01-01T00:00:00Z\" visited=\"2025-01-01T00:00:00Z\">\n"
-                    "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type type=\"application/vnd.oasis.opendocument.text\"/>"
-                    "<bookmark:applications><bookmark:application name=\"Editor &amp; Co\" exec=\"&apos;editor %u&apos;\" "
-                    "modified=\"2025-01-01T00:00:00Z\" count=\"4\"/></bookmark:applications></metadata></info>\n"
-                    "  </bookmark>\n"
-                    "</xbel>\n");
+        write(list,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<xbel version=\"1.0\" "
+              "xmlns:bookmark=\"http://www.freedesktop.org/standards/desktop-bookmarks\""
+              " xmlns:mime=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
+              "  <bookmark href=\"file:///home/u/lettera.odt\" added=\"2025-01-01T00:00:00Z\" "
+              "modified=\"2025-01-01T00:00:00Z\" visited=\"2025-01-01T00:00:00Z\">\n"
+              "    <info><metadata owner=\"http://freedesktop.org\"><mime:mime-type "
+              "type=\"application/vnd.oasis.opendocument.text\"/>"
+              "<bookmark:applications><bookmark:application name=\"Editor &amp; Co\" "
+              "exec=\"&apos;editor %u&apos;\" "
+              "modified=\"2025-01-01T00:00:00Z\" "
+              "count=\"4\"/></bookmark:applications></metadata></info>\n"
+              "  </bookmark>\n"
+              "</xbel>\n");
         QVERIFY(AddRecentDocument(list, QStringLiteral("/home/u/a.qrl"), first));
         QVERIFY(AddRecentDocument(list, QStringLiteral("/home/u/a.qrl"), later));
         bool wellFormed = false;

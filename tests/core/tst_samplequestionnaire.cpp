@@ -16,7 +16,8 @@
 
 // The sample questionnaire the build writes opens like any questionnaire: it passes validation,
 // extraction and the access rules without a window, loads, and finds its media.
-class TestSampleQuestionnaire : public QObject {
+class TestSampleQuestionnaire : public QObject
+{
     Q_OBJECT
 
 private slots:

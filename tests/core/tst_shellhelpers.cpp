@@ -17,7 +17,7 @@ const char *const browserFailure = "Si è verificato un errore (%1) durante il c
 QString openFailure(const QString &file, int result)
 {
     return QStringLiteral("Si è verificato un errore durante il caricamento del file ") + file
-         + QStringLiteral(" (") + QString::number(result) + QStringLiteral(").");
+        + QStringLiteral(" (") + QString::number(result) + QStringLiteral(").");
 }
 
 QString makeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &content,
@@ -72,28 +72,42 @@ private slots:
         QTest::newRow("web address") << QStringLiteral("https://www.quorilo.example/aiuto")
                                      << QStringLiteral("https://www.quorilo.example/aiuto")
                                      << QStringLiteral("https://www.quorilo.example/aiuto");
-        QTest::newRow("plain http") << QStringLiteral("http://example.org") << QStringLiteral("http://example.org")
-                                    << QStringLiteral("http://example.org");
-        QTest::newRow("scheme in capitals") << QStringLiteral("HTTP://example.org/") << QStringLiteral("http://example.org/")
-                                            << QStringLiteral("HTTP://example.org/");
-        QTest::newRow("mail address gets mailto") << QStringLiteral("mario.rossi@example.org")
-                                                  << QStringLiteral("mailto:mario.rossi@example.org")
-                                                  << QStringLiteral("mailto:mario.rossi@example.org");
-        QTest::newRow("mailto kept") << QStringLiteral("mailto:a@example.org") << QStringLiteral("mailto:a@example.org")
-                                     << QStringLiteral("mailto:a@example.org");
-        QTest::newRow("user part in web address stays web") << QStringLiteral("https://user@example.org/")
-                                                            << QStringLiteral("https://user@example.org/")
-                                                            << QStringLiteral("https://user@example.org/");
-        QTest::newRow("file scheme") << QStringLiteral("file:///etc/passwd") << QString() << QStringLiteral("file:///etc/passwd");
-        QTest::newRow("file with at") << QStringLiteral("file:///tmp/a@b") << QString() << QStringLiteral("file:///tmp/a@b");
-        QTest::newRow("unknown scheme") << QStringLiteral("foo:bar") << QString() << QStringLiteral("foo:bar");
-        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QString() << QStringLiteral("javascript:alert(1)");
-        QTest::newRow("windows path") << QStringLiteral("C:\\Programmi\\a.exe") << QString() << QStringLiteral("C:\\Programmi\\a.exe");
-        QTest::newRow("local path") << QStringLiteral("/usr/bin/xterm") << QString() << QStringLiteral("/usr/bin/xterm");
-        QTest::newRow("no scheme") << QStringLiteral("www.quorilo.example") << QString() << QStringLiteral("www.quorilo.example");
-        QTest::newRow("http without host") << QStringLiteral("http:") << QString() << QStringLiteral("http:");
+        QTest::newRow("plain http")
+            << QStringLiteral("http://example.org") << QStringLiteral("http://example.org")
+            << QStringLiteral("http://example.org");
+        QTest::newRow("scheme in capitals")
+            << QStringLiteral("HTTP://example.org/") << QStringLiteral("http://example.org/")
+            << QStringLiteral("HTTP://example.org/");
+        QTest::newRow("mail address gets mailto")
+            << QStringLiteral("mario.rossi@example.org")
+            << QStringLiteral("mailto:mario.rossi@example.org")
+            << QStringLiteral("mailto:mario.rossi@example.org");
+        QTest::newRow("mailto kept")
+            << QStringLiteral("mailto:a@example.org") << QStringLiteral("mailto:a@example.org")
+            << QStringLiteral("mailto:a@example.org");
+        QTest::newRow("user part in web address stays web")
+            << QStringLiteral("https://user@example.org/")
+            << QStringLiteral("https://user@example.org/")
+            << QStringLiteral("https://user@example.org/");
+        QTest::newRow("file scheme") << QStringLiteral("file:///etc/passwd") << QString()
+                                     << QStringLiteral("file:///etc/passwd");
+        QTest::newRow("file with at")
+            << QStringLiteral("file:///tmp/a@b") << QString() << QStringLiteral("file:///tmp/a@b");
+        QTest::newRow("unknown scheme")
+            << QStringLiteral("foo:bar") << QString() << QStringLiteral("foo:bar");
+        QTest::newRow("javascript") << QStringLiteral("javascript:alert(1)") << QString()
+                                    << QStringLiteral("javascript:alert(1)");
+        QTest::newRow("windows path") << QStringLiteral("C:\\Programmi\\a.exe") << QString()
+                                      << QStringLiteral("C:\\Programmi\\a.exe");
+        QTest::newRow("local path")
+            << QStringLiteral("/usr/bin/xterm") << QString() << QStringLiteral("/usr/bin/xterm");
+        QTest::newRow("no scheme") << QStringLiteral("www.quorilo.example") << QString()
+                                   << QStringLiteral("www.quorilo.example");
+        QTest::newRow("http without host")
+            << QStringLiteral("http:") << QString() << QStringLiteral("http:");
         QTest::newRow("empty") << QString() << QString() << QString();
-        QTest::newRow("mailto without address") << QStringLiteral("mailto:") << QString() << QStringLiteral("mailto:");
+        QTest::newRow("mailto without address")
+            << QStringLiteral("mailto:") << QString() << QStringLiteral("mailto:");
     }
     void links()
     {
@@ -106,7 +120,7 @@ private slots:
         QCOMPARE(target, after);
         if (opened.isEmpty()) {
             QVERIFY(desktop->urls.isEmpty());
-            QCOMPARE(messages->texts(), QStringList{QString::fromUtf8(browserFailure).arg(5)});
+            QCOMPARE(messages->texts(), QStringList {QString::fromUtf8(browserFailure).arg(5)});
             QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Information);
         } else {
             QCOMPARE(desktop->urls.size(), 1);
@@ -123,7 +137,7 @@ private slots:
         setPointer(PointerShape::Busy);
         QString target = QStringLiteral("https://example.org");
         OpenLink(target);
-        QCOMPARE(messages->texts(), QStringList{QString::fromUtf8(browserFailure).arg(31)});
+        QCOMPARE(messages->texts(), QStringList {QString::fromUtf8(browserFailure).arg(31)});
         QCOMPARE(currentPointer(), PointerShape::Normal);
     }
 
@@ -147,14 +161,23 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("executable");
-        QTest::newRow("executable bit") << QStringLiteral("dati.txt") << QByteArray("hello") << true;
-        QTest::newRow("shell script by content") << QStringLiteral("leggimi") << QByteArray("#!/bin/sh\necho\n") << false;
-        QTest::newRow("script by name") << QStringLiteral("avvio.sh") << QByteArray("echo\n") << false;
+        QTest::newRow("executable bit")
+            << QStringLiteral("dati.txt") << QByteArray("hello") << true;
+        QTest::newRow("shell script by content")
+            << QStringLiteral("leggimi") << QByteArray("#!/bin/sh\necho\n") << false;
+        QTest::newRow("script by name")
+            << QStringLiteral("avvio.sh") << QByteArray("echo\n") << false;
         QTest::newRow("python") << QStringLiteral("a.py") << QByteArray("print(1)\n") << false;
-        QTest::newRow("desktop entry") << QStringLiteral("a.desktop")
-                                       << QByteArray("[Desktop Entry]\nType=Application\nExec=xterm\n") << false;
-        QTest::newRow("windows program") << QStringLiteral("setup.exe") << QByteArray("MZ") << false;
-        QTest::newRow("elf") << QStringLiteral("strumento") << QByteArray("\x7f" "ELF\x02\x01\x01", 7) << false;
+        QTest::newRow("desktop entry")
+            << QStringLiteral("a.desktop")
+            << QByteArray("[Desktop Entry]\nType=Application\nExec=xterm\n") << false;
+        QTest::newRow("windows program")
+            << QStringLiteral("setup.exe") << QByteArray("MZ") << false;
+        QTest::newRow("elf") << QStringLiteral("strumento")
+                             << QByteArray("\x7f"
+                                           "ELF\x02\x01\x01",
+                                           7)
+                             << false;
     }
     void documentsThatRunSomethingAreRefused()
     {
@@ -168,7 +191,7 @@ private slots:
         ShellOpenDocument(false, path, QString());
         QVERIFY(desktop->urls.isEmpty());
         QVERIFY(desktop->started.isEmpty());
-        QCOMPARE(messages->texts(), QStringList{openFailure(path, 5)});
+        QCOMPARE(messages->texts(), QStringList {openFailure(path, 5)});
         QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Warning);
     }
 
@@ -177,7 +200,8 @@ private slots:
         ScriptedMessages messages;
         RecordedDesktop desktop;
         ShellOpenDocument(false, QStringLiteral("/nessuna/cartella/a.doc"), QString());
-        QCOMPARE(messages->texts(), QStringList{openFailure(QStringLiteral("/nessuna/cartella/a.doc"), 2)});
+        QCOMPARE(messages->texts(),
+                 QStringList {openFailure(QStringLiteral("/nessuna/cartella/a.doc"), 2)});
         QVERIFY(desktop->urls.isEmpty());
     }
 
@@ -203,8 +227,8 @@ private slots:
         QCOMPARE(desktop->started.at(0).program, program);
         // The text is split into arguments and never reaches a shell.
         QCOMPARE(desktop->started.at(0).arguments,
-                 (QStringList{QStringLiteral("-x"), QStringLiteral("a b;"), QStringLiteral("rm"),
-                              QStringLiteral("-rf"), QStringLiteral("~")}));
+                 (QStringList {QStringLiteral("-x"), QStringLiteral("a b;"), QStringLiteral("rm"),
+                               QStringLiteral("-rf"), QStringLiteral("~")}));
     }
 
     void programWithoutConfirmationIsNeverStarted()
@@ -235,10 +259,7 @@ private slots:
         QCOMPARE(messages->shown.at(1).request.text, openFailure(program, 31));
     }
 
-    void names()
-    {
-        QVERIFY(!GetLogonUserName().isEmpty());
-    }
+    void names() { QVERIFY(!GetLogonUserName().isEmpty()); }
 
     void waveSounds()
     {
@@ -250,8 +271,9 @@ private slots:
         PlayWaveSound(QStringLiteral("c.wav"), true); // replaces a
         PlayWaveSound(QString(), false); // stops
         PlayWaveSound(QStringLiteral("d.wav"), false);
-        QCOMPARE(sound->log, (QStringList{QStringLiteral("play a.wav"), QStringLiteral("play c.wav"),
-                                          QStringLiteral("stop"), QStringLiteral("play d.wav")}));
+        QCOMPARE(sound->log,
+                 (QStringList {QStringLiteral("play a.wav"), QStringLiteral("play c.wav"),
+                               QStringLiteral("stop"), QStringLiteral("play d.wav")}));
         setSoundPlayer(std::move(previous));
     }
 };

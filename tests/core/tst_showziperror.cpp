@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestShowZipError : public QObject {
+class TestShowZipError : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -99,23 +99,23 @@ private slots:
         QTest::addColumn<QStringList>("installed");
         QTest::addColumn<QStringList>("missing");
         QTest::newRow("Liberation and DejaVu")
-            << QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Sans"),
-                           QStringLiteral("DejaVu Sans")}
-            << QStringList{};
+            << QStringList {QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("DejaVu Sans")}
+            << QStringList {};
         QTest::newRow("the faces themselves, other letter case")
-            << QStringList{QStringLiteral("times new roman"), QStringLiteral("ARIAL"),
-                           QStringLiteral("verdana"), QStringLiteral("Wingdings"),
-                           QStringLiteral("webdings")}
-            << QStringList{};
+            << QStringList {QStringLiteral("times new roman"), QStringLiteral("ARIAL"),
+                            QStringLiteral("verdana"), QStringLiteral("Wingdings"),
+                            QStringLiteral("webdings")}
+            << QStringList {};
         QTest::newRow("no DejaVu")
-            << QStringList{QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Sans")}
-            << QStringList{QStringLiteral("Verdana"), QStringLiteral("Wingdings"),
-                           QStringLiteral("Webdings")};
-        QTest::newRow("nothing")
-            << QStringList{}
-            << QStringList{QStringLiteral("Times New Roman"), QStringLiteral("Arial"),
-                           QStringLiteral("Verdana"), QStringLiteral("Wingdings"),
-                           QStringLiteral("Webdings")};
+            << QStringList {QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Sans")}
+            << QStringList {QStringLiteral("Verdana"), QStringLiteral("Wingdings"),
+                            QStringLiteral("Webdings")};
+        QTest::newRow("nothing") << QStringList {}
+                                 << QStringList {QStringLiteral("Times New Roman"),
+                                                 QStringLiteral("Arial"), QStringLiteral("Verdana"),
+                                                 QStringLiteral("Wingdings"),
+                                                 QStringLiteral("Webdings")};
     }
     void fontCheck()
     {
@@ -145,12 +145,12 @@ private slots:
         QTest::addColumn<bool>("welcomeOn");
         QTest::addColumn<bool>("hideLogoOn");
         QTest::newRow("defaults") << QString() << QString() << true << false;
-        QTest::newRow("1.0 and 1.0") << QStringLiteral("1.0") << QStringLiteral("1.0") << true
-                                     << false;
+        QTest::newRow("1.0 and 1.0")
+            << QStringLiteral("1.0") << QStringLiteral("1.0") << true << false;
         QTest::newRow("01 and 1") << QStringLiteral("01") << QStringLiteral("1") << true << true;
         QTest::newRow("0 and 0") << QStringLiteral("0") << QStringLiteral("0") << false << false;
-        QTest::newRow("not a number") << QStringLiteral("sì") << QStringLiteral("yes") << false
-                                      << false;
+        QTest::newRow("not a number")
+            << QStringLiteral("sì") << QStringLiteral("yes") << false << false;
     }
     void environment()
     {
@@ -161,28 +161,29 @@ private slots:
         QuickPrint = -1;
         SavedPlainTextFlags = {0, -1, -1};
         QStringList asked;
-        LoadEnvironmentSettings([&](const QString &section, const QString &name,
-                                    const QString &fallback) {
-            asked.append(section + QLatin1Char('/') + name + QLatin1Char('=') + fallback);
-            QString value;
-            if (name == u"ShowWelcomeWindow")
-                value = welcome;
-            else if (name == u"HideLogo")
-                value = hideLogo;
-            else if (name == u"ArchivePath")
-                value = QStringLiteral("/srv/questionari");
-            return value.isEmpty() ? fallback : value;
-        });
+        LoadEnvironmentSettings(
+            [&](const QString &section, const QString &name, const QString &fallback) {
+                asked.append(section + QLatin1Char('/') + name + QLatin1Char('=') + fallback);
+                QString value;
+                if (name == u"ShowWelcomeWindow")
+                    value = welcome;
+                else if (name == u"HideLogo")
+                    value = hideLogo;
+                else if (name == u"ArchivePath")
+                    value = QStringLiteral("/srv/questionari");
+                return value.isEmpty() ? fallback : value;
+            });
         QCOMPARE(ShowWelcomeWindow, welcomeOn);
         QCOMPARE(HideLogo, hideLogoOn);
         QCOMPARE(HideBackground, false);
         QCOMPARE(ArchivePath, QStringLiteral("/srv/questionari"));
         QCOMPARE(QuickPrint, qint16(0));
-        QCOMPARE(SavedPlainTextFlags, QList<qint16>{0});
-        QCOMPARE(asked, (QStringList{QStringLiteral("Environment/ShowWelcomeWindow=1"),
-                                     QStringLiteral("Environment/HideBackground=0"),
-                                     QStringLiteral("Environment/HideLogo=0"),
-                                     QStringLiteral("Environment/ArchivePath=")}));
+        QCOMPARE(SavedPlainTextFlags, QList<qint16> {0});
+        QCOMPARE(asked,
+                 (QStringList {QStringLiteral("Environment/ShowWelcomeWindow=1"),
+                               QStringLiteral("Environment/HideBackground=0"),
+                               QStringLiteral("Environment/HideLogo=0"),
+                               QStringLiteral("Environment/ArchivePath=")}));
     }
 
     void tempFolderIsEmptiedButFoldersAndLinkTargetsSurvive()
@@ -204,7 +205,7 @@ private slots:
         QCOMPARE(boxes->shown.size(), 0);
         QCOMPARE(QDir(temp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                       | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("linkdir"), QStringLiteral("sub")}));
+                 (QStringList {QStringLiteral("linkdir"), QStringLiteral("sub")}));
         QVERIFY(QFile::exists(JoinPath(temp, QStringLiteral("sub/kept.txt"))));
         QVERIFY(QFile::exists(precious));
     }
@@ -335,7 +336,7 @@ private slots:
         FakeMainWindow window;
         LoadLogoAnimation(window, path);
         HideLogo = false;
-        QCOMPARE(window.loadedAnimations, present ? QStringList{path} : QStringList{});
+        QCOMPARE(window.loadedAnimations, present ? QStringList {path} : QStringList {});
         for (const char *name : {"mnuAnimation", "mnuSeparatorAnimation"}) {
             QCOMPARE(window.tool(QStringLiteral("barMain"), QString::fromLatin1(name)).isVisible(),
                      visible);

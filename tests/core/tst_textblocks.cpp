@@ -2,7 +2,7 @@
 #include "core/AppFolders.h"
 #include "core/QuestionRecord.h"
 #include "core/QuestionnaireDataFile.h"
-#include "core/TextBlocks.h"
+#include "core/TextBlockFiles.h"
 #include "core/TextControlHelpers.h"
 
 #include "support/QuestionnaireBuilder.h"
@@ -63,7 +63,8 @@ const char *const blockTexts[]
 
 } // namespace
 
-class TestTextBlocks : public QObject {
+class TestTextBlocks : public QObject
+{
     Q_OBJECT
 
 private:

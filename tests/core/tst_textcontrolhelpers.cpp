@@ -14,7 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestTextControlHelpers : public QObject {
+class TestTextControlHelpers : public QObject
+{
     Q_OBJECT
 
 private:

@@ -1,5 +1,5 @@
 #include "core/AppFolders.h"
-#include "core/TextBlocks.h"
+#include "core/TextBlockFiles.h"
 #include "core/TextControlHelpers.h"
 
 #include <QTest>
@@ -8,7 +8,8 @@ Q_DECLARE_METATYPE(TextControlFormat)
 
 // The rules of the text controls that need no document: the format a file name selects, the
 // extracted copy of a numbered picture, the final paragraph mark.
-class TestTextControlRules : public QObject {
+class TestTextControlRules : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -9,7 +9,8 @@ Q_DECLARE_METATYPE(TextFieldValue::Status)
 
 using Status = TextFieldValue::Status;
 
-class TestTextFieldCode : public QObject {
+class TestTextFieldCode : public QObject
+{
     Q_OBJECT
 
 private:

@@ -18,7 +18,8 @@ QString field(const QString &data, const QString &text)
 
 } // namespace
 
-class TestTextFields : public QObject {
+class TestTextFields : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -13,11 +13,12 @@ private slots:
     {
         QTest::addColumn<QList<float>>("values");
         QTest::addColumn<QList<float>>("sorted");
-        QTest::newRow("scores") << QList<float>{1.5f, 0.5f, 2} << QList<float>{0.5f, 1.5f, 2};
-        QTest::newRow("one") << QList<float>{3} << QList<float>{3};
-        QTest::newRow("empty") << QList<float>{} << QList<float>{};
-        QTest::newRow("reversed with negatives") << QList<float>{2, 0, -1.25f, -3} << QList<float>{-3, -1.25f, 0, 2};
-        QTest::newRow("equal values") << QList<float>{1, 1, 0} << QList<float>{0, 1, 1};
+        QTest::newRow("scores") << QList<float> {1.5f, 0.5f, 2} << QList<float> {0.5f, 1.5f, 2};
+        QTest::newRow("one") << QList<float> {3} << QList<float> {3};
+        QTest::newRow("empty") << QList<float> {} << QList<float> {};
+        QTest::newRow("reversed with negatives")
+            << QList<float> {2, 0, -1.25f, -3} << QList<float> {-3, -1.25f, 0, 2};
+        QTest::newRow("equal values") << QList<float> {1, 1, 0} << QList<float> {0, 1, 1};
     }
     void sort()
     {
@@ -45,8 +46,10 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
         QTest::newRow("none") << QStringLiteral("Bravo!") << QStringLiteral("Bravo!");
-        QTest::newRow("twice, first only") << QStringLiteral("<SCORE> e <SCORE>") << QStringLiteral("7,5 e <SCORE>");
-        QTest::newRow("mixed case") << QStringLiteral("Punti: <Score>.") << QStringLiteral("Punti: 7,5.");
+        QTest::newRow("twice, first only")
+            << QStringLiteral("<SCORE> e <SCORE>") << QStringLiteral("7,5 e <SCORE>");
+        QTest::newRow("mixed case")
+            << QStringLiteral("Punti: <Score>.") << QStringLiteral("Punti: 7,5.");
         QTest::newRow("at end") << QStringLiteral("Punti <score>") << QStringLiteral("Punti 7,5");
     }
     void insertScore()
@@ -61,12 +64,15 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
         QTest::newRow("only blanks and punctuation") << QStringLiteral("  .,;:\"'\t ") << QString();
-        QTest::newRow("quoted word with full stop") << QStringLiteral("\"Roma\".") << QStringLiteral("Roma");
+        QTest::newRow("quoted word with full stop")
+            << QStringLiteral("\"Roma\".") << QStringLiteral("Roma");
         QTest::newRow("tab inside stays") << QStringLiteral("a\tb") << QStringLiteral("a\tb");
-        QTest::newRow("blank uncovered stays") << QStringLiteral(", Roma") << QStringLiteral(" Roma");
+        QTest::newRow("blank uncovered stays")
+            << QStringLiteral(", Roma") << QStringLiteral(" Roma");
         QTest::newRow("surrounding blanks") << QStringLiteral("  Roma  ") << QStringLiteral("Roma");
         QTest::newRow("line ends") << QStringLiteral("Roma\r\n") << QStringLiteral("Roma");
-        QTest::newRow("blank between punctuation stays") << QStringLiteral(". ,") << QStringLiteral(" ");
+        QTest::newRow("blank between punctuation stays")
+            << QStringLiteral(". ,") << QStringLiteral(" ");
         QTest::newRow("leading point of a number") << QStringLiteral(".5") << QStringLiteral("5");
         QTest::newRow("inner punctuation") << QStringLiteral("3.5") << QStringLiteral("3.5");
         QTest::newRow("empty") << QString() << QString();
@@ -102,9 +108,12 @@ private slots:
         QTest::addColumn<QString>("find");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("absent") << QStringLiteral("\t") << QStringLiteral("abc") << QStringLiteral("abc");
-        QTest::newRow("at end") << QStringLiteral(")") << QStringLiteral("a)b)") << QStringLiteral("ab");
-        QTest::newRow("line feeds") << QStringLiteral("\n") << QStringLiteral("\na\n\nb") << QStringLiteral("ab");
+        QTest::newRow("absent") << QStringLiteral("\t") << QStringLiteral("abc")
+                                << QStringLiteral("abc");
+        QTest::newRow("at end") << QStringLiteral(")") << QStringLiteral("a)b)")
+                                << QStringLiteral("ab");
+        QTest::newRow("line feeds")
+            << QStringLiteral("\n") << QStringLiteral("\na\n\nb") << QStringLiteral("ab");
         QTest::newRow("empty find") << QString() << QStringLiteral("ab") << QStringLiteral("ab");
     }
     void replaceCharacter()
@@ -115,18 +124,25 @@ private slots:
         QCOMPARE(ReplaceCharacter(find, text, QString()), result);
     }
 
-    void replaceWithText() { QCOMPARE(ReplaceCharacter(QStringLiteral(";"), QStringLiteral("a;b"), QStringLiteral(", ")), QStringLiteral("a, b")); }
+    void replaceWithText()
+    {
+        QCOMPARE(ReplaceCharacter(QStringLiteral(";"), QStringLiteral("a;b"), QStringLiteral(", ")),
+                 QStringLiteral("a, b"));
+    }
 
     void questionnaireProperty()
     {
         Questionnaire q;
         QCOMPARE(GetQuestionnaireProperty(q, QStringLiteral("Titolo")), QString());
         q.QuestionnaireHeader.Properties.reset(0, 2);
-        q.QuestionnaireHeader.Properties[0] = {QStringLiteral("Argomento"), QStringLiteral("Storia")};
-        q.QuestionnaireHeader.Properties[1] = {QStringLiteral("TITOLO"), QStringLiteral("Verifica")};
+        q.QuestionnaireHeader.Properties[0]
+            = {QStringLiteral("Argomento"), QStringLiteral("Storia")};
+        q.QuestionnaireHeader.Properties[1]
+            = {QStringLiteral("TITOLO"), QStringLiteral("Verifica")};
         q.QuestionnaireHeader.Properties[2] = {QStringLiteral("Titolo"), QStringLiteral("Seconda")};
         QCOMPARE(GetQuestionnaireProperty(q, QStringLiteral("titolo")), QStringLiteral("Verifica"));
-        QCOMPARE(GetQuestionnaireProperty(q, QStringLiteral("Argomento")), QStringLiteral("Storia"));
+        QCOMPARE(GetQuestionnaireProperty(q, QStringLiteral("Argomento")),
+                 QStringLiteral("Storia"));
         QCOMPARE(GetQuestionnaireProperty(q, QStringLiteral("Autore")), QString());
     }
 
@@ -157,7 +173,8 @@ private slots:
         QTest::newRow("other case") << QStringLiteral(".COGNOME.") << QStringLiteral("Rossi");
         QTest::newRow("empty value") << QStringLiteral(".Classe.") << QString();
         QTest::newRow("unknown label") << QStringLiteral(".Età.") << QStringLiteral(".Età.");
-        QTest::newRow("inside a longer name") << QStringLiteral("r.Cognome..txt") << QStringLiteral("r.Cognome..txt");
+        QTest::newRow("inside a longer name")
+            << QStringLiteral("r.Cognome..txt") << QStringLiteral("r.Cognome..txt");
         QTest::newRow("no full stops") << QStringLiteral("Cognome") << QStringLiteral("Cognome");
     }
     void userFieldPlaceholder()

@@ -4,11 +4,11 @@
 // tests. Header-only: every test executable includes what it needs.
 
 #include "core/Questionnaire.h"
-#include "engine/EngineDialogs.h"
-#include "engine/ObjectWindows.h"
-#include "engine/QuestionWindow.h"
 #include "engine/RandomSource.h"
-#include "engine/TextBlocks.h"
+#include "engine/services/EngineDialogs.h"
+#include "engine/services/ObjectWindows.h"
+#include "engine/services/QuestionWindow.h"
+#include "engine/services/TextBlocks.h"
 
 #include <QHash>
 #include <QList>
@@ -81,9 +81,9 @@ class FakeDialogs final : public EngineDialogs
 {
 public:
     QStringList messageWindows;
-    QList<int> manualChecks;    // positions asked
-    QQueue<int> manualAnswers;  // classes answered, 0 when the script ran out
-    QStringList feedbackBoxes;  // before|sentence|after
+    QList<int> manualChecks; // positions asked
+    QQueue<int> manualAnswers; // classes answered, 0 when the script ran out
+    QStringList feedbackBoxes; // before|sentence|after
 
     void showMessageWindow(const QString &text) override { messageWindows << text; }
     int manualCheck(int position) override
@@ -128,8 +128,8 @@ class FakeObjectWindows final : public ObjectWindows
 public:
     QStringList opened; // "q:item:file"
 
-    void ShowObjectWindow(const MediaObject &object, int questionIndex, int item,
-                          int buttonIndex, bool modal, bool unloadAtEnd) override
+    void ShowObjectWindow(const MediaObject &object, int questionIndex, int item, int buttonIndex,
+                          bool modal, bool unloadAtEnd) override
     {
         Q_UNUSED(buttonIndex);
         Q_UNUSED(modal);
@@ -144,8 +144,7 @@ class ScriptedRandom final : public RandomSource
 public:
     explicit ScriptedRandom(QList<double> values)
         : m_values(std::move(values))
-    {
-    }
+    { }
     double next() override { return m_values.isEmpty() ? 0.0 : m_values.takeFirst(); }
 
 private:
@@ -158,8 +157,7 @@ class RandomScope
 public:
     explicit RandomScope(std::unique_ptr<RandomSource> source)
         : m_previous(setRandomSource(std::move(source)))
-    {
-    }
+    { }
     ~RandomScope() { setRandomSource(std::move(m_previous)); }
 
 private:
@@ -195,9 +193,12 @@ inline Questionnaire makeQuestionnaire(const QList<QuestionRecord> &questions, i
 // TypeData of an image question with the given areas (polygons in pixels).
 inline QString imageTypeData(const QList<QList<QPoint>> &areas)
 {
-    auto four = [](int v) { return QString::number(v).rightJustified(4, u'0'); };
+    auto four = [](int v) {
+        return QString::number(v).rightJustified(4, u'0');
+    };
     const QString path = QStringLiteral("pic.png");
-    QString data = four(int(path.size())) + path + four(320) + four(200) + four(int(areas.size()) - 1);
+    QString data
+        = four(int(path.size())) + path + four(320) + four(200) + four(int(areas.size()) - 1);
     for (int a = 0; a < areas.size(); ++a) {
         const QString name = QStringLiteral("Area%1").arg(a);
         data += four(int(name.size())) + name;

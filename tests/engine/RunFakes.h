@@ -5,13 +5,13 @@
 // one shared log, so a test can assert the order of every step. Header-only.
 
 #include "engine/EngineClock.h"
-#include "engine/InformationWindow.h"
-#include "engine/QuestionDisplay.h"
-#include "engine/QuestionHeaderView.h"
-#include "engine/ReportErrorDialog.h"
-#include "engine/ReportMail.h"
-#include "engine/ReportWriters.h"
-#include "engine/ResultWindows.h"
+#include "engine/services/InformationWindow.h"
+#include "engine/services/QuestionDisplay.h"
+#include "engine/services/QuestionHeaderView.h"
+#include "engine/services/ReportErrorDialog.h"
+#include "engine/services/ReportMail.h"
+#include "engine/services/ReportWriters.h"
+#include "engine/services/ResultWindows.h"
 
 #include <QHash>
 #include <QQueue>
@@ -20,7 +20,8 @@
 #include <functional>
 
 // A clock the test moves by hand.
-class FakeEngineClock final : public EngineClock {
+class FakeEngineClock final : public EngineClock
+{
 public:
     std::int64_t milliseconds = 1000000;
     QDateTime wallClock = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));
@@ -35,7 +36,8 @@ public:
 };
 
 // Installs a clock for a test's lifetime.
-class EngineClockScope {
+class EngineClockScope
+{
 public:
     EngineClockScope()
     {
@@ -51,12 +53,12 @@ private:
     std::unique_ptr<EngineClock> m_previous;
 };
 
-class FakeQuestionDisplay final : public QuestionDisplay {
+class FakeQuestionDisplay final : public QuestionDisplay
+{
 public:
     explicit FakeQuestionDisplay(QStringList &log)
         : m_log(log)
-    {
-    }
+    { }
     bool cover = false;
     std::function<void(int)> onShow; // what the real window does while it shows a question
     int unloads = 0;
@@ -80,12 +82,12 @@ private:
     QStringList &m_log;
 };
 
-class FakeResultWindows final : public ResultWindows {
+class FakeResultWindows final : public ResultWindows
+{
 public:
     explicit FakeResultWindows(QStringList &log)
         : m_log(log)
-    {
-    }
+    { }
     QList<EvaluationTab> tabs;
     std::function<void(const QString &)> duringModal; // runs inside each modal window
 
@@ -117,12 +119,12 @@ private:
 };
 
 // Writers that log their call and answer the path, or an empty name for the kinds told to fail.
-class FakeReportWriters final : public ReportWriters {
+class FakeReportWriters final : public ReportWriters
+{
 public:
     explicit FakeReportWriters(QStringList &log)
         : m_log(log)
-    {
-    }
+    { }
     QList<int> failingKinds;
 
     QString SaveReportArchive(const QString &path) override
@@ -171,12 +173,12 @@ private:
     QStringList &m_log;
 };
 
-class FakeReportMail final : public ReportMail {
+class FakeReportMail final : public ReportMail
+{
 public:
     explicit FakeReportMail(QStringList &log)
         : m_log(log)
-    {
-    }
+    { }
     QQueue<Result> results; // Sent when the script ran out
 
     Result SendMapiMail(const QString &sendTo, const QString &subject, const QString &text,
@@ -190,7 +192,8 @@ private:
     QStringList &m_log;
 };
 
-class FakeReportErrorDialog final : public ReportErrorDialog {
+class FakeReportErrorDialog final : public ReportErrorDialog
+{
 public:
     QStringList asked;
     QQueue<bool> answers; // cancel when the script ran out
@@ -206,9 +209,11 @@ public:
 };
 
 // The header in memory: strips, lines and buttons as drawn.
-class FakeHeaderView final : public QuestionHeaderView {
+class FakeHeaderView final : public QuestionHeaderView
+{
 public:
-    struct Strip {
+    struct Strip
+    {
         int left = 0;
         int top = 0;
         int width = 0;
@@ -256,7 +261,8 @@ public:
     }
 };
 
-class FakeInformationWindow final : public InformationWindow {
+class FakeInformationWindow final : public InformationWindow
+{
 public:
     QList<QPair<QString, QString>> rows;
     bool tabVisible[2] = {false, false};

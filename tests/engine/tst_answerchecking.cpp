@@ -56,7 +56,7 @@ QuestionRecord openAnswer(int accepted = 2, bool caseSensitive = false, bool exa
 {
     QuestionRecord q = makeQuestion(QuestionType::OpenAnswer, accepted, 2);
     q.MatchOptions = {caseSensitive, exact, wildcards};
-    standardPoints(q, accepted == 2 ? QList<float>{1, 0.5} : QList<float>{1});
+    standardPoints(q, accepted == 2 ? QList<float> {1, 0.5} : QList<float> {1});
     return q;
 }
 
@@ -99,8 +99,8 @@ QuestionRecord cloze()
     standardPoints(q, {1, 1, 1});
     return q;
 }
-const QStringList ClozeBlocks = {QStringLiteral("alfa\r\nbeta"), QStringLiteral("gamma\r\ndelta"),
-                                 QString()};
+const QStringList ClozeBlocks
+    = {QStringLiteral("alfa\r\nbeta"), QStringLiteral("gamma\r\ndelta"), QString()};
 
 // Two areas, two markers, key 01, items 1 and 2: maximum 2 + 2 = 4.
 QuestionRecord imageAreas()
@@ -115,7 +115,7 @@ QuestionRecord imageAreas()
 }
 
 const MarkerPosition Hidden = markerAt(false, 0, 0);
-const MarkerPosition InArea0 = markerAt(true, 0, 0);      // centre (8, 8)
+const MarkerPosition InArea0 = markerAt(true, 0, 0); // centre (8, 8)
 const MarkerPosition InArea1 = markerAt(true, 1500, 900); // centre (108, 68)
 const MarkerPosition Outside = markerAt(true, 4000, 2500);
 
@@ -140,7 +140,7 @@ private slots:
     void referenceTable_data()
     {
         QTest::addColumn<QuestionRecord>("question");
-        QTest::addColumn<QString>("display");      // the answer in screen order
+        QTest::addColumn<QString>("display"); // the answer in screen order
         QTest::addColumn<QList<int>>("answerOrder"); // shuffled questions only
         QTest::addColumn<QStringList>("accepted");
         QTest::addColumn<QStringList>("blocks");
@@ -159,21 +159,23 @@ private slots:
         const QList<MarkerPosition> noMarkers;
         const QStringList romaParigi = {QStringLiteral("Roma"), QStringLiteral("Parigi")};
         const QString timedOut = QStringLiteral("## (Tempo scaduto) ##");
-        auto row = [&](const char *name, const QuestionRecord &q, const QString &display,
-                       int cls, float p0, float p1, float max0, float pc0, float pc1) {
+        auto row = [&](const char *name, const QuestionRecord &q, const QString &display, int cls,
+                       float p0, float p1, float max0, float pc0, float pc1) {
             QTest::newRow(name) << q << display << none << noText << noText << noMarkers << -1
                                 << 0.0f << cls << p0 << p1 << max0 << pc0 << pc1;
         };
 
         // Single choice: any one of the correct answers is enough.
-        row("single: one right of two", singleChoice(), QStringLiteral("0100"), 0, 2, 2, 2, 100, 100);
+        row("single: one right of two", singleChoice(), QStringLiteral("0100"), 0, 2, 2, 2, 100,
+            100);
         row("single: wrong", singleChoice(), QStringLiteral("1000"), 1, -1, 0, 2, 0, 0);
         row("single: null", singleChoice(), QStringLiteral("0000"), 2, 0, 0.5f, 2, 0, 25);
         row("single: timed out", singleChoice(), QStringLiteral("9999"), 1, -1, 0, 2, 0, 0);
         {
             QuestionRecord required = singleChoice();
             required.Options[0] = true;
-            row("single: required left empty", required, QStringLiteral("0000"), 2, 0, 0.5f, 2, 0, 25);
+            row("single: required left empty", required, QStringLiteral("0000"), 2, 0, 0.5f, 2, 0,
+                25);
             QuestionRecord other = singleChoice();
             other.AnswerKey = QStringLiteral("0001");
             other.OtherAnswerIndex = 4;
@@ -184,19 +186,22 @@ private slots:
             shuffled.ShuffleAnswers = 1;
             // Author's answers 1..4 shown at 3, 1, 4, 2.
             QTest::newRow("single shuffled: screen 2 is answer 4")
-                << shuffled << QStringLiteral("0100") << QList<int>{3, 1, 4, 2} << noText << noText
+                << shuffled << QStringLiteral("0100") << QList<int> {3, 1, 4, 2} << noText << noText
                 << noMarkers << -1 << 0.0f << 1 << -1.0f << 0.0f << 2.0f << 0.0f << 0.0f;
             QTest::newRow("single shuffled: screen 1 is answer 2")
-                << shuffled << QStringLiteral("1000") << QList<int>{3, 1, 4, 2} << noText << noText
+                << shuffled << QStringLiteral("1000") << QList<int> {3, 1, 4, 2} << noText << noText
                 << noMarkers << -1 << 0.0f << 0 << 2.0f << 2.0f << 2.0f << 100.0f << 100.0f;
         }
 
         // Several answers: only the key itself is right, marked items earn all the same.
-        row("multiple: the key", multipleChoice(), QStringLiteral("0110"), 0, 3, 1, 7, 300.0f / 7, 100);
-        row("multiple: part of the key", multipleChoice(), QStringLiteral("0100"), 1, -2, 0, 7, 0, 0);
+        row("multiple: the key", multipleChoice(), QStringLiteral("0110"), 0, 3, 1, 7, 300.0f / 7,
+            100);
+        row("multiple: part of the key", multipleChoice(), QStringLiteral("0100"), 1, -2, 0, 7, 0,
+            0);
         row("multiple: wrong earns its items", multipleChoice(), QStringLiteral("1100"), 1, 1, 0, 7,
             100.0f / 7, 0);
-        row("multiple: everything marked", multipleChoice(), QStringLiteral("1111"), 1, 3.5f, 0, 7, 50, 0);
+        row("multiple: everything marked", multipleChoice(), QStringLiteral("1111"), 1, 3.5f, 0, 7,
+            50, 0);
         QTest::newRow("multiple: the key after a hint costing 0.5")
             << multipleChoice() << QStringLiteral("0110") << none << noText << noText << noMarkers
             << -1 << -0.5f << 0 << 3.0f << 1.0f << 7.0f << 250.0f / 7 << 100.0f;
@@ -208,7 +213,8 @@ private slots:
             QTest::newRow(name) << q << answer << none << accepted << noText << noMarkers << -1
                                 << 0.0f << cls << p0 << p1 << max0 << pc0 << p1 * 100;
         };
-        open("open: trimmed, any case", openAnswer(), romaParigi, QStringLiteral("roma."), 0, 3, 3, 100);
+        open("open: trimmed, any case", openAnswer(), romaParigi, QStringLiteral("roma."), 0, 3, 3,
+             100);
         open("open: wrong", openAnswer(), romaParigi, QStringLiteral("Milano"), 1, -1, 3, 0);
         open("open: empty is null", openAnswer(), romaParigi, QString(), 2, 0, 3, 0);
         open("open: timed out", openAnswer(), romaParigi, timedOut, 1, -1, 3, 0);
@@ -229,14 +235,18 @@ private slots:
         open("open: case-sensitive small letters", openAnswer(1, true, false, true), digitPattern,
              QStringLiteral("r0ma"), 1, -1, 3, 0);
         const QStringList threeAndHalf = {QStringLiteral("3.5")};
-        open("tolerance: bound included", toleranceAnswer(), threeAndHalf, QStringLiteral("4"), 0, 3, 3, 100);
-        open("tolerance: beyond", toleranceAnswer(), threeAndHalf, QStringLiteral("4.1"), 1, -1, 3, 0);
-        open("tolerance: comma reads 3", toleranceAnswer(), threeAndHalf, QStringLiteral("3,9"), 0, 3, 3, 100);
+        open("tolerance: bound included", toleranceAnswer(), threeAndHalf, QStringLiteral("4"), 0,
+             3, 3, 100);
+        open("tolerance: beyond", toleranceAnswer(), threeAndHalf, QStringLiteral("4.1"), 1, -1, 3,
+             0);
+        open("tolerance: comma reads 3", toleranceAnswer(), threeAndHalf, QStringLiteral("3,9"), 0,
+             3, 3, 100);
         open("tolerance: leading point", toleranceAnswer(), {QStringLiteral("0.7")},
              QStringLiteral(".5"), 0, 3, 3, 100);
         open("tolerance: whole numbers compare exactly", toleranceAnswer(2), threeAndHalf,
              QStringLiteral("4"), 1, -1, 3, 0);
-        open("tolerance: timed out", toleranceAnswer(), {QStringLiteral("0")}, timedOut, 1, -1, 3, 0);
+        open("tolerance: timed out", toleranceAnswer(), {QStringLiteral("0")}, timedOut, 1, -1, 3,
+             0);
 
         // True/false: the answer must equal the key; every right statement earns.
         auto tf = [&](const char *name, const QString &answer, int cls, float p0, float pc0) {
@@ -249,7 +259,7 @@ private slots:
         tf("true/false: null", QStringLiteral("0000"), 2, 0, 0);
         tf("true/false: timed out", QStringLiteral("9999"), 1, -1, 0);
         QTest::newRow("true/false shuffled: right")
-            << trueFalse(true) << QStringLiteral("1122") << QList<int>{2, 3, 4, 1} << noText
+            << trueFalse(true) << QStringLiteral("1122") << QList<int> {2, 3, 4, 1} << noText
             << noText << noMarkers << -1 << 0.0f << 0 << 6.0f << 1.0f << 6.0f << 100.0f << 100.0f;
 
         // Matching: key digits are the target, the answer's the list entry (target + 1).
@@ -261,7 +271,8 @@ private slots:
         };
         match("matching: right", QStringLiteral("0300"), QStringLiteral("0401"), 0, 5, 100);
         match("matching: wrong target", QStringLiteral("0300"), QStringLiteral("0501"), 1, 1, 20);
-        match("matching: nothing assigned", QStringLiteral("0300"), QStringLiteral("0101"), 2, 2, 40);
+        match("matching: nothing assigned", QStringLiteral("0300"), QStringLiteral("0101"), 2, 2,
+              40);
         match("matching: nothing assigned, key none", QStringLiteral("0000"),
               QStringLiteral("0101"), 2, 3, 60);
         match("matching: timed out", QStringLiteral("0300"), QStringLiteral("9999"), 1, -1, 0);
@@ -292,10 +303,11 @@ private slots:
         image("image: right", QStringLiteral("01"), {Hidden, InArea1}, 0, 4, 100);
         image("image: both areas", QStringLiteral("11"), {InArea0, InArea1}, 1, 2, 50);
         image("image: nothing placed", QStringLiteral("00"), {Hidden, Hidden}, 2, 0, 0);
-        image("image: two markers in one area", QStringLiteral("01"), {InArea1, InArea1}, 0, 6, 100);
+        image("image: two markers in one area", QStringLiteral("01"), {InArea1, InArea1}, 0, 6,
+              100);
         image("image: timed out with a marker", QStringLiteral("99"), {Hidden, InArea1}, 1, -1, 0);
-        image("image: only the second marker, outside", QStringLiteral("00"), {Hidden, Outside},
-              1, -1, 0);
+        image("image: only the second marker, outside", QStringLiteral("00"), {Hidden, Outside}, 1,
+              -1, 0);
 
         // Judged by the respondent: the class chosen, the items the answer gives.
         QTest::newRow("manual: judged right")
@@ -332,7 +344,8 @@ private slots:
         run.RunQuestionCount = 1;
         run.ScaleScores = {hintCost, 0};
         run.Judgements.resize(2);
-        run.AnswerOrder = {{}, answerOrder.isEmpty() ? QList<int>{} : QList<int>{0} + answerOrder};
+        run.AnswerOrder
+            = {{}, answerOrder.isEmpty() ? QList<int> {} : QList<int> {0} + answerOrder};
         QuestionState &state = run.QuestionStates[1];
         state.DisplayAnswer = display;
         state.Answer = GetAnswerString(qn, run, 1);
@@ -340,8 +353,8 @@ private slots:
         state.Score = hintCost;
         state.Markers = markers;
         for (int t = 0; t < markers.size(); ++t)
-            state.MarkerData += MarkerGroup(t, markers.at(t).Visible, 0, markers.at(t).Left,
-                                            markers.at(t).Top);
+            state.MarkerData
+                += MarkerGroup(t, markers.at(t).Visible, 0, markers.at(t).Left, markers.at(t).Top);
 
         FakeTextBlocks texts;
         texts.answerBlocks[1] = blocks;
@@ -354,11 +367,11 @@ private slots:
 
         QVERIFY(CheckAnswer(qn, run, services, 1, false, true));
         if (resultClass == NotJudged) {
-            QCOMPARE(run.ResultCounts, (std::array<int, 3>{0, 0, 0}));
+            QCOMPARE(run.ResultCounts, (std::array<int, 3> {0, 0, 0}));
             QCOMPARE(state.ResultClass, ResultClass::Correct);
         } else {
             QCOMPARE(int(state.ResultClass), resultClass);
-            std::array<int, 3> counts{0, 0, 0};
+            std::array<int, 3> counts {0, 0, 0};
             counts[std::size_t(resultClass)] = 1;
             QCOMPARE(run.ResultCounts, counts);
         }

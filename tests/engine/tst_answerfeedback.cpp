@@ -35,7 +35,8 @@ struct FeedbackRun
         run.RunQuestionCount = 1;
         run.ScaleScores = {0};
         run.Judgements.resize(2);
-        run.AnswerOrder = {{}, answerOrder.isEmpty() ? QList<int>{} : QList<int>{0} + answerOrder};
+        run.AnswerOrder
+            = {{}, answerOrder.isEmpty() ? QList<int> {} : QList<int> {0} + answerOrder};
         texts.answerBlocks[1] = blocks;
         services.texts = &texts;
         services.dialogs = &dialogs;
@@ -64,8 +65,8 @@ QuestionRecord feedbackQuestion(bool result, bool correct, bool score)
     return q;
 }
 
-const QStringList ThreeAnswers = {QStringLiteral("Torino"), QStringLiteral("Roma"),
-                                  QStringLiteral("Napoli")};
+const QStringList ThreeAnswers
+    = {QStringLiteral("Torino"), QStringLiteral("Roma"), QStringLiteral("Napoli")};
 
 } // namespace
 
@@ -105,14 +106,13 @@ private slots:
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("text");
         const QString line = Heading + QStringLiteral("Roma");
-        QTest::newRow("right, sentence only") << true << false << false << false
-                                              << QStringLiteral("010") << Right;
-        QTest::newRow("wrong with the correct answer") << true << true << false << false
-                                                       << QStringLiteral("100") << Wrong + line;
-        QTest::newRow("null with everything") << true << true << true << false
-                                              << QStringLiteral("000")
-                                              << Null + line + CrLf + CrLf
-                                                     + QStringLiteral("Il punteggio ottenuto è 0.");
+        QTest::newRow("right, sentence only")
+            << true << false << false << false << QStringLiteral("010") << Right;
+        QTest::newRow("wrong with the correct answer")
+            << true << true << false << false << QStringLiteral("100") << Wrong + line;
+        QTest::newRow("null with everything")
+            << true << true << true << false << QStringLiteral("000")
+            << Null + line + CrLf + CrLf + QStringLiteral("Il punteggio ottenuto è 0.");
         QTest::newRow("score line alone has no blank line")
             << false << false << true << false << QStringLiteral("010")
             << QStringLiteral("Il punteggio ottenuto è 1,5.");
@@ -134,7 +134,7 @@ private slots:
         FeedbackRun r(feedbackQuestion(result, correct, score), ThreeAnswers);
         r.answer(answer);
         CheckAnswer(r.questionnaire, r.run, r.services, 1, expired, false);
-        QCOMPARE(boxes->texts(), QStringList{text});
+        QCOMPARE(boxes->texts(), QStringList {text});
         QCOMPARE(boxes->shown.at(0).request.icon, MessageIcon::Information);
         QVERIFY(r.dialogs.feedbackBoxes.isEmpty());
     }
@@ -162,7 +162,7 @@ private slots:
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
         QVERIFY(boxes->shown.isEmpty());
         QCOMPARE(r.dialogs.messageWindows,
-                 (QStringList{QStringLiteral("Dopo ogni verifica"), classBlock}));
+                 (QStringList {QStringLiteral("Dopo ogni verifica"), classBlock}));
     }
 
     // The questionnaire's own sentence goes to the feedback box with the plain parts around it;
@@ -176,14 +176,15 @@ private slots:
         r.answer(QStringLiteral("010"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, true, false);
         QCOMPARE(r.dialogs.feedbackBoxes,
-                 QStringList{TimeUp + QStringLiteral("|{\\rtf1 Bravo!}|") + CrLf + CrLf
-                             + QStringLiteral("Il punteggio ottenuto è 1,5.")});
+                 QStringList {TimeUp + QStringLiteral("|{\\rtf1 Bravo!}|") + CrLf + CrLf
+                              + QStringLiteral("Il punteggio ottenuto è 1,5.")});
         QVERIFY(boxes->shown.isEmpty());
 
         r.answer(QStringLiteral("100"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
-        QCOMPARE(boxes->texts(), QStringList{Wrong + CrLf + CrLf
-                                             + QStringLiteral("Il punteggio ottenuto è -0,5.")});
+        QCOMPARE(
+            boxes->texts(),
+            QStringList {Wrong + CrLf + CrLf + QStringLiteral("Il punteggio ottenuto è -0,5.")});
     }
 
     // The score line holds the hint costs taken before the check.
@@ -194,7 +195,7 @@ private slots:
         r.state().Score = -0.25f;
         r.answer(QStringLiteral("010"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
-        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Il punteggio ottenuto è 1,25.")});
+        QCOMPARE(boxes->texts(), QStringList {QStringLiteral("Il punteggio ottenuto è 1,25.")});
     }
 
     void correctAnswerLines_data()
@@ -207,38 +208,39 @@ private slots:
         const QString sixty = QString(60, u'x');
         QTest::newRow("choice in the author's order, shuffled")
             << 1 << QStringLiteral("0101")
-            << QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
-                           QStringLiteral("d")}
-            << QList<int>{4, 3, 2, 1} << QStringLiteral("b") + CrLf + QStringLiteral("d");
+            << QStringList {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
+                            QStringLiteral("d")}
+            << QList<int> {4, 3, 2, 1} << QStringLiteral("b") + CrLf + QStringLiteral("d");
         QTest::newRow("long choice text is cut")
-            << 1 << QStringLiteral("1") << QStringList{sixty} << QList<int>{}
+            << 1 << QStringLiteral("1") << QStringList {sixty} << QList<int> {}
             << QString(50, u'x') + QStringLiteral("...");
         QTest::newRow("open answers are not cut")
-            << 2 << QString() << QStringList{sixty, QStringLiteral("Roma")} << QList<int>{}
+            << 2 << QString() << QStringList {sixty, QStringLiteral("Roma")} << QList<int> {}
             << sixty + CrLf + QStringLiteral("Roma");
         QTest::newRow("true/false in screen order")
             << 3 << QStringLiteral("120")
-            << QStringList{QStringLiteral("uno"), QStringLiteral("due"), sixty}
-            << QList<int>{2, 3, 1}
+            << QStringList {QStringLiteral("uno"), QStringLiteral("due"), sixty}
+            << QList<int> {2, 3, 1}
             << QStringLiteral("   ") + sixty + CrLf + QStringLiteral("V) uno") + CrLf
-                   + QStringLiteral("F) due");
+                + QStringLiteral("F) due");
         QTest::newRow("matching with a target and none")
-            << 4 << QStringLiteral("0200") << QStringList{QStringLiteral("Tevere"), QStringLiteral("Senna")}
-            << QList<int>{} << QStringLiteral("Parigi - Tevere") + CrLf + QStringLiteral("? - Senna");
+            << 4 << QStringLiteral("0200")
+            << QStringList {QStringLiteral("Tevere"), QStringLiteral("Senna")} << QList<int> {}
+            << QStringLiteral("Parigi - Tevere") + CrLf + QStringLiteral("? - Senna");
         QTest::newRow("matching target beyond the names")
-            << 4 << QStringLiteral("09") << QStringList{QStringLiteral("Po")} << QList<int>{}
+            << 4 << QStringLiteral("09") << QStringList {QStringLiteral("Po")} << QList<int> {}
             << QStringLiteral(" - Po");
         QTest::newRow("cloze typed and choice gaps")
             << 5 << QStringLiteral("0002")
-            << QStringList{QStringLiteral("alfa\r\nbeta"), QStringLiteral("gamma\r\ndelta")}
-            << QList<int>{} << QStringLiteral("1. alfa, beta") + CrLf + QStringLiteral("2. delta");
+            << QStringList {QStringLiteral("alfa\r\nbeta"), QStringLiteral("gamma\r\ndelta")}
+            << QList<int> {} << QStringLiteral("1. alfa, beta") + CrLf + QStringLiteral("2. delta");
         QTest::newRow("cloze choice without key")
-            << 5 << QStringLiteral("0000") << QStringList{QStringLiteral("a"), QStringLiteral("b")}
-            << QList<int>{} << QStringLiteral("1. a") + CrLf + QStringLiteral("2.  ");
-        QTest::newRow("no line applies") << 1 << QStringLiteral("000")
-                                         << QStringList{QStringLiteral("a"), QStringLiteral("b"),
-                                                        QStringLiteral("c")}
-                                         << QList<int>{} << QString();
+            << 5 << QStringLiteral("0000") << QStringList {QStringLiteral("a"), QStringLiteral("b")}
+            << QList<int> {} << QStringLiteral("1. a") + CrLf + QStringLiteral("2.  ");
+        QTest::newRow("no line applies")
+            << 1 << QStringLiteral("000")
+            << QStringList {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}
+            << QList<int> {} << QString();
     }
     void correctAnswerLines()
     {
@@ -264,17 +266,17 @@ private slots:
         QTest::addColumn<bool>("suppressed");
         QTest::addColumn<QStringList>("opened");
         QTest::newRow("right") << QStringLiteral("010") << false
-                               << QStringList{QStringLiteral("1:0:giusto.png"),
-                                              QStringLiteral("1:4:sempre.wav")};
+                               << QStringList {QStringLiteral("1:0:giusto.png"),
+                                               QStringLiteral("1:4:sempre.wav")};
         QTest::newRow("wrong") << QStringLiteral("100") << false
-                               << QStringList{QStringLiteral("1:1:errato.png"),
+                               << QStringList {QStringLiteral("1:1:errato.png"),
+                                               QStringLiteral("1:3:nonok.png"),
+                                               QStringLiteral("1:4:sempre.wav")};
+        QTest::newRow("null") << QStringLiteral("000") << false
+                              << QStringList {QStringLiteral("1:2:nullo.png"),
                                               QStringLiteral("1:3:nonok.png"),
                                               QStringLiteral("1:4:sempre.wav")};
-        QTest::newRow("null") << QStringLiteral("000") << false
-                              << QStringList{QStringLiteral("1:2:nullo.png"),
-                                             QStringLiteral("1:3:nonok.png"),
-                                             QStringLiteral("1:4:sempre.wav")};
-        QTest::newRow("suppressed") << QStringLiteral("010") << true << QStringList{};
+        QTest::newRow("suppressed") << QStringLiteral("010") << true << QStringList {};
     }
     void resultObjects()
     {
@@ -284,9 +286,12 @@ private slots:
         ScriptedMessages boxes;
         QuestionRecord q = feedbackQuestion(false, false, false);
         q.ObjectPrompt.SuppressObjects = suppressed ? 1 : 0;
-        const QStringList files = {QStringLiteral("giusto.png"), QStringLiteral("errato.png"),
-                                   QStringLiteral("nullo.png"),  QStringLiteral("nonok.png"),
-                                   QStringLiteral("sempre.wav"), QStringLiteral("domanda.png"),
+        const QStringList files = {QStringLiteral("giusto.png"),
+                                   QStringLiteral("errato.png"),
+                                   QStringLiteral("nullo.png"),
+                                   QStringLiteral("nonok.png"),
+                                   QStringLiteral("sempre.wav"),
+                                   QStringLiteral("domanda.png"),
                                    QString()};
         q.Objects.reset(0, int(files.size()) - 1);
         for (int i = 0; i < files.size(); ++i) {
@@ -322,16 +327,16 @@ private slots:
         r.answer(QStringLiteral("010"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
-        QCOMPARE(r.run.ResultCounts, (std::array<int, 3>{1, 0, 0}));
-        QCOMPARE(r.run.ScaleScores, (QList<float>{1.25f, 5.0f}));
+        QCOMPARE(r.run.ResultCounts, (std::array<int, 3> {1, 0, 0}));
+        QCOMPARE(r.run.ScaleScores, (QList<float> {1.25f, 5.0f}));
         QCOMPARE(r.state().Score, 1.25f);
 
         r.answer(QStringLiteral("100"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, false);
-        QCOMPARE(r.run.ResultCounts, (std::array<int, 3>{0, 1, 0}));
-        QCOMPARE(r.run.ScaleScores, (QList<float>{-0.75f, 0.0f}));
+        QCOMPARE(r.run.ResultCounts, (std::array<int, 3> {0, 1, 0}));
+        QCOMPARE(r.run.ScaleScores, (QList<float> {-0.75f, 0.0f}));
         QCOMPARE(r.state().Score, -0.75f);
-        QCOMPARE(boxes->texts(), (QStringList{Right, Right, Wrong})); // shown each time
+        QCOMPARE(boxes->texts(), (QStringList {Right, Right, Wrong})); // shown each time
     }
 
     // Two positions sharing one question are two judgements.
@@ -345,7 +350,7 @@ private slots:
         r.answer(QStringLiteral("010"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, true);
         CheckAnswer(r.questionnaire, r.run, r.services, 2, false, true);
-        QCOMPARE(r.run.ResultCounts, (std::array<int, 3>{2, 0, 0}));
+        QCOMPARE(r.run.ResultCounts, (std::array<int, 3> {2, 0, 0}));
         QCOMPARE(r.run.ScaleScores.at(0), 3.0f);
     }
 
@@ -364,10 +369,10 @@ private slots:
         r.run.ScaleScores = {0, 0, 0};
         r.answer(QStringLiteral("1111"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, true);
-        QCOMPARE(r.run.ScaleScores, (QList<float>{3, 0, 0}));
+        QCOMPARE(r.run.ScaleScores, (QList<float> {3, 0, 0}));
         r.answer(QStringLiteral("0000"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, true);
-        QCOMPARE(r.run.ScaleScores, (QList<float>{0, 0, 0}));
+        QCOMPARE(r.run.ScaleScores, (QList<float> {0, 0, 0}));
     }
 
     void manualCheckAsksEvenWhenSilent()
@@ -378,7 +383,7 @@ private slots:
         r.dialogs.manualAnswers.enqueue(1);
         r.answer(QStringLiteral("010"));
         CheckAnswer(r.questionnaire, r.run, r.services, 1, false, true);
-        QCOMPARE(r.dialogs.manualChecks, QList<int>{1});
+        QCOMPARE(r.dialogs.manualChecks, QList<int> {1});
         QCOMPARE(r.state().ResultClass, ResultClass::Wrong);
     }
 };

@@ -55,7 +55,8 @@ struct OneQuestionRun
         run.QuestionStates.resize(2);
         run.QuestionOrder = {0, 1};
         run.RunQuestionCount = 1;
-        run.AnswerOrder = {{}, answerOrder.isEmpty() ? QList<int>{} : QList<int>{0} + answerOrder};
+        run.AnswerOrder
+            = {{}, answerOrder.isEmpty() ? QList<int> {} : QList<int> {0} + answerOrder};
     }
     QuestionState &state() { return run.QuestionStates[1]; }
 };
@@ -86,34 +87,34 @@ private slots:
             AnswerSnapshot s = laidOut(q);
             s.ChoiceMarks = {false, true, false, true};
             QTest::newRow("choice, second and fourth")
-                << q << QList<int>{} << s << QStringLiteral("0101") << QStringLiteral("0101")
+                << q << QList<int> {} << s << QStringLiteral("0101") << QStringLiteral("0101")
                 << QString();
             QuestionRecord shuffled = q;
             shuffled.ShuffleAnswers = 1;
             QTest::newRow("choice shuffled 3,1,4,2")
-                << shuffled << QList<int>{3, 1, 4, 2} << s << QStringLiteral("0101")
+                << shuffled << QList<int> {3, 1, 4, 2} << s << QStringLiteral("0101")
                 << QStringLiteral("0011") << QString();
         }
         {
             const QuestionRecord q = makeQuestion(QuestionType::OpenAnswer, 2);
             AnswerSnapshot s;
             s.OpenText = QStringLiteral("  Roma  ");
-            QTest::newRow("open keeps its blanks") << q << QList<int>{} << s
-                                                   << QStringLiteral("  Roma  ")
-                                                   << QStringLiteral("  Roma  ") << QString();
+            QTest::newRow("open keeps its blanks")
+                << q << QList<int> {} << s << QStringLiteral("  Roma  ")
+                << QStringLiteral("  Roma  ") << QString();
         }
         {
             QuestionRecord q = makeQuestion(QuestionType::TrueFalse, 3);
             AnswerSnapshot s = laidOut(q);
             s.TrueMarks = {true, false, false};
             s.FalseMarks = {false, false, true};
-            QTest::newRow("true/false 102") << q << QList<int>{} << s << QStringLiteral("102")
+            QTest::newRow("true/false 102") << q << QList<int> {} << s << QStringLiteral("102")
                                             << QStringLiteral("102") << QString();
             q.ShuffleAnswers = 1;
             // The author's statement 1 is shown third, 2 first, 3 second.
             QTest::newRow("true/false shuffled 3,1,2")
-                << q << QList<int>{3, 1, 2} << s << QStringLiteral("102")
-                << QStringLiteral("210") << QString();
+                << q << QList<int> {3, 1, 2} << s << QStringLiteral("102") << QStringLiteral("210")
+                << QString();
         }
         {
             const QuestionRecord q = makeQuestion(QuestionType::Matching, 3);
@@ -121,18 +122,18 @@ private slots:
             s.ListChoices = {0, 1, 3};
             QuestionRecord withTargets = q;
             withTargets.TargetCount = 3;
-            QTest::newRow("matching 010204") << withTargets << QList<int>{} << s
-                                             << QStringLiteral("010204")
-                                             << QStringLiteral("010204") << QString();
+            QTest::newRow("matching 010204")
+                << withTargets << QList<int> {} << s << QStringLiteral("010204")
+                << QStringLiteral("010204") << QString();
         }
         {
             const QuestionRecord q = makeQuestion(QuestionType::Cloze, 3);
             AnswerSnapshot s = laidOut(q);
-            s.ClozeFields = {QStringLiteral("alfa"), QStringLiteral("__________"),
-                             QStringLiteral("gamma")};
+            s.ClozeFields
+                = {QStringLiteral("alfa"), QStringLiteral("__________"), QStringLiteral("gamma")};
             const QString a = QStringLiteral("alfa") + Tab + Tab + QStringLiteral("gamma");
             QTest::newRow("cloze, second gap unanswered")
-                << q << QList<int>{} << s << a << a << QString();
+                << q << QList<int> {} << s << a << a << QString();
         }
         {
             QuestionRecord q = makeQuestion(QuestionType::ImageAreas, 3);
@@ -140,7 +141,7 @@ private slots:
             AnswerSnapshot s = laidOut(q, 2);
             s.Markers = {markerAt(true, 1500, 900), markerAt(false, 3900, 2400)};
             QTest::newRow("image, one marker in the second area")
-                << q << QList<int>{} << s << QStringLiteral("010") << QStringLiteral("010")
+                << q << QList<int> {} << s << QStringLiteral("010") << QStringLiteral("010")
                 << QStringLiteral("00001000215000900") + QStringLiteral("00010000339002400");
         }
     }
@@ -181,8 +182,7 @@ private slots:
         QTest::newRow("choice") << 1 << 4 << QStringLiteral("0000") << QStringLiteral("9999");
         QTest::newRow("open") << 2 << 2 << QString() << marker;
         QTest::newRow("true/false") << 3 << 3 << QStringLiteral("000") << QStringLiteral("999");
-        QTest::newRow("matching") << 4 << 3 << QStringLiteral("010101")
-                                  << QStringLiteral("999999");
+        QTest::newRow("matching") << 4 << 3 << QStringLiteral("010101") << QStringLiteral("999999");
         QTest::newRow("cloze 4 gaps") << 5 << 4 << Tab.repeated(3) << marker + Tab.repeated(2);
         QTest::newRow("cloze 2 gaps") << 5 << 2 << Tab << marker;
         QTest::newRow("cloze 1 gap") << 5 << 1 << QString() << marker;
@@ -211,8 +211,8 @@ private slots:
         QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("kept");
         const QString marker = QStringLiteral("## (Tempo scaduto) ##");
-        QTest::newRow("question clock, mode 0") << 1 << 1 << 0 << false << QStringLiteral("0100")
-                                                << QStringLiteral("9999");
+        QTest::newRow("question clock, mode 0")
+            << 1 << 1 << 0 << false << QStringLiteral("0100") << QStringLiteral("9999");
         QTest::newRow("question clock, mode 1, optional")
             << 1 << 1 << 1 << false << QStringLiteral("0100") << QStringLiteral("0000");
         QTest::newRow("question clock, mode 1, required")
@@ -223,10 +223,10 @@ private slots:
             << 2 << 2 << 0 << true << QString() << marker;
         QTest::newRow("test clock, required and answered")
             << 2 << 2 << 0 << true << QStringLiteral("Roma") << QStringLiteral("Roma");
-        QTest::newRow("test clock, optional and empty") << 2 << 2 << 0 << false << QString()
-                                                        << QString();
-        QTest::newRow("no expiry") << 1 << 0 << 0 << true << QStringLiteral("0000")
-                                   << QStringLiteral("0000");
+        QTest::newRow("test clock, optional and empty")
+            << 2 << 2 << 0 << false << QString() << QString();
+        QTest::newRow("no expiry")
+            << 1 << 0 << 0 << true << QStringLiteral("0000") << QStringLiteral("0000");
     }
     void expiryReplacesTheAnswer()
     {
@@ -334,11 +334,11 @@ private slots:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("calls");
-        QTest::newRow("true/false 120") << 3 << QStringLiteral("120")
-                                        << QStringList{QStringLiteral("true 0"),
-                                                       QStringLiteral("false 1")};
+        QTest::newRow("true/false 120")
+            << 3 << QStringLiteral("120")
+            << QStringList {QStringLiteral("true 0"), QStringLiteral("false 1")};
         QTest::newRow("choice shorter than its answers")
-            << 1 << QStringLiteral("01") << QStringList{QStringLiteral("choice 1")};
+            << 1 << QStringLiteral("01") << QStringList {QStringLiteral("choice 1")};
     }
     void restoreReadsShortAndOddStrings()
     {
@@ -366,7 +366,7 @@ private slots:
         window.state = laidOut(q);
         window.state.ListChoices = {5, 5, 5, 5};
         RestoreAnswer(r.questionnaire, r.run, window, 1);
-        QCOMPARE(window.state.ListChoices, (QList<int>{0, 2, 5, 5}));
+        QCOMPARE(window.state.ListChoices, (QList<int> {0, 2, 5, 5}));
     }
 
     void restoreClozeWithFewerPartsThanGaps()
@@ -379,8 +379,8 @@ private slots:
         window.state = laidOut(q);
         RestoreAnswer(r.questionnaire, r.run, window, 1);
         QCOMPARE(window.state.ClozeFields,
-                 (QStringList{QStringLiteral("uno"), QStringLiteral("__________"),
-                              QStringLiteral("__________")}));
+                 (QStringList {QStringLiteral("uno"), QStringLiteral("__________"),
+                               QStringLiteral("__________")}));
     }
 };
 

@@ -86,7 +86,8 @@ private slots:
         QTest::addColumn<QuestionRecord>("question");
         QTest::addColumn<QuestionState>("state");
         QTest::addColumn<QString>("message");
-        const QString required = QStringLiteral("Per continuare è necessario specificare una risposta.");
+        const QString required
+            = QStringLiteral("Per continuare è necessario specificare una risposta.");
         const QString badSelection = QStringLiteral("La selezione effettuata non è valida.");
 
         QTest::newRow("choice below the minimum")
@@ -95,18 +96,20 @@ private slots:
         QTest::newRow("choice above the maximum")
             << choice(2, 3) << answered(QStringLiteral("1111"))
             << QStringLiteral("Il numero massimo di risposte deve essere uguale a 3.");
-        QTest::newRow("choice within the limits") << choice(2, 3) << answered(QStringLiteral("0110"))
-                                                  << QString();
-        QTest::newRow("choice empty, not required") << choice(2, 3)
-                                                    << answered(QStringLiteral("0000")) << QString();
-        QTest::newRow("choice empty, required") << choice(2, 3, true)
-                                                << answered(QStringLiteral("0000")) << required;
+        QTest::newRow("choice within the limits")
+            << choice(2, 3) << answered(QStringLiteral("0110")) << QString();
+        QTest::newRow("choice empty, not required")
+            << choice(2, 3) << answered(QStringLiteral("0000")) << QString();
+        QTest::newRow("choice empty, required")
+            << choice(2, 3, true) << answered(QStringLiteral("0000")) << required;
         QTest::newRow("choice with maximum 0 refuses a mark")
             << choice(0, 0) << answered(QStringLiteral("0100"))
             << QStringLiteral("Il numero massimo di risposte deve essere uguale a 0.");
-        QTest::newRow("true/false empty, required")
-            << [] { QuestionRecord q = makeQuestion(QuestionType::TrueFalse, 3); q.Options[0] = true; return q; }()
-            << answered(QStringLiteral("000")) << required;
+        QTest::newRow("true/false empty, required") << [] {
+            QuestionRecord q = makeQuestion(QuestionType::TrueFalse, 3);
+            q.Options[0] = true;
+            return q;
+        }() << answered(QStringLiteral("000")) << required;
 
         QTest::newRow("matching, Roma used twice")
             << matching(false) << answered(QStringLiteral("0202"))
@@ -114,10 +117,10 @@ private slots:
         QTest::newRow("matching, first target means none")
             << matching(true) << answered(QStringLiteral("0202"))
             << QStringLiteral("L'associazione \"Parigi\" deve essere utilizzata almeno 1 volta.");
-        QTest::newRow("matching, one item each") << matching(false) << answered(QStringLiteral("0302"))
-                                                 << QString();
-        QTest::newRow("matching, nothing assigned") << matching(false)
-                                                    << answered(QStringLiteral("0101")) << QString();
+        QTest::newRow("matching, one item each")
+            << matching(false) << answered(QStringLiteral("0302")) << QString();
+        QTest::newRow("matching, nothing assigned")
+            << matching(false) << answered(QStringLiteral("0101")) << QString();
         QTest::newRow("matching, nothing assigned, required")
             << matching(false, true) << answered(QStringLiteral("0101")) << required;
         {
@@ -126,15 +129,16 @@ private slots:
             q.MaxAnswers = 3;
             QTest::newRow("matching, plural limit")
                 << q << answered(QStringLiteral("0202"))
-                << QStringLiteral("L'associazione \"Parigi\" deve essere utilizzata almeno 2 volte.");
+                << QStringLiteral(
+                       "L'associazione \"Parigi\" deve essere utilizzata almeno 2 volte.");
         }
 
         QTest::newRow("open free text too short")
             << open(0, 3, 10) << answered(QStringLiteral("ab"))
             << QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
                               "minimo di 3 e un massimo di 10 caratteri.");
-        QTest::newRow("open letters within limits") << open(3, 3, 10)
-                                                    << answered(QStringLiteral("abc")) << QString();
+        QTest::newRow("open letters within limits")
+            << open(3, 3, 10) << answered(QStringLiteral("abc")) << QString();
         QTest::newRow("open number too large")
             << open(1, 0, 100) << answered(QStringLiteral("150"))
             << QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
@@ -157,45 +161,51 @@ private slots:
             << open(2, 0, 100000) << answered(QStringLiteral("-1"))
             << QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
                               "valore minimo di 0 e un valore massimo di 100000.");
-        QTest::newRow("open empty, not required") << open(0, 3, 10) << answered(QString())
-                                                  << QString();
-        QTest::newRow("open empty, required") << open(0, 3, 10, true) << answered(QString())
-                                              << required;
+        QTest::newRow("open empty, not required")
+            << open(0, 3, 10) << answered(QString()) << QString();
+        QTest::newRow("open empty, required")
+            << open(0, 3, 10, true) << answered(QString()) << required;
         {
             QuestionRecord q = open(0, 3, 10);
             q.ValidateInput = 0;
-            QTest::newRow("open without validation") << q << answered(QStringLiteral("a"))
-                                                     << QString();
+            QTest::newRow("open without validation")
+                << q << answered(QStringLiteral("a")) << QString();
         }
         {
             QuestionRecord q = makeQuestion(QuestionType::Cloze, 3);
             q.Options[0] = true;
-            QTest::newRow("cloze every gap empty, required") << q << answered(QStringLiteral("\t\t"))
-                                                             << required;
-            QTest::newRow("cloze one gap filled") << q << answered(QStringLiteral("\tx\t"))
-                                                  << QString();
+            QTest::newRow("cloze every gap empty, required")
+                << q << answered(QStringLiteral("\t\t")) << required;
+            QTest::newRow("cloze one gap filled")
+                << q << answered(QStringLiteral("\tx\t")) << QString();
         }
 
         QTest::newRow("image, second marker outside every area")
-            << image() << answered(QStringLiteral("10"), {markerAt(true, 0, 0), markerAt(true, 4000, 2500)})
+            << image()
+            << answered(QStringLiteral("10"), {markerAt(true, 0, 0), markerAt(true, 4000, 2500)})
             << badSelection;
         QTest::newRow("image, both markers in areas")
-            << image() << answered(QStringLiteral("11"), {markerAt(true, 0, 0), markerAt(true, 1500, 900)})
+            << image()
+            << answered(QStringLiteral("11"), {markerAt(true, 0, 0), markerAt(true, 1500, 900)})
             << QString();
         QTest::newRow("image, hidden marker outside does not count")
-            << image() << answered(QStringLiteral("10"), {markerAt(true, 0, 0), markerAt(false, 4000, 2500)})
+            << image()
+            << answered(QStringLiteral("10"), {markerAt(true, 0, 0), markerAt(false, 4000, 2500)})
             << QString();
         QTest::newRow("image, any point accepted")
-            << image(true) << answered(QStringLiteral("00"), {markerAt(true, 4000, 2500)}) << QString();
+            << image(true) << answered(QStringLiteral("00"), {markerAt(true, 4000, 2500)})
+            << QString();
         QTest::newRow("image, nothing placed, required")
-            << image(false, true) << answered(QStringLiteral("00"), {markerAt(false, 0, 0)}) << required;
+            << image(false, true) << answered(QStringLiteral("00"), {markerAt(false, 0, 0)})
+            << required;
         QTest::newRow("image, nothing placed, not required")
             << image() << answered(QStringLiteral("00"), {markerAt(false, 0, 0)}) << QString();
         {
             QuestionRecord q = image();
             q.MinAnswers = 2;
             QTest::newRow("image, fewer markers than the minimum")
-                << q << answered(QStringLiteral("10"), {markerAt(true, 0, 0), markerAt(false, 0, 0)})
+                << q
+                << answered(QStringLiteral("10"), {markerAt(true, 0, 0), markerAt(false, 0, 0)})
                 << QStringLiteral("Il numero minimo di risposte deve essere uguale a 2.");
         }
     }
@@ -224,7 +234,7 @@ private slots:
         QCOMPARE(boxes->shown.size(), 1);
         QCOMPARE(boxes->shown.at(0).request.icon, MessageIcon::Information);
         QVERIFY(boxes->shown.at(0).request.title.isEmpty());
-        QCOMPARE(window.calls, QStringList{QStringLiteral("focus")});
+        QCOMPARE(window.calls, QStringList {QStringLiteral("focus")});
 
         run.QuestionStates[1] = answered(QStringLiteral("abcd"));
         QVERIFY(ValidateAnswer(qn, run, services, 1));

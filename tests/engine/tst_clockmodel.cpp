@@ -3,7 +3,8 @@
 
 #include <QTest>
 
-class TestClockModel : public QObject {
+class TestClockModel : public QObject
+{
     Q_OBJECT
 
 private slots:

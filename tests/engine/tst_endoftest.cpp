@@ -5,7 +5,7 @@
 #include "core/StatusBar.h"
 #include "engine/RunControl.h"
 #include "engine/TestClocks.h"
-#include "engine/TestTimers.h"
+#include "engine/services/TestTimers.h"
 
 #include "EngineFakes.h"
 #include "RunFakes.h"
@@ -18,12 +18,12 @@
 namespace {
 
 // A status band that logs the fills of its first bar.
-class LoggingBand final : public StatusBandTarget {
+class LoggingBand final : public StatusBandTarget
+{
 public:
     explicit LoggingBand(QStringList &log)
         : m_log(log)
-    {
-    }
+    { }
     void setValue(int bar, int value) override
     {
         if (bar == 0 && value != m_values[0])
@@ -49,7 +49,8 @@ private:
     QString m_caption;
 };
 
-struct EndFixture {
+struct EndFixture
+{
     QStringList log;
     Questionnaire qn;
     RunState run;
@@ -105,7 +106,8 @@ struct EndFixture {
 
 } // namespace
 
-class TestEndOfTest : public QObject {
+class TestEndOfTest : public QObject
+{
     Q_OBJECT
 
 private slots:

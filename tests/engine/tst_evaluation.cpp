@@ -35,7 +35,8 @@ QString codes(const QList<EvaluationHit> &hits)
     return text.trimmed();
 }
 
-struct Band {
+struct Band
+{
     double from;
     double to;
     double points;
@@ -61,7 +62,8 @@ BoundedArray2D<TimeBand> bands(const QList<QList<Band>> &scales)
     return table;
 }
 
-struct BandFixture {
+struct BandFixture
+{
     Questionnaire qn;
     RunState run;
 
@@ -78,7 +80,8 @@ struct BandFixture {
 
 } // namespace
 
-class TestEvaluation : public QObject {
+class TestEvaluation : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -9,9 +9,9 @@ namespace {
 QString example()
 {
     return QStringLiteral("0009") + QStringLiteral("figur.bmp") + QStringLiteral("03200200")
-           + QStringLiteral("0001") + QStringLiteral("0003Top0004Base")
-           + QStringLiteral("0003001000100100001000500080")
-           + QStringLiteral("00040000010003200100032002000000") + QStringLiteral("0200");
+        + QStringLiteral("0001") + QStringLiteral("0003Top0004Base")
+        + QStringLiteral("0003001000100100001000500080")
+        + QStringLiteral("00040000010003200100032002000000") + QStringLiteral("0200");
 }
 
 } // namespace
@@ -28,7 +28,7 @@ private slots:
         QCOMPARE(areas.at(0).AreaName, QStringLiteral("Top"));
         QCOMPARE(areas.at(1).AreaName, QStringLiteral("Base"));
         QCOMPARE(areas.at(0).Points,
-                 (QList<QPoint>{QPoint(10, 10), QPoint(100, 10), QPoint(50, 80)}));
+                 (QList<QPoint> {QPoint(10, 10), QPoint(100, 10), QPoint(50, 80)}));
         QCOMPARE(areas.at(1).Points.size(), 4);
         QCOMPARE(areas.at(1).Points.at(2), QPoint(320, 200));
     }
@@ -59,8 +59,8 @@ private slots:
         QTest::newRow("cut inside the points") << example().left(60) << 2 << 2;
         QTest::newRow("not a number") << QStringLiteral("zzzz") << 0 << 0;
         QTest::newRow("point count beyond the room")
-            << QStringLiteral("0000000000000000") + QStringLiteral("0001A")
-                   + QStringLiteral("9999") + QStringLiteral("00010001").repeated(200)
+            << QStringLiteral("0000000000000000") + QStringLiteral("0001A") + QStringLiteral("9999")
+                + QStringLiteral("00010001").repeated(200)
             << 1 << 151;
     }
     void brokenDefinitions()
@@ -85,8 +85,8 @@ private slots:
     void evenOddRule()
     {
         HotspotRegion star;
-        star.Points = {QPoint(50, 0), QPoint(80, 100), QPoint(0, 35), QPoint(100, 35),
-                       QPoint(20, 100)};
+        star.Points
+            = {QPoint(50, 0), QPoint(80, 100), QPoint(0, 35), QPoint(100, 35), QPoint(20, 100)};
         QVERIFY(!IsPointInRegion(star, 50, 50));
         QVERIFY(IsPointInRegion(star, 50, 10));
     }

@@ -24,7 +24,7 @@ QuestionRecord withPoints(QuestionType type, const QList<float> &result, const Q
 RunState runOf(const QList<int> &order, float score)
 {
     RunState run;
-    run.QuestionOrder = QList<int>{0} + order;
+    run.QuestionOrder = QList<int> {0} + order;
     run.RunQuestionCount = int(order.size());
     run.ScaleScores = {score};
     return run;
@@ -53,52 +53,50 @@ private slots:
             tenTrueFalse.append(withPoints(QuestionType::TrueFalse, {1, 0, 0}, {0, 0}));
             tenPositions.append(i + 1);
         }
-        QTest::newRow("ten true/false, score 7") << tenTrueFalse << tenPositions << 7.0f << 10.0f
-                                                 << 70.0f;
+        QTest::newRow("ten true/false, score 7")
+            << tenTrueFalse << tenPositions << 7.0f << 10.0f << 70.0f;
         QTest::newRow("all zero is full whatever the score")
-            << QList<QuestionRecord>{withPoints(QuestionType::MultipleChoice, {0, 0, 0}, {0, 0})}
-            << QList<int>{1} << -3.0f << 0.0f << 100.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::MultipleChoice, {0, 0, 0}, {0, 0})}
+            << QList<int> {1} << -3.0f << 0.0f << 100.0f;
         QTest::newRow("single choice: best result and best item")
-            << QList<QuestionRecord>{withPoints(QuestionType::MultipleChoice, {1, -1, 0},
-                                                {0, 0, 2, 0})}
-            << QList<int>{1} << 1.5f << 3.0f << 50.0f;
-        QTest::newRow("two answers: the two best items")
-            << QList<QuestionRecord>{withPoints(QuestionType::MultipleChoice, {1, -1, 0},
-                                                {3, -1, 2, 0.5f}, 2)}
-            << QList<int>{1} << 3.0f << 6.0f << 50.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::MultipleChoice, {1, -1, 0},
+                                                 {0, 0, 2, 0})}
+            << QList<int> {1} << 1.5f << 3.0f << 50.0f;
+        QTest::newRow("two answers: the two best items") << QList<QuestionRecord> {withPoints(
+            QuestionType::MultipleChoice, {1, -1, 0}, {3, -1, 2, 0.5f}, 2)}
+                                                         << QList<int> {1} << 3.0f << 6.0f << 50.0f;
         QTest::newRow("more answers allowed than there are")
-            << QList<QuestionRecord>{withPoints(QuestionType::MultipleChoice, {0, 0, 0},
-                                                {1, 2}, 5)}
-            << QList<int>{1} << 1.5f << 3.0f << 50.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::MultipleChoice, {0, 0, 0}, {1, 2},
+                                                 5)}
+            << QList<int> {1} << 1.5f << 3.0f << 50.0f;
         QTest::newRow("score below 0 gives 0")
-            << QList<QuestionRecord>{withPoints(QuestionType::TrueFalse, {10, 0, 0}, {0})}
-            << QList<int>{1} << -4.0f << 10.0f << 0.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::TrueFalse, {10, 0, 0}, {0})}
+            << QList<int> {1} << -4.0f << 10.0f << 0.0f;
         QTest::newRow("score above the maximum gives 100")
-            << QList<QuestionRecord>{withPoints(QuestionType::TrueFalse, {10, 0, 0}, {0})}
-            << QList<int>{1} << 12.0f << 10.0f << 100.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::TrueFalse, {10, 0, 0}, {0})}
+            << QList<int> {1} << 12.0f << 10.0f << 100.0f;
         QTest::newRow("negative cloze: the minimum is higher")
-            << QList<QuestionRecord>{withPoints(QuestionType::Cloze, {0, 0, 0}, {-1, -2})}
-            << QList<int>{1} << -1.0f << 0.0f << 100.0f;
-        QTest::newRow("negative maximum is full")
-            << QList<QuestionRecord>{withPoints(QuestionType::MultipleChoice, {-5, -5, -5},
-                                                {-1, -2, -3}, 2, 3, true)}
-            << QList<int>{1} << -9.0f << -8.0f << 100.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::Cloze, {0, 0, 0}, {-1, -2})}
+            << QList<int> {1} << -1.0f << 0.0f << 100.0f;
+        QTest::newRow("negative maximum is full") << QList<QuestionRecord> {withPoints(
+            QuestionType::MultipleChoice, {-5, -5, -5}, {-1, -2, -3}, 2, 3, true)}
+                                                  << QList<int> {1} << -9.0f << -8.0f << 100.0f;
         QTest::newRow("required answers raise the minimum above the maximum")
-            << QList<QuestionRecord>{withPoints(QuestionType::MultipleChoice, {0, 0, 0},
-                                                {1, 2, 3}, 2, 3, true)}
-            << QList<int>{1} << 3.0f << 6.0f << 50.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::MultipleChoice, {0, 0, 0}, {1, 2, 3},
+                                                 2, 3, true)}
+            << QList<int> {1} << 3.0f << 6.0f << 50.0f;
         QTest::newRow("open answer and image: one best item")
-            << QList<QuestionRecord>{withPoints(QuestionType::OpenAnswer, {1, 0, 0}, {2, 3}),
-                                     withPoints(QuestionType::ImageAreas, {1, 0, 0}, {1, 4})}
-            << QList<int>{1, 2} << 4.5f << 9.0f << 50.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::OpenAnswer, {1, 0, 0}, {2, 3}),
+                                      withPoints(QuestionType::ImageAreas, {1, 0, 0}, {1, 4})}
+            << QList<int> {1, 2} << 4.5f << 9.0f << 50.0f;
         QTest::newRow("only the questions of the run")
-            << QList<QuestionRecord>{withPoints(QuestionType::TrueFalse, {2, 0, 0}, {0}),
-                                     withPoints(QuestionType::TrueFalse, {8, 0, 0}, {0}),
-                                     withPoints(QuestionType::TrueFalse, {2, 0, 0}, {0})}
-            << QList<int>{3, 1} << 1.0f << 4.0f << 25.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::TrueFalse, {2, 0, 0}, {0}),
+                                      withPoints(QuestionType::TrueFalse, {8, 0, 0}, {0}),
+                                      withPoints(QuestionType::TrueFalse, {2, 0, 0}, {0})}
+            << QList<int> {3, 1} << 1.0f << 4.0f << 25.0f;
         QTest::newRow("a question listed twice counts twice")
-            << QList<QuestionRecord>{withPoints(QuestionType::TrueFalse, {2, 0, 0}, {0})}
-            << QList<int>{1, 1} << 1.0f << 4.0f << 25.0f;
+            << QList<QuestionRecord> {withPoints(QuestionType::TrueFalse, {2, 0, 0}, {0})}
+            << QList<int> {1, 1} << 1.0f << 4.0f << 25.0f;
     }
     void maximumAndPercent()
     {

@@ -4,9 +4,9 @@
 
 #include "core/StatusBar.h"
 #include "engine/RunControl.h"
-#include "engine/StatusTools.h"
 #include "engine/TestClocks.h"
-#include "engine/TestTimers.h"
+#include "engine/services/StatusTools.h"
+#include "engine/services/TestTimers.h"
 
 #include "EngineFakes.h"
 #include "RunFakes.h"
@@ -17,7 +17,8 @@
 
 namespace {
 
-struct NavFixture {
+struct NavFixture
+{
     QStringList log;
     Questionnaire qn;
     RunState run;
@@ -75,7 +76,8 @@ struct NavFixture {
 
 } // namespace
 
-class TestNavigation : public QObject {
+class TestNavigation : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -220,7 +222,9 @@ private slots:
         // The box shows the arrow; the next question is built under the hourglass again.
         setPointer(PointerShape::Normal);
         PointerShape whileShowing = PointerShape::Normal;
-        f.display.onShow = [&](int) { whileShowing = currentPointer(); };
+        f.display.onShow = [&](int) {
+            whileShowing = currentPointer();
+        };
         f.go(2, 1);
         QCOMPARE(messages->texts(), QStringList {QStringLiteral("Il tempo massimo è scaduto.")});
         QCOMPARE(whileShowing, PointerShape::Busy);

@@ -1,7 +1,7 @@
 #include "engine/ProgressInfo.h"
 
 #include "core/StatusBar.h"
-#include "engine/StatusTools.h"
+#include "engine/services/StatusTools.h"
 
 #include "EngineFakes.h"
 #include "RunFakes.h"
@@ -11,7 +11,8 @@
 
 namespace {
 
-struct ProgressFixture {
+struct ProgressFixture
+{
     Questionnaire qn;
     RunState run;
     FakeInformationWindow window;
@@ -43,7 +44,8 @@ struct ProgressFixture {
 
 } // namespace
 
-class TestProgressInfo : public QObject {
+class TestProgressInfo : public QObject
+{
     Q_OBJECT
 
 private slots:

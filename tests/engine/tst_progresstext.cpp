@@ -4,7 +4,8 @@
 
 #include <QTest>
 
-class TestProgressText : public QObject {
+class TestProgressText : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -17,7 +17,8 @@ MediaObject object(int kind, int placement, const QString &file, const QString &
     return o;
 }
 
-struct HeaderFixture {
+struct HeaderFixture
+{
     Questionnaire qn;
     RunState run;
     FakeHeaderView view;
@@ -58,7 +59,8 @@ QList<int> lineHeights(const QList<HeaderLine> &lines)
 
 } // namespace
 
-class TestQuestionHeader : public QObject {
+class TestQuestionHeader : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -25,8 +25,8 @@ struct MessageRun
         QuestionRecord noSection = makeQuestion(QuestionType::MultipleChoice, 2);
         QuestionRecord foreignSection = makeQuestion(QuestionType::MultipleChoice, 2);
         foreignSection.SectionIndex = 7;
-        questionnaire = makeQuestionnaire({inSection, inSection, emptySection, noSection,
-                                           foreignSection});
+        questionnaire
+            = makeQuestionnaire({inSection, inSection, emptySection, noSection, foreignSection});
         questionnaire.Sections.reset(1, 2);
         questionnaire.Sections[1].IntroText = QStringLiteral("{\\rtf1 Sezione uno}");
         questionnaire.Sections[2].IntroText = QStringLiteral("{\\rtf1}");
@@ -55,14 +55,14 @@ private slots:
         QTest::addColumn<int>("position");
         QTest::addColumn<int>("number");
         QTest::addColumn<QStringList>("shown");
-        QTest::newRow("opening message") << -1 << 3 << QStringList{QStringLiteral("Benvenuti")};
-        QTest::newRow("final message only formatting") << -1 << 5 << QStringList{};
-        QTest::newRow("message number outside") << -1 << 6 << QStringList{};
-        QTest::newRow("question block 1") << 2 << 1
-                                          << QStringList{QStringLiteral("Prima di rispondere")};
-        QTest::newRow("question block of blanks") << 2 << 5 << QStringList{};
-        QTest::newRow("question block missing") << 1 << 2 << QStringList{};
-        QTest::newRow("position outside the run") << 9 << 1 << QStringList{};
+        QTest::newRow("opening message") << -1 << 3 << QStringList {QStringLiteral("Benvenuti")};
+        QTest::newRow("final message only formatting") << -1 << 5 << QStringList {};
+        QTest::newRow("message number outside") << -1 << 6 << QStringList {};
+        QTest::newRow("question block 1")
+            << 2 << 1 << QStringList {QStringLiteral("Prima di rispondere")};
+        QTest::newRow("question block of blanks") << 2 << 5 << QStringList {};
+        QTest::newRow("question block missing") << 1 << 2 << QStringList {};
+        QTest::newRow("position outside the run") << 9 << 1 << QStringList {};
     }
     void messagesWithVisibleTextOnly()
     {
@@ -79,8 +79,8 @@ private slots:
         MessageRun r;
         ShowSectionIntro(r.questionnaire, r.run, r.services, 1);
         ShowSectionIntro(r.questionnaire, r.run, r.services, 2); // same section
-        QCOMPARE(r.dialogs.messageWindows, QStringList{QStringLiteral("{\\rtf1 Sezione uno}")});
-        QCOMPARE(r.run.SectionIntroShown, (QList<bool>{false, true, false}));
+        QCOMPARE(r.dialogs.messageWindows, QStringList {QStringLiteral("{\\rtf1 Sezione uno}")});
+        QCOMPARE(r.run.SectionIntroShown, (QList<bool> {false, true, false}));
     }
 
     void sectionIntroNeverForEmptyOrMissingSections()
@@ -89,7 +89,7 @@ private slots:
         for (int position : {3, 4, 5})
             ShowSectionIntro(r.questionnaire, r.run, r.services, position);
         QVERIFY(r.dialogs.messageWindows.isEmpty());
-        QCOMPARE(r.run.SectionIntroShown, (QList<bool>{false, false, false}));
+        QCOMPARE(r.run.SectionIntroShown, (QList<bool> {false, false, false}));
     }
 
     void trueFalseCaptions_data()
@@ -98,9 +98,9 @@ private slots:
         QTest::addColumn<QStringList>("calls");
         const QString trueBox = QStringLiteral("caption 1 0 V Vero?");
         const QString falseBox = QStringLiteral("caption 1 1 F Falso?");
-        QTest::newRow("both") << 2 << QStringList{trueBox, falseBox};
-        QTest::newRow("true only") << 0 << QStringList{trueBox};
-        QTest::newRow("false only") << 1 << QStringList{falseBox};
+        QTest::newRow("both") << 2 << QStringList {trueBox, falseBox};
+        QTest::newRow("true only") << 0 << QStringList {trueBox};
+        QTest::newRow("false only") << 1 << QStringList {falseBox};
     }
     void trueFalseCaptions()
     {

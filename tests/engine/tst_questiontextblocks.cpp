@@ -13,7 +13,8 @@
 #include <QTest>
 
 // The engine's text reader on the question text files of a loaded questionnaire.
-class TestQuestionTextBlocks : public QObject {
+class TestQuestionTextBlocks : public QObject
+{
     Q_OBJECT
 
 private:

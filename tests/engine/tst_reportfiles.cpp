@@ -24,7 +24,8 @@ QByteArray readFile(const QString &path)
 
 } // namespace
 
-class TestReportFiles : public QObject {
+class TestReportFiles : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -30,7 +30,8 @@ void writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
-class TestReportOutputs : public QObject {
+class TestReportOutputs : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -61,15 +61,15 @@ private slots:
         // Question order 3, 1, 2 (0.99 of 3 takes the last, 0.0 then the first left, the last one
         // left needs no draw), then the answers of question 1 shown at 4, 3, 2, 1.
         RandomScope random(
-            std::make_unique<ScriptedRandom>(QList<double>{0.99, 0.0, 0.99, 0.99, 0.99}));
+            std::make_unique<ScriptedRandom>(QList<double> {0.99, 0.0, 0.99, 0.99, 0.99}));
         const Questionnaire qn = threeQuestions();
         RunState run;
         QVERIFY(InitTestSession(qn, run, 0, 0));
-        QCOMPARE(run.QuestionOrder, (QList<int>{0, 3, 1, 2}));
-        QCOMPARE(run.AnswerOrder.at(1), (QList<int>{0, 4, 3, 2, 1}));
+        QCOMPARE(run.QuestionOrder, (QList<int> {0, 3, 1, 2}));
+        QCOMPARE(run.AnswerOrder.at(1), (QList<int> {0, 4, 3, 2, 1}));
 
         FakeTextBlocks texts;
-        texts.answerBlocks[2] = QStringList{};
+        texts.answerBlocks[2] = QStringList {};
         FakeDialogs dialogs;
         FakeQuestionWindow window;
         EngineServices services;
@@ -106,8 +106,8 @@ private slots:
         CheckAnswer(qn, run, services, 3, false, false);
         QCOMPARE(boxes->texts().last(), QStringLiteral("Il punteggio ottenuto è 3."));
 
-        QCOMPARE(run.ResultCounts, (std::array<int, 3>{3, 0, 0}));
-        QCOMPARE(run.ScaleScores, (QList<float>{6, 6}));
+        QCOMPARE(run.ResultCounts, (std::array<int, 3> {3, 0, 0}));
+        QCOMPARE(run.ScaleScores, (QList<float> {6, 6}));
         QCOMPARE(GetCategoryScorePercent(qn, run, 0), 100.0f);
         QCOMPARE(GetCategoryScorePercent(qn, run, 1), 100.0f);
 
@@ -116,14 +116,14 @@ private slots:
         FakeQuestionWindow fresh;
         fresh.state.ChoiceMarks = QList<bool>(4, false);
         RestoreAnswer(qn, run, fresh, 2);
-        QCOMPARE(fresh.state.ChoiceMarks, (QList<bool>{false, true, false, false}));
+        QCOMPARE(fresh.state.ChoiceMarks, (QList<bool> {false, true, false, false}));
         fresh.ToggleChoiceBox(1);
         fresh.ToggleChoiceBox(0); // the author's answer 4
         CollectAnswer(qn, run, fresh, 2, TimeoutStatus::None);
         QCOMPARE(run.QuestionStates[1].Answer, QStringLiteral("0001"));
         CheckAnswer(qn, run, services, 2, false, false);
-        QCOMPARE(run.ResultCounts, (std::array<int, 3>{2, 1, 0}));
-        QCOMPARE(run.ScaleScores, (QList<float>{3, 2}));
+        QCOMPARE(run.ResultCounts, (std::array<int, 3> {2, 1, 0}));
+        QCOMPARE(run.ScaleScores, (QList<float> {3, 2}));
         QCOMPARE(run.QuestionStates[1].Score, -1.0f);
         // Maximum on scale 0: 2 + 3 + 1; on scale 1: 4 + 0 + 2.
         QCOMPARE(GetCategoryScorePercent(qn, run, 0), 50.0f);

@@ -46,12 +46,12 @@ private slots:
         QTest::addColumn<int>("toPresent");
         QTest::addColumn<int>("wizard");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("all questions") << 4 << -1 << 0 << QList<int>{1, 2, 3, 4};
-        QTest::newRow("five of twelve") << 12 << 5 << 0 << QList<int>{1, 2, 3, 4, 5};
-        QTest::newRow("chosen in the wizard") << 6 << -2 << 2 << QList<int>{1, 2};
-        QTest::newRow("more than there are is held to all") << 3 << 9 << 0 << QList<int>{1, 2, 3};
-        QTest::newRow("zero is held to one") << 3 << 0 << 0 << QList<int>{1};
-        QTest::newRow("wizard zero is held to one") << 3 << -2 << 0 << QList<int>{1};
+        QTest::newRow("all questions") << 4 << -1 << 0 << QList<int> {1, 2, 3, 4};
+        QTest::newRow("five of twelve") << 12 << 5 << 0 << QList<int> {1, 2, 3, 4, 5};
+        QTest::newRow("chosen in the wizard") << 6 << -2 << 2 << QList<int> {1, 2};
+        QTest::newRow("more than there are is held to all") << 3 << 9 << 0 << QList<int> {1, 2, 3};
+        QTest::newRow("zero is held to one") << 3 << 0 << 0 << QList<int> {1};
+        QTest::newRow("wizard zero is held to one") << 3 << -2 << 0 << QList<int> {1};
     }
     void orderWithoutRandom()
     {
@@ -72,10 +72,10 @@ private slots:
     {
         // 0.5 of 4 left picks the third (3); the list becomes 1 2 4; 0.0 picks 1 (list 4 2);
         // 0.99 of 2 picks the second (2); then 4.
-        RandomScope random(std::make_unique<ScriptedRandom>(QList<double>{0.5, 0.0, 0.99, 0.0}));
+        RandomScope random(std::make_unique<ScriptedRandom>(QList<double> {0.5, 0.0, 0.99, 0.0}));
         RunState run;
         QVERIFY(InitTestSession(questionnaireOf(4, -1, true), run, 0, 0));
-        QCOMPARE(order(run), (QList<int>{3, 1, 2, 4}));
+        QCOMPARE(order(run), (QList<int> {3, 1, 2, 4}));
     }
 
     void randomSubsetHasDistinctQuestions()
@@ -101,17 +101,18 @@ private slots:
             ++firsts[run.QuestionOrder.at(1)];
         }
         for (int q = 1; q <= 4; ++q)
-            QVERIFY2(firsts.at(q) > 850 && firsts.at(q) < 1150, qPrintable(QString::number(firsts.at(q))));
+            QVERIFY2(firsts.at(q) > 850 && firsts.at(q) < 1150,
+                     qPrintable(QString::number(firsts.at(q))));
     }
 
     void selections_data()
     {
         QTest::addColumn<QString>("sequence");
         QTest::addColumn<QList<int>>("expected");
-        QTest::newRow("7, 3, 7") << QStringLiteral("7\t3\t7") << QList<int>{7, 3, 7};
+        QTest::newRow("7, 3, 7") << QStringLiteral("7\t3\t7") << QList<int> {7, 3, 7};
         QTest::newRow("empty and foreign entries dropped")
-            << QStringLiteral("2\t\t9\t0\tabc\t-1\t5") << QList<int>{2, 5};
-        QTest::newRow("fractions to the nearest") << QStringLiteral("2.6\t4") << QList<int>{3, 4};
+            << QStringLiteral("2\t\t9\t0\tabc\t-1\t5") << QList<int> {2, 5};
+        QTest::newRow("fractions to the nearest") << QStringLiteral("2.6\t4") << QList<int> {3, 4};
     }
     void selections()
     {
@@ -125,10 +126,10 @@ private slots:
 
     void selectionIsShuffledWithRandomOrder()
     {
-        RandomScope random(std::make_unique<ScriptedRandom>(QList<double>{0.9, 0.0, 0.0}));
+        RandomScope random(std::make_unique<ScriptedRandom>(QList<double> {0.9, 0.0, 0.0}));
         RunState run;
         QVERIFY(InitTestSession(withSelection(QStringLiteral("7\t3\t5"), true), run, 1, 0));
-        QCOMPARE(order(run), (QList<int>{5, 7, 3}));
+        QCOMPARE(order(run), (QList<int> {5, 7, 3}));
     }
 
     // Nothing to present: the begin is refused and the previous run stays as it was.
@@ -153,8 +154,8 @@ private slots:
         run.QuestionnaireComment = QStringLiteral("prima");
         QVERIFY(!InitTestSession(qn, run, selection, 0));
         QCOMPARE(boxes->texts(),
-                 QStringList{QStringLiteral("Impossibile continuare: il questionario non contiene "
-                                            "domande da presentare.")});
+                 QStringList {QStringLiteral("Impossibile continuare: il questionario non contiene "
+                                             "domande da presentare.")});
         QCOMPARE(run.QuestionnaireComment, QStringLiteral("prima"));
     }
 
@@ -163,7 +164,7 @@ private slots:
         QList<QuestionRecord> questions;
         for (int i = 0; i < 20; ++i)
             questions.append(makeQuestion(QuestionType::MultipleChoice, 4));
-        questions[14].ShuffleAnswers = 1;                    // question 15
+        questions[14].ShuffleAnswers = 1; // question 15
         questions[14].AnswerCount = 5;
         questions[1] = makeQuestion(QuestionType::TrueFalse, 3); // question 2
         questions[1].ShuffleAnswers = 1;
@@ -175,7 +176,7 @@ private slots:
         qn.QuestionnaireOptions.QuestionsToPresent = -3;
         RunState run;
         QVERIFY(InitTestSession(qn, run, 1, 0));
-        for (const auto &[q, n] : {std::pair{15, 5}, std::pair{2, 3}}) {
+        for (const auto &[q, n] : {std::pair {15, 5}, std::pair {2, 3}}) {
             QList<int> row;
             for (int j = 1; j <= n; ++j)
                 row.append(run.answerOrder(q, j));
@@ -234,13 +235,13 @@ private slots:
         run.CurrentPosition = 3;
         QVERIFY(InitTestSession(qn, run, 0, 0));
         QCOMPARE(run.RemainingHints, 2);
-        QCOMPARE(run.ResultCounts, (std::array<int, 3>{0, 0, 0}));
-        QCOMPARE(run.ScaleScores, (QList<float>{0, 0, 0}));
+        QCOMPARE(run.ResultCounts, (std::array<int, 3> {0, 0, 0}));
+        QCOMPARE(run.ScaleScores, (QList<float> {0, 0, 0}));
         QVERIFY(run.QuestionnaireComment.isEmpty());
         QVERIFY(!run.HasCheckedAnswers);
         QVERIFY(run.QuestionStates[2].Answer.isEmpty());
         QVERIFY(!run.QuestionStates[2].Shown);
-        QCOMPARE(run.SectionIntroShown, (QList<bool>{false, false, false}));
+        QCOMPARE(run.SectionIntroShown, (QList<bool> {false, false, false}));
         QVERIFY(!run.TypeInstructionShown[0]);
         QVERIFY(!run.Judgements[1].Judged);
         QCOMPARE(run.CurrentPosition, 3); // the begin command sets it

@@ -10,8 +10,7 @@ class FixedRandom final : public RandomSource
 public:
     explicit FixedRandom(double value)
         : m_value(value)
-    {
-    }
+    { }
     double next() override { return m_value; }
 
 private:

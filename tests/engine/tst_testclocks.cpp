@@ -3,8 +3,8 @@
 #include "core/StatusBar.h"
 #include "engine/Navigation.h"
 #include "engine/RunControl.h"
-#include "engine/StatusTools.h"
-#include "engine/TestTimers.h"
+#include "engine/services/StatusTools.h"
+#include "engine/services/TestTimers.h"
 
 #include "EngineFakes.h"
 #include "Platform/SoundPlayer.h"
@@ -15,7 +15,8 @@
 
 namespace {
 
-class RecordingSoundPlayer final : public SoundPlayer {
+class RecordingSoundPlayer final : public SoundPlayer
+{
 public:
     QStringList *played = nullptr;
     void play(const QString &file) override { *played << file; }
@@ -23,7 +24,8 @@ public:
     bool isPlaying() const override { return false; }
 };
 
-struct ClockFixture {
+struct ClockFixture
+{
     QStringList log;
     Questionnaire qn;
     RunState run;
@@ -52,7 +54,8 @@ struct ClockFixture {
 
 } // namespace
 
-class TestTestClocks : public QObject {
+class TestTestClocks : public QObject
+{
     Q_OBJECT
 
 private slots:

@@ -6,9 +6,9 @@
 #include "engine/QuestionMessages.h"
 #include "engine/RunControl.h"
 #include "engine/RunSetup.h"
-#include "engine/StatusTools.h"
 #include "engine/TestClocks.h"
-#include "engine/TestTimers.h"
+#include "engine/services/StatusTools.h"
+#include "engine/services/TestTimers.h"
 
 #include "Platform/MessageService.h"
 #include "core/StatusBar.h"
@@ -24,7 +24,8 @@
 namespace {
 
 // Records every box and runs a hook inside it, as a modal box lets the clocks tick.
-class HookedMessageService final : public MessageService {
+class HookedMessageService final : public MessageService
+{
 public:
     QStringList *log = nullptr;
     std::function<void()> inside;
@@ -43,7 +44,8 @@ public:
     void beep() override { }
 };
 
-struct Run {
+struct Run
+{
     QStringList log;
     Questionnaire qn;
     RunState run;
@@ -149,7 +151,8 @@ struct Run {
 
 } // namespace
 
-class TestTestRun : public QObject {
+class TestTestRun : public QObject
+{
     Q_OBJECT
 
 private slots:

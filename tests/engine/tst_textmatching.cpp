@@ -58,34 +58,34 @@ private slots:
             q.MatchOptions = {caseSensitive, exact, wildcards};
             return q;
         };
-        QTest::newRow("capitals and full stop") << options(false, false, false)
-                                                << QStringLiteral("roma.") << QStringLiteral("Roma")
-                                                << true;
+        QTest::newRow("capitals and full stop")
+            << options(false, false, false) << QStringLiteral("roma.") << QStringLiteral("Roma")
+            << true;
         QTest::newRow("case-sensitive") << options(true, false, false) << QStringLiteral("roma")
                                         << QStringLiteral("Roma") << false;
         QTest::newRow("exact keeps a leading blank")
             << options(true, true, false) << QStringLiteral(" Roma") << QStringLiteral("Roma")
             << false;
-        QTest::newRow("quotes trimmed") << options(false, false, false)
-                                        << QStringLiteral("\"Roma\".") << QStringLiteral("roma")
-                                        << true;
-        QTest::newRow("pattern after capitals") << options(false, false, true)
-                                                << QStringLiteral("roma") << QStringLiteral("r?ma")
-                                                << true;
+        QTest::newRow("quotes trimmed")
+            << options(false, false, false) << QStringLiteral("\"Roma\".") << QStringLiteral("roma")
+            << true;
+        QTest::newRow("pattern after capitals")
+            << options(false, false, true) << QStringLiteral("roma") << QStringLiteral("r?ma")
+            << true;
         QuestionRecord tolerance = options(false, false, false);
         tolerance.InputKind = 1;
         tolerance.ValidateInput = 1;
         tolerance.InputLimits = {0, 0, 0.5f};
-        QTest::newRow("tolerance bound") << tolerance << QStringLiteral("4")
-                                         << QStringLiteral("3.5") << true;
-        QTest::newRow("tolerance leading point") << tolerance << QStringLiteral(".5")
-                                                 << QStringLiteral("0.9") << true;
-        QTest::newRow("tolerance with a unit") << tolerance << QStringLiteral("3.6 kg")
-                                               << QStringLiteral("3.5") << true;
+        QTest::newRow("tolerance bound")
+            << tolerance << QStringLiteral("4") << QStringLiteral("3.5") << true;
+        QTest::newRow("tolerance leading point")
+            << tolerance << QStringLiteral(".5") << QStringLiteral("0.9") << true;
+        QTest::newRow("tolerance with a unit")
+            << tolerance << QStringLiteral("3.6 kg") << QStringLiteral("3.5") << true;
         QuestionRecord noValidation = tolerance;
         noValidation.ValidateInput = 0;
-        QTest::newRow("tolerance needs validation") << noValidation << QStringLiteral("4")
-                                                    << QStringLiteral("3.5") << false;
+        QTest::newRow("tolerance needs validation")
+            << noValidation << QStringLiteral("4") << QStringLiteral("3.5") << false;
         QuestionRecord wildcardsFirst = tolerance;
         wildcardsFirst.MatchOptions[2] = true;
         QTest::newRow("wildcards come before tolerance")
@@ -103,9 +103,9 @@ private slots:
     void alternativesDropTheCarriageReturn()
     {
         QCOMPARE(SplitAlternatives(QStringLiteral("alfa\r\nbeta\r\n")),
-                 (QStringList{QStringLiteral("alfa"), QStringLiteral("beta"), QString()}));
+                 (QStringList {QStringLiteral("alfa"), QStringLiteral("beta"), QString()}));
         QCOMPARE(SplitAlternatives(QStringLiteral("gamma\ndelta")),
-                 (QStringList{QStringLiteral("gamma"), QStringLiteral("delta")}));
+                 (QStringList {QStringLiteral("gamma"), QStringLiteral("delta")}));
         QVERIFY(SplitAlternatives(QString()).isEmpty());
     }
 };

@@ -31,8 +31,8 @@ private slots:
         ScriptedMessages boxes;
         QCOMPARE(Main(*qApp), 0);
         QCOMPARE(boxes->texts(),
-                 QStringList{QStringLiteral("Impossibile avviare un'ulteriore istanza di Quorilo "
-                                            "Player.")});
+                 QStringList {QStringLiteral("Impossibile avviare un'ulteriore istanza di Quorilo "
+                                             "Player.")});
         QCOMPARE(boxes->shown.at(0).request.icon, MessageIcon::Information);
         QCOMPARE(boxes->shown.at(0).request.title, QStringLiteral("Quorilo Player"));
         QVERIFY(!QuoriloFrm::instance());

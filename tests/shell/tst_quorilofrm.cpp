@@ -3,9 +3,9 @@
 
 #include "Platform/CommandBar.h"
 #include "Platform/forms/AnimatedPicture.h"
+#include "Platform/forms/CaptionProgressBar.h"
 #include "Platform/forms/ClockLabel.h"
 #include "Platform/forms/RichTextControl.h"
-#include "Platform/forms/CaptionProgressBar.h"
 #include "core/Environment.h"
 #include "core/MainWindowSurface.h"
 #include "core/Questionnaire.h"
@@ -33,35 +33,38 @@ private slots:
     {
         QTest::addColumn<QString>("menu");
         QTest::addColumn<QStringList>("items"); // name|caption|shortcut|enabled at start
-        QTest::newRow("File") << QStringLiteral("&File") << QStringList{
-            QStringLiteral("mnuF_Open|&Apri...||1"),
-            QStringLiteral("mnuF_Save|&Salva|Shift+F12|0"),
-            QStringLiteral("mnuF_SaveAs|Sa&lva con nome...|F12|0"),
-            QStringLiteral("mnuF_Close|&Chiudi||0"),
-            QStringLiteral("-"),
-            QStringLiteral("mnuF_Options|Op&zioni...||1"),
-            QStringLiteral("mnuF_PrintPreview|&Anteprima di stampa...||0"),
-            QStringLiteral("mnuF_Print|&Stampa...||0"),
-            QStringLiteral("-"),
-            QStringLiteral("mnuF_Exit|&Esci||1"),
-        };
-        QTest::newRow("Questionario") << QStringLiteral("&Questionario") << QStringList{
-            QStringLiteral("mnuQ_Begin|&Inizia...|F5|0"),
-            QStringLiteral("mnuQ_Pause|&Pausa||0"),
-            QStringLiteral("mnuQ_Finish|&Termina|Shift+F5|0"),
-            QStringLiteral("-"),
-            QStringLiteral("mnuQ_Options|&Opzioni...|Shift+F11|0"),
-        };
-        QTest::newRow("?") << QStringLiteral("&?") << QStringList{
-            QStringLiteral("mnuH_Contents|&Sommario e indice||1"),
-            QStringLiteral("mnuH_Search|&Cerca...||1"),
-            QStringLiteral("-"),
-            QStringLiteral("mnuH_QuoriloonWeb|Quorilo sul &Web...||1"),
-            QStringLiteral("mnuH_Updates|&Aggiornamenti...||1"),
-            QStringLiteral("mnuH_Polverana|&Test gratuiti...||1"),
-            QStringLiteral("-"),
-            QStringLiteral("mnuH_About|&Informazioni su...||1"),
-        };
+        QTest::newRow("File") << QStringLiteral("&File")
+                              << QStringList {
+                                     QStringLiteral("mnuF_Open|&Apri...||1"),
+                                     QStringLiteral("mnuF_Save|&Salva|Shift+F12|0"),
+                                     QStringLiteral("mnuF_SaveAs|Sa&lva con nome...|F12|0"),
+                                     QStringLiteral("mnuF_Close|&Chiudi||0"),
+                                     QStringLiteral("-"),
+                                     QStringLiteral("mnuF_Options|Op&zioni...||1"),
+                                     QStringLiteral("mnuF_PrintPreview|&Anteprima di stampa...||0"),
+                                     QStringLiteral("mnuF_Print|&Stampa...||0"),
+                                     QStringLiteral("-"),
+                                     QStringLiteral("mnuF_Exit|&Esci||1"),
+                                 };
+        QTest::newRow("Questionario") << QStringLiteral("&Questionario")
+                                      << QStringList {
+                                             QStringLiteral("mnuQ_Begin|&Inizia...|F5|0"),
+                                             QStringLiteral("mnuQ_Pause|&Pausa||0"),
+                                             QStringLiteral("mnuQ_Finish|&Termina|Shift+F5|0"),
+                                             QStringLiteral("-"),
+                                             QStringLiteral("mnuQ_Options|&Opzioni...|Shift+F11|0"),
+                                         };
+        QTest::newRow("?") << QStringLiteral("&?")
+                           << QStringList {
+                                  QStringLiteral("mnuH_Contents|&Sommario e indice||1"),
+                                  QStringLiteral("mnuH_Search|&Cerca...||1"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("mnuH_QuoriloonWeb|Quorilo sul &Web...||1"),
+                                  QStringLiteral("mnuH_Updates|&Aggiornamenti...||1"),
+                                  QStringLiteral("mnuH_Polverana|&Test gratuiti...||1"),
+                                  QStringLiteral("-"),
+                                  QStringLiteral("mnuH_About|&Informazioni su...||1"),
+                              };
     }
     void menus()
     {
@@ -116,7 +119,8 @@ private slots:
             AppStatusBar().Message(QStringLiteral("Seleziona la risposta..."));
             AppStatusBar().FillPercent(49.5);
             AppStatusBar().FillPercent2(33.3);
-            QCOMPARE(window.ProgressBar1[0]->caption(), QStringLiteral(" Seleziona la risposta..."));
+            QCOMPARE(window.ProgressBar1[0]->caption(),
+                     QStringLiteral(" Seleziona la risposta..."));
             QCOMPARE(window.ProgressBar1[0]->value(), 50);
             QCOMPARE(window.ProgressBar1[1]->value(), 33);
             window.ProgressBar1[1]->setColours(Qt::red, Qt::red);
@@ -149,10 +153,11 @@ private slots:
         window.Load(commandLine);
         QCOMPARE(boxes->beeps, 1);
         QCOMPARE(boxes->texts(),
-                 QStringList{QStringLiteral("Impossibile aprire il file ") + commandLine
-                             + QLatin1Char('.')});
+                 QStringList {QStringLiteral("Impossibile aprire il file ") + commandLine
+                              + QLatin1Char('.')});
         QCOMPARE(boxes->shown.at(0).request.icon, MessageIcon::Information);
-        QVERIFY(!window.ActiveBar21().band(QStringLiteral("barMain"))
+        QVERIFY(!window.ActiveBar21()
+                     .band(QStringLiteral("barMain"))
                      ->tool(QStringLiteral("mnuStart"))
                      ->isEnabled());
     }
@@ -166,8 +171,11 @@ private slots:
         for (int id : {131, 132, 147, 148, 0, 99})
             ExecuteCommand(id);
         QVERIFY(window.isVisible());
-        window.ActiveBar21().band(QStringLiteral("barMain"))->tool(QStringLiteral("mnuExit"))
-            ->action()->trigger();
+        window.ActiveBar21()
+            .band(QStringLiteral("barMain"))
+            ->tool(QStringLiteral("mnuExit"))
+            ->action()
+            ->trigger();
         QVERIFY(!window.isVisible());
     }
 
@@ -179,19 +187,19 @@ private slots:
         QTest::addColumn<bool>("closed");
         QTest::addColumn<int>("asked");
         using Typed = QList<std::optional<QString>>;
-        QTest::newRow("no questionnaire") << QString() << QStringLiteral("segreta") << Typed{}
-                                          << true << 0;
-        QTest::newRow("no exit password") << QStringLiteral("/tmp/a.qrl") << QString() << Typed{}
-                                          << true << 0;
+        QTest::newRow("no questionnaire")
+            << QString() << QStringLiteral("segreta") << Typed {} << true << 0;
+        QTest::newRow("no exit password")
+            << QStringLiteral("/tmp/a.qrl") << QString() << Typed {} << true << 0;
         QTest::newRow("right password, any case")
             << QStringLiteral("/tmp/a.qrl") << QStringLiteral("segreta")
-            << Typed{QStringLiteral("SEGRETA")} << true << 1;
+            << Typed {QStringLiteral("SEGRETA")} << true << 1;
         QTest::newRow("wrong, then cancelled")
             << QStringLiteral("/tmp/a.qrl") << QStringLiteral("segreta")
-            << Typed{QStringLiteral("no"), std::nullopt} << false << 2;
-        QTest::newRow("empty answer cancels") << QStringLiteral("/tmp/a.qrl")
-                                              << QStringLiteral("segreta")
-                                              << Typed{QString()} << false << 1;
+            << Typed {QStringLiteral("no"), std::nullopt} << false << 2;
+        QTest::newRow("empty answer cancels")
+            << QStringLiteral("/tmp/a.qrl") << QStringLiteral("segreta") << Typed {QString()}
+            << false << 1;
     }
     void exitAsksTheExitPassword()
     {
@@ -280,7 +288,8 @@ private slots:
         window.Load(QString());
         // The build draws Reserved/logo.dat before the tests run.
         QVERIFY(window.AniGIF1->isLoaded());
-        QVERIFY(window.ActiveBar21().band(QStringLiteral("barMain"))
+        QVERIFY(window.ActiveBar21()
+                    .band(QStringLiteral("barMain"))
                     ->tool(QStringLiteral("mnuAnimation"))
                     ->isVisible());
     }

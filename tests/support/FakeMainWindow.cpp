@@ -8,9 +8,9 @@ FakeMainWindow::FakeMainWindow(bool withWindow)
 {
     BuildMainToolbar(m_bar21);
     BuildStatusToolbar(m_bar22);
-    for (const char *name : {"mnuF_Open", "mnuF_Close", "mnuF_Options", "mnuF_PrintPreview",
-                             "mnuF_Print", "mnuF_Exit", "mnuQ_Begin", "mnuQ_Options",
-                             "QuestionFrm.mnuQ_Hint"}) {
+    for (const char *name :
+         {"mnuF_Open", "mnuF_Close", "mnuF_Options", "mnuF_PrintPreview", "mnuF_Print", "mnuF_Exit",
+          "mnuQ_Begin", "mnuQ_Options", "QuestionFrm.mnuQ_Hint"}) {
         m_ownedMenus.push_back(std::make_unique<QAction>());
         m_menus.insert(QString::fromLatin1(name), m_ownedMenus.back().get());
     }

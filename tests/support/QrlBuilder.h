@@ -11,7 +11,8 @@
 // under a password), or byte by byte (stored entries whose names, sizes and attributes may lie,
 // for the refusals).
 
-struct ZipEntrySpec {
+struct ZipEntrySpec
+{
     QString name;
     QByteArray data;
 };
@@ -19,7 +20,8 @@ struct ZipEntrySpec {
 // Writes a ZIP archive at path; an empty password writes plain entries. False on failure.
 bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QString &password);
 
-struct RawZipEntry {
+struct RawZipEntry
+{
     QByteArray name;
     QByteArray data;
     std::optional<quint32> declaredSize; // the size written in the headers; default data.size()
@@ -37,7 +39,8 @@ QString workingIniPath();
 QString archiveIniValue(const QString &archive, const QString &key);
 
 // One user line of the questionnaire ini: seven fields, each followed by ";".
-struct QrlUser {
+struct QrlUser
+{
     QrlUser(QString name = {}, QString password = {}, QString accesses = {}, QString startDate = {},
             QString startTime = {}, QString endDate = {}, QString endTime = {})
         : name(std::move(name))
@@ -47,8 +50,7 @@ struct QrlUser {
         , startTime(std::move(startTime))
         , endDate(std::move(endDate))
         , endTime(std::move(endTime))
-    {
-    }
+    { }
 
     QString name;
     QString password;
@@ -63,7 +65,8 @@ struct QrlUser {
 
 // A whole questionnaire file (.qrl): qofile.ini, the data file and media files, in a ZIP archive
 // protected with the archive password.
-class QrlBuilder {
+class QrlBuilder
+{
 public:
     QrlBuilder();
 

@@ -12,12 +12,12 @@ public:
     FileDialogAnswer showFileDialog(const FileDialogRequest &request) override
     {
         fileRequests.append(request);
-        return fileAnswers.isEmpty() ? FileDialogAnswer{} : fileAnswers.dequeue();
+        return fileAnswers.isEmpty() ? FileDialogAnswer {} : fileAnswers.dequeue();
     }
     PrintDialogAnswer showPrintDialog(const PrintDialogRequest &request) override
     {
         printRequests.append(request);
-        return printAnswers.isEmpty() ? PrintDialogAnswer{} : printAnswers.dequeue();
+        return printAnswers.isEmpty() ? PrintDialogAnswer {} : printAnswers.dequeue();
     }
     std::optional<quint32> showColorDialog(QObject *, quint32 color,
                                            const QList<quint32> &customColors) override
@@ -26,7 +26,8 @@ public:
         lastCustomColors = customColors;
         return colorAnswers.isEmpty() ? std::nullopt : colorAnswers.dequeue();
     }
-    std::optional<FontChoice> showFontDialog(QObject *, const FontChoice &initial, int, int) override
+    std::optional<FontChoice> showFontDialog(QObject *, const FontChoice &initial, int,
+                                             int) override
     {
         fontRequests.append(initial);
         return fontAnswers.isEmpty() ? std::nullopt : fontAnswers.dequeue();

@@ -3,8 +3,8 @@
 MessageAnswer ScriptedMessageService::ask(const MessageRequest &request)
 {
     const MessageAnswer answer = answers.isEmpty()
-                                     ? defaultAnswer(request.buttons, request.defaultButton)
-                                     : answers.dequeue();
+        ? defaultAnswer(request.buttons, request.defaultButton)
+        : answers.dequeue();
     shown.append({request, answer});
     return answer;
 }

@@ -7,7 +7,8 @@
 // The access windows of the tests: each shown page is recorded and answered from a script of
 // presses. "&Ok" hands the typed texts to the rules; a page with no press left is cancelled, and
 // so is the period page, whose "&Ok" is disabled.
-struct ProtectionPress {
+struct ProtectionPress
+{
     static ProtectionPress ok(const QString &user = {}, const QString &password = {})
     {
         return {true, user, password};
@@ -19,7 +20,8 @@ struct ProtectionPress {
     QString password;
 };
 
-class ScriptedProtectionPages final : public ProtectionPages {
+class ScriptedProtectionPages final : public ProtectionPages
+{
 public:
     bool show(const ProtectionPageRequest &request, const ProtectionOkHandler &onOk) override;
 
@@ -28,7 +30,8 @@ public:
 };
 
 // Installs scripted windows for the lifetime of the object.
-class ScriptedProtection {
+class ScriptedProtection
+{
 public:
     ScriptedProtection();
     ~ScriptedProtection();

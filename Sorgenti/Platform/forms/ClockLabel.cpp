@@ -17,8 +17,8 @@ void ClockLabel::setAlternateStyle(bool alternate)
     f.setBold(alternate);
     setFont(f);
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, alternate ? QColor(192, 0, 0)
-                                                 : QPalette().color(QPalette::WindowText));
+    pal.setColor(QPalette::WindowText,
+                 alternate ? QColor(192, 0, 0) : QPalette().color(QPalette::WindowText));
     setPalette(pal);
 }
 

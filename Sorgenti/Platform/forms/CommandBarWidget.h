@@ -13,9 +13,10 @@ class QToolBar;
 class QVBoxLayout;
 
 // Draws a CommandBar: one row per visible band, its tools in their order, the toolbar picture
-// behind them at the right edge. A band's row is made when the band is first shown. Hosted controls are placed into their tools; a control hosted
-// by tools of two bands sits in the tool of the band that is shown; the widget is its parent
-// while it hosts it, so it goes with the widget unless it is taken back first.
+// behind them at the right edge. A band's row is made when the band is first shown. Hosted controls
+// are placed into their tools; a control hosted by tools of two bands sits in the tool of the band
+// that is shown; the widget is its parent while it hosts it, so it goes with the widget unless it
+// is taken back first.
 class CommandBarWidget : public QWidget
 {
     Q_OBJECT
@@ -42,7 +43,7 @@ protected:
 private:
     struct ToolView
     {
-        QAction *action = nullptr;    // the action placed in the tool bar
+        QAction *action = nullptr; // the action placed in the tool bar
         QWidget *container = nullptr; // label and hosted tools
         QLabel *label = nullptr;
     };

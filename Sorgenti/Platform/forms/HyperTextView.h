@@ -10,7 +10,8 @@
 //   "\r\n"          a new paragraph (a lone "\n" too)
 // Everything else is shown as it stands: the text is never read as HTML, and clicking a link
 // never navigates: the view only reports the link's key through Jump.
-class HyperTextView : public QTextBrowser {
+class HyperTextView : public QTextBrowser
+{
     Q_OBJECT
 
 public:

@@ -4,7 +4,8 @@
 
 // The real standard dialogs: QFileDialog, QPrintDialog, QColorDialog, QFontDialog and the
 // folder picker of QFileDialog.
-class QtCommonDialogs final : public CommonDialogService {
+class QtCommonDialogs final : public CommonDialogService
+{
 public:
     FileDialogAnswer showFileDialog(const FileDialogRequest &request) override;
     PrintDialogAnswer showPrintDialog(const PrintDialogRequest &request) override;

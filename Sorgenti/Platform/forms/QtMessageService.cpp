@@ -19,13 +19,17 @@ struct ButtonSpec
 
 std::vector<ButtonSpec> buttonsFor(MessageButtons buttons)
 {
-    const ButtonSpec ok{MessageAnswer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole};
-    const ButtonSpec cancel{MessageAnswer::Cancel, QStringLiteral("Annulla"), QMessageBox::RejectRole};
-    const ButtonSpec yes{MessageAnswer::Yes, QStringLiteral("&Sì"), QMessageBox::YesRole};
-    const ButtonSpec no{MessageAnswer::No, QStringLiteral("&No"), QMessageBox::NoRole};
-    const ButtonSpec retry{MessageAnswer::Retry, QStringLiteral("&Riprova"), QMessageBox::AcceptRole};
-    const ButtonSpec abort{MessageAnswer::Abort, QStringLiteral("&Interrompi"), QMessageBox::RejectRole};
-    const ButtonSpec ignore{MessageAnswer::Ignore, QStringLiteral("&Ignora"), QMessageBox::AcceptRole};
+    const ButtonSpec ok {MessageAnswer::Ok, QStringLiteral("OK"), QMessageBox::AcceptRole};
+    const ButtonSpec cancel {MessageAnswer::Cancel, QStringLiteral("Annulla"),
+                             QMessageBox::RejectRole};
+    const ButtonSpec yes {MessageAnswer::Yes, QStringLiteral("&Sì"), QMessageBox::YesRole};
+    const ButtonSpec no {MessageAnswer::No, QStringLiteral("&No"), QMessageBox::NoRole};
+    const ButtonSpec retry {MessageAnswer::Retry, QStringLiteral("&Riprova"),
+                            QMessageBox::AcceptRole};
+    const ButtonSpec abort {MessageAnswer::Abort, QStringLiteral("&Interrompi"),
+                            QMessageBox::RejectRole};
+    const ButtonSpec ignore {MessageAnswer::Ignore, QStringLiteral("&Ignora"),
+                             QMessageBox::AcceptRole};
     switch (buttons) {
     case MessageButtons::Ok:
         return {ok};

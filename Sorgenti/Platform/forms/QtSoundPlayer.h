@@ -7,7 +7,8 @@
 // Wave sounds, one at a time, through the media module (Platform/media), which is loaded when the
 // first sound is played: until then the program has not loaded Qt Multimedia. Without the module
 // no sound is played.
-class QtSoundPlayer final : public SoundPlayer {
+class QtSoundPlayer final : public SoundPlayer
+{
 public:
     QtSoundPlayer();
     ~QtSoundPlayer() override;

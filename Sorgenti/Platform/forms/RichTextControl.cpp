@@ -27,7 +27,8 @@ constexpr int CodeEscape = 27;
 } // namespace
 
 RichTextControl::RichTextControl(QWidget *parent)
-    : QAbstractScrollArea(parent), m_document(new RichTextDocument(this))
+    : QAbstractScrollArea(parent)
+    , m_document(new RichTextDocument(this))
 {
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -82,8 +83,8 @@ void RichTextControl::SetSelStart(int position)
 int RichTextControl::LayoutHeight() const
 {
     const int width = m_document->PageWidth() > 0
-                          ? m_document->PageWidth()
-                          : int(std::lround(viewport()->width() * twipsPerPixel() * 100.0 / m_zoom));
+        ? m_document->PageWidth()
+        : int(std::lround(viewport()->width() * twipsPerPixel() * 100.0 / m_zoom));
     return m_document->LayoutHeight(width);
 }
 
@@ -106,26 +107,26 @@ void RichTextControl::relayout()
     QTextDocument *doc = m_document->document();
     const double s = scale();
     const double width = m_document->PageWidth() > 0
-                             ? m_document->PageWidth() / RichTextFormat::TwipsPerUnit
-                             : std::max(1.0, viewport()->width() / s);
+        ? m_document->PageWidth() / RichTextFormat::TwipsPerUnit
+        : std::max(1.0, viewport()->width() / s);
     if (!qFuzzyCompare(doc->textWidth(), width))
         doc->setTextWidth(width);
     const QSizeF size = doc->size() * s;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(20);
-    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(size.height())) -
-                                                     viewport()->height()));
+    verticalScrollBar()->setRange(
+        0, std::max(0, int(std::ceil(size.height())) - viewport()->height()));
     horizontalScrollBar()->setPageStep(viewport()->width());
-    horizontalScrollBar()->setRange(0, std::max(0, int(std::ceil(size.width())) -
-                                                       viewport()->width()));
+    horizontalScrollBar()->setRange(
+        0, std::max(0, int(std::ceil(size.width())) - viewport()->width()));
 }
 
 void RichTextControl::paintEvent(QPaintEvent *)
 {
     QPainter painter(viewport());
     const QColor back = m_document->BackColor() >= 0
-                            ? RichTextDocument::colorFromValue(m_document->BackColor())
-                            : palette().color(QPalette::Base);
+        ? RichTextDocument::colorFromValue(m_document->BackColor())
+        : palette().color(QPalette::Base);
     painter.fillRect(viewport()->rect(), back);
     const double s = scale();
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
@@ -195,9 +196,9 @@ void RichTextControl::mousePressEvent(QMouseEvent *event)
         const int at = hitPosition(pos, false);
         if (at >= 0) {
             QTextCursor &cursor = m_document->textCursor();
-            cursor.setPosition(at, (event->modifiers() & Qt::ShiftModifier)
-                                       ? QTextCursor::KeepAnchor
-                                       : QTextCursor::MoveAnchor);
+            cursor.setPosition(at,
+                               (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
+                                                                        : QTextCursor::MoveAnchor);
         }
         m_dragging = true;
         m_moved = false;
@@ -307,20 +308,20 @@ void RichTextControl::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Left:
         return moved(event->modifiers() & Qt::ControlModifier ? QTextCursor::PreviousWord
-                                                               : QTextCursor::Left);
+                                                              : QTextCursor::Left);
     case Qt::Key_Right:
         return moved(event->modifiers() & Qt::ControlModifier ? QTextCursor::NextWord
-                                                               : QTextCursor::Right);
+                                                              : QTextCursor::Right);
     case Qt::Key_Up:
         return moved(QTextCursor::Up);
     case Qt::Key_Down:
         return moved(QTextCursor::Down);
     case Qt::Key_Home:
         return moved(event->modifiers() & Qt::ControlModifier ? QTextCursor::Start
-                                                               : QTextCursor::StartOfLine);
+                                                              : QTextCursor::StartOfLine);
     case Qt::Key_End:
         return moved(event->modifiers() & Qt::ControlModifier ? QTextCursor::End
-                                                               : QTextCursor::EndOfLine);
+                                                              : QTextCursor::EndOfLine);
     case Qt::Key_PageUp:
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
         return event->accept();
@@ -371,8 +372,8 @@ void RichTextControl::keyPressEvent(QKeyEvent *event)
         code = CodeEscape;
     else if (event->key() == Qt::Key_Tab)
         code = CodeTab;
-    else if (!event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier) &&
-             event->text().at(0).isPrint())
+    else if (!event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier)
+             && event->text().at(0).isPrint())
         code = event->text().at(0).unicode();
     if (code == 0) {
         QAbstractScrollArea::keyPressEvent(event);
@@ -429,7 +430,8 @@ void RichTextControl::ensureCaretVisible()
     if (!block.isValid() || !block.layout())
         return;
     const QRectF blockRect = m_document->document()->documentLayout()->blockBoundingRect(block);
-    const QTextLine line = block.layout()->lineForTextPosition(cursor.position() - block.position());
+    const QTextLine line
+        = block.layout()->lineForTextPosition(cursor.position() - block.position());
     if (!line.isValid())
         return;
     const double s = scale();

@@ -7,7 +7,8 @@
 class QSoundEffect;
 
 // Wave sounds through QSoundEffect, one at a time.
-class SoundEffectPlayer final : public SoundPlayer {
+class SoundEffectPlayer final : public SoundPlayer
+{
 public:
     SoundEffectPlayer();
     ~SoundEffectPlayer() override;

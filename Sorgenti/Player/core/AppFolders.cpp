@@ -36,8 +36,8 @@ bool EnsureTempFolder()
         return false;
     if (!QFileInfo(folder).isDir())
         return false;
-    return QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                             | QFileDevice::ExeOwner);
+    return QFile::setPermissions(
+        folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString JoinPath(const QString &folder, const QString &name)

@@ -38,7 +38,7 @@ struct HotspotRegion
 {
     QString Name;
     int PointCount = 0;
-    QList<QPoint> Points{QPoint()};
+    QList<QPoint> Points {QPoint()};
 };
 
 // The areas of the picture question shown last, indexed from 0.

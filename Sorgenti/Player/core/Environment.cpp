@@ -16,14 +16,13 @@ bool readsAsOne(const QString &text)
 void LoadEnvironmentSettings(const SettingReader &reader)
 {
     const QString section = QStringLiteral("Environment");
-    ShowWelcomeWindow = readsAsOne(reader(section, QStringLiteral("ShowWelcomeWindow"),
-                                          QStringLiteral("1")));
-    HideBackground = reader(section, QStringLiteral("HideBackground"), QStringLiteral("0"))
-        == u"1";
+    ShowWelcomeWindow
+        = readsAsOne(reader(section, QStringLiteral("ShowWelcomeWindow"), QStringLiteral("1")));
+    HideBackground = reader(section, QStringLiteral("HideBackground"), QStringLiteral("0")) == u"1";
     HideLogo = reader(section, QStringLiteral("HideLogo"), QStringLiteral("0")) == u"1";
     ArchivePath = reader(section, QStringLiteral("ArchivePath"), QString());
     QuickPrint = 0;
-    SavedPlainTextFlags = QList<qint16>{0};
+    SavedPlainTextFlags = QList<qint16> {0};
 }
 
 void LoadEnvironmentSettings()

@@ -175,7 +175,8 @@ int FileErrorOf(const QFileDevice &file)
 
 bool PromptRetryOnFileError(int errorNumber, const QString &path, const QString &description)
 {
-    struct Entry {
+    struct Entry
+    {
         QString text;
         bool retry;
         MessageIcon icon = MessageIcon::Warning;

@@ -18,7 +18,8 @@ bool isDigit(QChar c)
 }
 
 // Reads the characters of a text one by one, leaving out the skipped ones.
-class Reader {
+class Reader
+{
 public:
     explicit Reader(QStringView text)
         : m_text(text)

@@ -26,7 +26,8 @@ QString GetEnvironmentSetting(const QString &valueName);
 QString RecentFilesSection();
 inline constexpr int MaxRecentFiles = 100;
 
-struct RecentFileEntry {
+struct RecentFileEntry
+{
     QString path;
     QString date; // "dd/mm/yyyy"; empty when the stored text had no ";"
     bool operator==(const RecentFileEntry &) const = default;

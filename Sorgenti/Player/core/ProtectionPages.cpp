@@ -4,7 +4,8 @@ ProtectionPages::~ProtectionPages() = default;
 
 namespace {
 
-class CancellingPages final : public ProtectionPages {
+class CancellingPages final : public ProtectionPages
+{
 public:
     bool show(const ProtectionPageRequest &, const ProtectionOkHandler &) override { return false; }
 };

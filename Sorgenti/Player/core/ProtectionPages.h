@@ -18,7 +18,8 @@ enum class ProtectionPage {
     DateTime = 2, // the validity period is over or has not begun: "&Ok" is disabled
 };
 
-struct ProtectionPageRequest {
+struct ProtectionPageRequest
+{
     ProtectionWindow window = ProtectionWindow::Questionnaire;
     ProtectionPage page = ProtectionPage::Password;
     QString count; // the caption of Label2 on the accesses page
@@ -29,7 +30,8 @@ struct ProtectionPageRequest {
 // handler has told the user why).
 using ProtectionOkHandler = std::function<bool(const QString &user, const QString &password)>;
 
-class ProtectionPages {
+class ProtectionPages
+{
 public:
     virtual ~ProtectionPages();
     // Shows the window with the page; answers Continue (false after "&Annulla" or the close box).

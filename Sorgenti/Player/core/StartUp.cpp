@@ -154,8 +154,8 @@ QImage ToolbarBackgroundPicture()
 
 QList<QPoint> ToolbarBackgroundFillPoints()
 {
-    return {QPoint(0, 0), QPoint(48, 17), QPoint(70, 30), QPoint(50, 65), QPoint(86, 66),
-            QPoint(123, 66)};
+    return {QPoint(0, 0),   QPoint(48, 17), QPoint(70, 30),
+            QPoint(50, 65), QPoint(86, 66), QPoint(123, 66)};
 }
 
 void FloodFillSurface(QImage &image, const QPoint &point, const QColor &colour)
@@ -175,7 +175,7 @@ void FloodFillSurface(QImage &image, const QPoint &point, const QColor &colour)
         return;
     const int width = image.width();
     const int height = image.height();
-    QList<QPoint> pending{point};
+    QList<QPoint> pending {point};
     while (!pending.isEmpty()) {
         const QPoint p = pending.takeLast();
         QRgb *line = row(p.y());
@@ -218,7 +218,8 @@ void ApplyToolbarBackground(MainWindowSurface &window, bool enabled, const QColo
 void ApplyToolbarBackground(bool enabled)
 {
     if (MainWindowSurface *window = MainWindow())
-        ApplyToolbarBackground(*window, enabled, QGuiApplication::palette().color(QPalette::Button));
+        ApplyToolbarBackground(*window, enabled,
+                               QGuiApplication::palette().color(QPalette::Button));
 }
 
 void LoadLogoAnimation(MainWindowSurface &window)

@@ -6,7 +6,7 @@
 #include "Platform/RichTextDocument.h"
 #include "core/AppFolders.h"
 #include "core/Files.h"
-#include "core/TextBlocks.h"
+#include "core/TextBlockFiles.h"
 
 #include <QCoreApplication>
 #include <QList>

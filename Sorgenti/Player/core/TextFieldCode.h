@@ -11,7 +11,8 @@
 // followed by data of that kind.
 enum class TextFieldKind { Unknown, Cloze, Link, BuiltIn, Custom };
 
-class TextFieldCode {
+class TextFieldCode
+{
 public:
     static TextFieldCode parse(const QString &data);
 
@@ -30,7 +31,8 @@ public:
 };
 
 // What a field's value depends on besides its data.
-struct TextFieldContext {
+struct TextFieldContext
+{
     // The page being printed and the page count; negative outside printing.
     int curPage = -1;
     int totalPages = -1;
@@ -41,7 +43,8 @@ struct TextFieldContext {
     QDateTime now;
 };
 
-struct TextFieldValue {
+struct TextFieldValue
+{
     enum class Status {
         Found, // the value is known (it may be empty: ".AUTHOR.")
         NotDefined, // a page number outside printing

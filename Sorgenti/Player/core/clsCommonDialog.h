@@ -7,7 +7,8 @@
 // The standard dialogs for opening and saving files, printing, colours and fonts, configured
 // through properties, shown by a Show method and read back through the same properties. Each
 // use makes a fresh object. The dialogs themselves come from CommonDialogService.
-class clsCommonDialog {
+class clsCommonDialog
+{
 public:
     // The error a cancelled dialog reports when CancelError is on.
     static constexpr int CancelErrorNumber = 32755;

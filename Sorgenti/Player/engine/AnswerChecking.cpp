@@ -3,13 +3,13 @@
 #include "core/TextHelpers.h"
 #include "engine/AnswerFeedback.h"
 #include "engine/AnswerStrings.h"
-#include "engine/EngineDialogs.h"
 #include "engine/HotspotAreas.h"
-#include "engine/ObjectWindows.h"
 #include "engine/QuestionMessages.h"
-#include "engine/TextBlocks.h"
 #include "engine/TextMatching.h"
 #include "engine/TextNumber.h"
+#include "engine/services/EngineDialogs.h"
+#include "engine/services/ObjectWindows.h"
+#include "engine/services/TextBlocks.h"
 
 namespace {
 
@@ -55,8 +55,8 @@ bool placementFits(int placement, ResultClass resultClass)
     }
 }
 
-void openResultObjects(const QuestionRecord &question, int questionIndex,
-                       ResultClass resultClass, ObjectWindows *objects)
+void openResultObjects(const QuestionRecord &question, int questionIndex, ResultClass resultClass,
+                       ObjectWindows *objects)
 {
     if (!objects || question.ObjectPrompt.SuppressObjects != 0)
         return;
@@ -101,8 +101,8 @@ QList<GapResult> JudgeClozeGaps(const QuestionRecord &question, int questionInde
     return results;
 }
 
-ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
-                        TextBlocks *texts, int position)
+ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run, TextBlocks *texts,
+                        int position)
 {
     const int q = run.questionAt(position);
     const QuestionState *state = run.questionState(q);
@@ -117,8 +117,7 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
             return ResultClass::Null;
         if (IsTimedOutAnswer(question, answer))
             return ResultClass::Wrong;
-        return singleAnswerRight(question, answer, key) ? ResultClass::Correct
-                                                        : ResultClass::Wrong;
+        return singleAnswerRight(question, answer, key) ? ResultClass::Correct : ResultClass::Wrong;
     case QuestionType::OpenAnswer:
         if (answer.isEmpty())
             return ResultClass::Null;
@@ -175,8 +174,7 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
             return ResultClass::Null;
         if (IsTimedOutAnswer(question, answer))
             return ResultClass::Wrong;
-        return singleAnswerRight(question, answer, key) ? ResultClass::Correct
-                                                        : ResultClass::Wrong;
+        return singleAnswerRight(question, answer, key) ? ResultClass::Correct : ResultClass::Wrong;
     }
     default:
         return ResultClass::Null;
@@ -275,8 +273,8 @@ float ScoreQuestion(const Questionnaire &questionnaire, RunState &run, TextBlock
     return run.ScaleScores.at(0) - before;
 }
 
-bool CheckAnswer(const Questionnaire &questionnaire, RunState &run,
-                 const EngineServices &services, int position, bool expired, bool silent)
+bool CheckAnswer(const Questionnaire &questionnaire, RunState &run, const EngineServices &services,
+                 int position, bool expired, bool silent)
 {
     const int q = run.questionAt(position);
     QuestionState *state = run.questionState(q);
@@ -327,7 +325,7 @@ bool CheckAnswer(const Questionnaire &questionnaire, RunState &run,
     ShowFeedback(feedback, services);
     ShowQuestionnaireMessage(questionnaire, run, services, position, 5);
     const int classBlock = resultClass == ResultClass::Correct ? 2
-                           : resultClass == ResultClass::Wrong ? 4
+        : resultClass == ResultClass::Wrong                    ? 4
                                                                : 3;
     ShowQuestionnaireMessage(questionnaire, run, services, position, classBlock);
     return true;

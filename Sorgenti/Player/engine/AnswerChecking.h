@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 #include <QList>
 
@@ -17,8 +17,8 @@ QList<GapResult> JudgeClozeGaps(const QuestionRecord &question, int questionInde
 
 // The automatic judgement of the stored answer of the question at a run position. An answer
 // that is its type's timed-out marker is Wrong.
-ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
-                        TextBlocks *texts, int position);
+ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run, TextBlocks *texts,
+                        int position);
 
 // What the question at a run position earns on every scale (indexed like ScaleScores) for the
 // result class: its result points plus the points of the items its answer gets right. A
@@ -36,5 +36,5 @@ float ScoreQuestion(const Questionnaire &questionnaire, RunState &run, TextBlock
 // replaces its previous judgement: its class count and its points on every scale are taken back
 // first. Unless silent, the result objects, the feedback and the question's message blocks
 // follow. Questions never checked are left alone. Always answers True.
-bool CheckAnswer(const Questionnaire &questionnaire, RunState &run,
-                 const EngineServices &services, int position, bool expired, bool silent);
+bool CheckAnswer(const Questionnaire &questionnaire, RunState &run, const EngineServices &services,
+                 int position, bool expired, bool silent);

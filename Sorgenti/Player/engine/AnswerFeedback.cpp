@@ -3,10 +3,10 @@
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
 #include "Platform/Units.h"
-#include "engine/EngineDialogs.h"
-#include "engine/TextBlocks.h"
 #include "engine/TextMatching.h"
 #include "engine/TextNumber.h"
+#include "engine/services/EngineDialogs.h"
+#include "engine/services/TextBlocks.h"
 
 #include <cmath>
 
@@ -107,7 +107,7 @@ QString BuildCorrectAnswerText(const Questionnaire &questionnaire, const RunStat
                 line = QStringLiteral("? - ") + cut(text);
             else
                 line = question.TypeData.split(u'\t').value(k - 1) + QStringLiteral(" - ")
-                       + cut(text);
+                    + cut(text);
             break;
         }
         case QuestionType::Cloze: {
@@ -134,8 +134,8 @@ QString BuildCorrectAnswerText(const Questionnaire &questionnaire, const RunStat
 }
 
 FeedbackParts BuildFeedback(const Questionnaire &questionnaire, const RunState &run,
-                            TextBlocks *texts, int position, ResultClass resultClass,
-                            bool expired, const QLocale &locale)
+                            TextBlocks *texts, int position, ResultClass resultClass, bool expired,
+                            const QLocale &locale)
 {
     FeedbackParts parts;
     const int q = run.questionAt(position);
@@ -148,10 +148,10 @@ FeedbackParts BuildFeedback(const Questionnaire &questionnaire, const RunState &
         parts.TimeOut = QStringLiteral("Il tempo massimo è scaduto.") + CrLf;
     if (question.ShowScoreGained)
         parts.ScoreLine = QStringLiteral("Il punteggio ottenuto è ")
-                          + FormatFeedbackScore(double(state->Score), locale) + u'.';
+            + FormatFeedbackScore(double(state->Score), locale) + u'.';
     if (question.ShowCorrectAnswer[cls])
         parts.CorrectAnswer = CrLf + QStringLiteral("La risposta esatta era:") + CrLf + CrLf
-                              + BuildCorrectAnswerText(questionnaire, run, texts, position);
+            + BuildCorrectAnswerText(questionnaire, run, texts, position);
     if (question.ShowResultText[cls]) {
         const QString &own = questionnaire.QuestionnaireTexts.Messages[cls];
         if (texts && texts->hasVisibleText(own)) {

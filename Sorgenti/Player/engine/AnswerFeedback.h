@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 #include <QLocale>
 #include <QString>
@@ -10,17 +10,17 @@
 // The parts of the feedback after an answer is checked, shown in the order T, R, C, P, S.
 struct FeedbackParts
 {
-    QString TimeOut;       // T: the time-out line, when the time ran out
-    QString Sentence;      // R: the result sentence (rich text when CustomSentence)
+    QString TimeOut; // T: the time-out line, when the time ran out
+    QString Sentence; // R: the result sentence (rich text when CustomSentence)
     QString CorrectAnswer; // C: the heading and the correct answer
-    QString Separator;     // P: a blank line between the rest and the score line
-    QString ScoreLine;     // S
+    QString Separator; // P: a blank line between the rest and the score line
+    QString ScoreLine; // S
     bool CustomSentence = false; // R is the questionnaire's own sentence
 
     bool isEmpty() const
     {
         return TimeOut.isEmpty() && Sentence.isEmpty() && CorrectAnswer.isEmpty()
-               && ScoreLine.isEmpty();
+            && ScoreLine.isEmpty();
     }
     // The whole plain message of the standard box.
     QString text() const { return TimeOut + Sentence + CorrectAnswer + Separator + ScoreLine; }
@@ -36,8 +36,8 @@ QString BuildCorrectAnswerText(const Questionnaire &questionnaire, const RunStat
                                TextBlocks *texts, int position);
 
 FeedbackParts BuildFeedback(const Questionnaire &questionnaire, const RunState &run,
-                            TextBlocks *texts, int position, ResultClass resultClass,
-                            bool expired, const QLocale &locale = QLocale());
+                            TextBlocks *texts, int position, ResultClass resultClass, bool expired,
+                            const QLocale &locale = QLocale());
 
 // Shows the feedback: nothing when every part is empty; the feedback box when the sentence is
 // the questionnaire's own, else an information box with the normal pointer while it waits.

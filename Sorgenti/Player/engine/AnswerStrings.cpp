@@ -94,7 +94,8 @@ QPoint MarkerCentre(const MarkerPosition &marker, double twipsPerPixelX, double 
     const qint64 tppY = qMax<qint64>(1, roundHalfEven(twipsPerPixelY));
     const qint64 x = roundHalfEven(marker.Left + double(roundHalfEven(marker.Width) / 2)) / tppX;
     const qint64 y = roundHalfEven(marker.Top + double(roundHalfEven(marker.Height) / 2)) / tppY;
-    return QPoint(int(std::clamp<qint64>(x, -32768, 32767)), int(std::clamp<qint64>(y, -32768, 32767)));
+    return QPoint(int(std::clamp<qint64>(x, -32768, 32767)),
+                  int(std::clamp<qint64>(y, -32768, 32767)));
 }
 
 QString MarkerGroup(int number, bool visible, int areaNumber, double left, double top)
@@ -102,7 +103,7 @@ QString MarkerGroup(int number, bool visible, int areaNumber, double left, doubl
     const qint64 l = left > 0 ? roundHalfEven(left) : 0;
     const qint64 t = top > 0 ? roundHalfEven(top) : 0;
     return fourDigits(number) + (visible ? u'1' : u'0') + fourDigits(areaNumber) + fourDigits(l)
-           + fourDigits(t);
+        + fourDigits(t);
 }
 
 QList<MarkerPosition> ParseMarkerData(const QString &markerData)
@@ -177,7 +178,7 @@ CollectedAnswer BuildAnswerString(const QuestionRecord &question, const AnswerSn
             bool hit = false;
             for (int t = 0; t < snapshot.Markers.size() && !hit; ++t) {
                 hit = snapshot.Markers.at(t).Visible && a < regions.size()
-                      && IsPointInRegion(regions.at(a), centres.at(t).x(), centres.at(t).y());
+                    && IsPointInRegion(regions.at(a), centres.at(t).x(), centres.at(t).y());
             }
             s += hit ? u'1' : u'0';
         }
@@ -216,12 +217,12 @@ QString ApplyTimeoutForm(const QuestionRecord &question, const QString &answer,
 bool HasShuffledAnswers(const QuestionRecord &question)
 {
     return question.ShuffleAnswers != 0
-           && (question.QuestionType == QuestionType::MultipleChoice
-               || question.QuestionType == QuestionType::TrueFalse);
+        && (question.QuestionType == QuestionType::MultipleChoice
+            || question.QuestionType == QuestionType::TrueFalse);
 }
 
-void CollectAnswer(const Questionnaire &questionnaire, RunState &run,
-                   const QuestionWindow &window, int position, TimeoutStatus timeoutStatus)
+void CollectAnswer(const Questionnaire &questionnaire, RunState &run, const QuestionWindow &window,
+                   int position, TimeoutStatus timeoutStatus)
 {
     const int q = run.questionAt(position);
     QuestionState *state = run.questionState(q);
@@ -239,8 +240,7 @@ void CollectAnswer(const Questionnaire &questionnaire, RunState &run,
     state->Answer = GetAnswerString(questionnaire, run, q);
 }
 
-QString GetAnswerString(const Questionnaire &questionnaire, const RunState &run,
-                        int questionIndex)
+QString GetAnswerString(const Questionnaire &questionnaire, const RunState &run, int questionIndex)
 {
     const QuestionState *state = run.questionState(questionIndex);
     if (!state)

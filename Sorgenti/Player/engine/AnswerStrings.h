@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/QuestionWindow.h"
 #include "engine/RunState.h"
+#include "engine/services/QuestionWindow.h"
 
 #include <QPoint>
 #include <QString>
@@ -50,12 +50,11 @@ QList<MarkerPosition> ParseMarkerData(const QString &markerData);
 
 // Reads the answer on the question window into the run state of the question at `position`:
 // DisplayAnswer, MarkerData (and the exact markers), then Answer.
-void CollectAnswer(const Questionnaire &questionnaire, RunState &run,
-                   const QuestionWindow &window, int position, TimeoutStatus timeoutStatus);
+void CollectAnswer(const Questionnaire &questionnaire, RunState &run, const QuestionWindow &window,
+                   int position, TimeoutStatus timeoutStatus);
 
 // The answer of a question in the author's order, from its DisplayAnswer.
-QString GetAnswerString(const Questionnaire &questionnaire, const RunState &run,
-                        int questionIndex);
+QString GetAnswerString(const Questionnaire &questionnaire, const RunState &run, int questionIndex);
 
 // Whether a question's answers stand in a shuffled order on the screen.
 bool HasShuffledAnswers(const QuestionRecord &question);

@@ -4,8 +4,8 @@
 #include "Platform/Pointer.h"
 #include "engine/AnswerStrings.h"
 #include "engine/HotspotAreas.h"
-#include "engine/QuestionWindow.h"
 #include "engine/TextNumber.h"
+#include "engine/services/QuestionWindow.h"
 
 #include <QMap>
 
@@ -34,16 +34,16 @@ QString countMessage(bool minimum, int limit)
 {
     return (minimum ? QStringLiteral("Il numero minimo di risposte deve essere uguale a ")
                     : QStringLiteral("Il numero massimo di risposte deve essere uguale a "))
-           + QString::number(limit) + u'.';
+        + QString::number(limit) + u'.';
 }
 
 QString targetMessage(const QString &name, bool minimum, int limit)
 {
     return QStringLiteral("L'associazione \"") + name
-           + (minimum ? QStringLiteral("\" deve essere utilizzata almeno ")
-                      : QStringLiteral("\" deve essere utilizzata al massimo "))
-           + QString::number(limit) + u' '
-           + (limit == 1 ? QStringLiteral("volta") : QStringLiteral("volte")) + u'.';
+        + (minimum ? QStringLiteral("\" deve essere utilizzata almeno ")
+                   : QStringLiteral("\" deve essere utilizzata al massimo "))
+        + QString::number(limit) + u' '
+        + (limit == 1 ? QStringLiteral("volta") : QStringLiteral("volte")) + u'.';
 }
 
 } // namespace
@@ -55,8 +55,8 @@ QString ValidateAnswerCounts(const QuestionRecord &question, const QuestionState
     case QuestionType::MultipleChoice:
     case QuestionType::ImageAreas: {
         const int c = question.QuestionType == QuestionType::MultipleChoice
-                          ? int(answer.count(u'1'))
-                          : visibleMarkers(state);
+            ? int(answer.count(u'1'))
+            : visibleMarkers(state);
         if (c < 1)
             return {};
         if (c < question.MinAnswers)
@@ -141,8 +141,8 @@ QString ValidateTextAnswer(const QuestionRecord &question, const QuestionState &
             return {};
         return QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
                               "valore minimo di ")
-               + singleText(min, locale) + QStringLiteral(" e un valore massimo di ")
-               + singleText(max, locale) + u'.';
+            + singleText(min, locale) + QStringLiteral(" e un valore massimo di ")
+            + singleText(max, locale) + u'.';
     }
     case 0:
     case 3: {
@@ -151,8 +151,8 @@ QString ValidateTextAnswer(const QuestionRecord &question, const QuestionState &
             return {};
         return QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
                               "minimo di ")
-               + singleText(min, locale) + QStringLiteral(" e un massimo di ")
-               + singleText(max, locale) + QStringLiteral(" caratteri.");
+            + singleText(min, locale) + QStringLiteral(" e un massimo di ")
+            + singleText(max, locale) + QStringLiteral(" caratteri.");
     }
     default:
         return {};

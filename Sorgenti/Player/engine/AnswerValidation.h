@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 #include <QLocale>
 #include <QString>

@@ -9,7 +9,8 @@
 
 enum class ClockDisplay { Label, AlternateLabel, Bar, None };
 
-struct ClockSpec {
+struct ClockSpec
+{
     std::int32_t limitSeconds = 0; // 0 or less: no clock
     std::int32_t alertPeriod = 0; // seconds; 0 = alert once, on the first tick
     QString alertSound; // empty: no alert
@@ -37,7 +38,8 @@ bool clockShouldRun(const ClockSpec &spec, std::int32_t count);
 // The bar's fill for a count: count × 100 integer-divided by the limit (0 without a limit).
 int clockBarPercent(const ClockSpec &spec, std::int32_t count);
 
-struct ClockTick {
+struct ClockTick
+{
     std::int32_t count = 0; // after the tick
     bool firstTick = false; // the tick started from the initial value
     bool expired = false;

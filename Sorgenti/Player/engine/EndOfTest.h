@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/ReportOutputs.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 #include <QDateTime>
 

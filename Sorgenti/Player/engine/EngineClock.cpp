@@ -6,7 +6,8 @@ EngineClock::~EngineClock() = default;
 
 namespace {
 
-class SystemEngineClock final : public EngineClock {
+class SystemEngineClock final : public EngineClock
+{
 public:
     SystemEngineClock() { m_timer.start(); }
     std::int64_t elapsedMilliseconds() const override { return m_timer.elapsed(); }

@@ -8,7 +8,8 @@
 // The two clocks the engine reads: a monotonic one for the time spent on questions and on the
 // whole test, so that a change of the system time or a long uptime never gives a negative or a
 // huge duration, and the wall clock for the dates written into the reports.
-class EngineClock {
+class EngineClock
+{
 public:
     virtual ~EngineClock();
 

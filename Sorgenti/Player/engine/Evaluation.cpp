@@ -1,7 +1,7 @@
 #include "Evaluation.h"
 
 #include "engine/MaximumScores.h"
-#include "engine/ObjectWindows.h"
+#include "engine/services/ObjectWindows.h"
 
 #include "Platform/Units.h"
 

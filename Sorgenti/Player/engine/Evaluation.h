@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
-#include "engine/ResultWindows.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
+#include "engine/services/ResultWindows.h"
 
 #include <QList>
 #include <QString>
@@ -11,7 +11,8 @@
 // The evaluation at the end of a test and the points that depend on time.
 
 // A range found for a scale's final score.
-struct EvaluationHit {
+struct EvaluationHit
+{
     int scale = 0;
     int range = 0;
 

@@ -13,8 +13,7 @@ public:
     explicit FieldReader(const QString &text, qsizetype start)
         : m_text(text)
         , m_pos(start)
-    {
-    }
+    { }
     bool atEnd() const { return m_pos >= m_text.size(); }
     int number()
     {

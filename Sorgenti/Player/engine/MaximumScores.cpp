@@ -39,9 +39,9 @@ Bounds runBounds(const Questionnaire &questionnaire, const RunState &run, int sc
         if (q == 0)
             continue;
         const QuestionRecord &question = questionnaire.Questions[q];
-        const Bounds result = extremes({question.ResultPoints(0, scale),
-                                        question.ResultPoints(1, scale),
-                                        question.ResultPoints(2, scale)});
+        const Bounds result
+            = extremes({question.ResultPoints(0, scale), question.ResultPoints(1, scale),
+                        question.ResultPoints(2, scale)});
         total.max += result.max;
         total.min += result.min;
 

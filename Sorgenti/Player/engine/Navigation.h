@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 // The one step by which a running test moves from the question on the screen to another run
 // position or to its end. timeoutStatus is a TimeoutStatus (0 the respondent moved, 1 the

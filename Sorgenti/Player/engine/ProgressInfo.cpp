@@ -1,8 +1,8 @@
 #include "ProgressInfo.h"
 
 #include "core/StatusBar.h"
-#include "engine/InformationWindow.h"
-#include "engine/StatusTools.h"
+#include "engine/services/InformationWindow.h"
+#include "engine/services/StatusTools.h"
 
 ProgressValues CurrentProgressValues(const Questionnaire &questionnaire, const RunState &run,
                                      int position)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/ProgressText.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 // The progress information of the question at a run position: the chosen progress items and the
 // question's points, as one line in the status band or in the information window, as the

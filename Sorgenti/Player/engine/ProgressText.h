@@ -28,7 +28,8 @@ QString formatHintsLeft(int maxHints);
 // numbers. A value that rounds to zero is written as zero, without a sign.
 QString formatPoints(double points, int decimals);
 
-struct ProgressValues {
+struct ProgressValues
+{
     int position = 0;
     int runQuestionCount = 0;
     double partialScore = 0;

@@ -1,6 +1,6 @@
 #include "QuestionHeader.h"
 
-#include "engine/QuestionHeaderView.h"
+#include "engine/services/QuestionHeaderView.h"
 
 namespace {
 

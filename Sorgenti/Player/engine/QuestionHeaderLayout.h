@@ -7,13 +7,15 @@
 // The geometry of the question header in twips, computed without the window: the section strip,
 // the object strip, their engraved lines and the object buttons.
 
-struct HeaderObject {
+struct HeaderObject
+{
     int number = 0; // index in the question's object list
     int kind = 0; // object kind, 0 to 8 have an icon
     QString caption;
 };
 
-struct HeaderButton {
+struct HeaderButton
+{
     int left = 0;
     int top = 0;
     QString caption; // also the tool tip
@@ -21,7 +23,8 @@ struct HeaderButton {
     QString tag; // object number and kind, three digits each
 };
 
-struct HeaderGeometry {
+struct HeaderGeometry
+{
     static constexpr int StripTop = 30;
     static constexpr int StripGap = 30;
     static constexpr int ButtonLeft = 300;
@@ -43,7 +46,8 @@ QList<HeaderButton> layoutObjectButtons(const QList<HeaderObject> &objects, int 
 int objectStripTop(bool sectionStripVisible, int sectionStripTop, int sectionStripHeight);
 
 // One line of a drawing in twips, grey or white.
-struct HeaderLine {
+struct HeaderLine
+{
     QPoint from;
     QPoint to;
     bool white = false;

@@ -2,13 +2,13 @@
 
 #include "Platform/Units.h"
 #include "engine/AnswerStrings.h"
-#include "engine/EngineDialogs.h"
-#include "engine/QuestionWindow.h"
-#include "engine/TextBlocks.h"
 #include "engine/TextNumber.h"
+#include "engine/services/EngineDialogs.h"
+#include "engine/services/QuestionWindow.h"
+#include "engine/services/TextBlocks.h"
 
-void RestoreAnswer(const Questionnaire &questionnaire, const RunState &run,
-                   QuestionWindow &window, int position)
+void RestoreAnswer(const Questionnaire &questionnaire, const RunState &run, QuestionWindow &window,
+                   int position)
 {
     const int q = run.questionAt(position);
     const QuestionState *state = run.questionState(q);

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "core/Questionnaire.h"
-#include "engine/EngineServices.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 #include <QPoint>
 
 // Puts the answer stored for the question at a run position back into the freshly built
 // controls of the question window, through the window's own toggles. Nothing happens while the
 // stored answer is empty.
-void RestoreAnswer(const Questionnaire &questionnaire, const RunState &run,
-                   QuestionWindow &window, int position);
+void RestoreAnswer(const Questionnaire &questionnaire, const RunState &run, QuestionWindow &window,
+                   int position);
 
 // Writes the true and false captions into the mark boxes of a statement row (which: 0 the true
 // box only, 1 the false box only, any other value both) and gives them their tool tips.

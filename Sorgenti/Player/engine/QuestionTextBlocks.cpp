@@ -1,13 +1,12 @@
 #include "QuestionTextBlocks.h"
 
 #include "core/Questionnaire.h"
-#include "core/TextBlocks.h"
+#include "core/TextBlockFiles.h"
 #include "core/TextControlHelpers.h"
 
 QuestionTextBlocks::QuestionTextBlocks(const Questionnaire &questionnaire)
     : m_questionnaire(questionnaire)
-{
-}
+{ }
 
 QString QuestionTextBlocks::answerBlockPlainText(int questionIndex, int block)
 {

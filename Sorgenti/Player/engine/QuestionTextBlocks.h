@@ -1,12 +1,13 @@
 #pragma once
 
-#include "engine/TextBlocks.h"
+#include "engine/services/TextBlocks.h"
 
 struct Questionnaire;
 
 // The engine's text reader on the question text files: blocks are read through the question
 // window's hidden text control, visible text is tested through the main window's.
-class QuestionTextBlocks final : public TextBlocks {
+class QuestionTextBlocks final : public TextBlocks
+{
 public:
     // Reads the questions 1 to QuestionCount of questionnaire, which must outlive the reader;
     // any other index reads nothing.

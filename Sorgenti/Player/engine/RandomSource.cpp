@@ -13,8 +13,7 @@ class SystemRandomSource final : public RandomSource
 public:
     SystemRandomSource()
         : m_generator(QRandomGenerator::securelySeeded())
-    {
-    }
+    { }
     double next() override { return m_generator.generateDouble(); }
 
 private:

@@ -2,8 +2,8 @@
 
 #include "core/Files.h"
 #include "core/TextHelpers.h"
-#include "engine/ReportErrorDialog.h"
 #include "engine/ReportFiles.h"
+#include "engine/services/ReportErrorDialog.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,7 +9,8 @@
 class ReportErrorDialog;
 
 // One report file of a run.
-struct ReportOutput {
+struct ReportOutput
+{
     qint16 Kind = 0; // 0 report archive, 1 text, 2 delimited text, 3 HTML
     bool DoNotCreate = false; // the respondent chose not to create it
     QString FileName; // a whole path when the author fixed one with a folder
@@ -27,7 +28,8 @@ struct ReportOutput {
 // Outputs is a blank record standing for "no output of that kind"; 1 to n are the enabled kinds
 // in ascending kind order. The start wizard writes DoNotCreate, Folder and FileName of existing
 // elements and fills UserDataValues, one string per user-data field at the same index.
-struct ReportOutputList {
+struct ReportOutputList
+{
     QList<ReportOutput> Outputs {ReportOutput()};
     BoundedArray<QString> UserDataValues;
 };

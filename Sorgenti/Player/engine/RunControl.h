@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineServices.h"
+#include "engine/services/EngineServices.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,9 +12,11 @@ struct RunState;
 // validation message, the manual check or a section message is open, and those boxes dispatch
 // events; an expiry that arrives while an engine step runs is remembered here and carried out
 // once the outermost step has returned, exactly once. The end of a test runs once per run.
-class RunControl {
+class RunControl
+{
 public:
-    struct Expiry {
+    struct Expiry
+    {
         int timeoutStatus = 0; // 1 the question's time ran out, 2 the questionnaire's
         int position = 0; // the run position on the screen when it ran out
         // The run it belongs to, carried out with the same questionnaire and windows.
@@ -53,7 +55,8 @@ RunControl &runControl();
 
 // Marks an engine step (navigation, checking, showing a question, the end of the test) for its
 // lifetime. When the outermost step ends, a remembered expiry is carried out.
-class EngineStep {
+class EngineStep
+{
 public:
     EngineStep();
     ~EngineStep();

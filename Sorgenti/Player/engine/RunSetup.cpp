@@ -104,7 +104,7 @@ bool BuildQuestionOrder(const Questionnaire &questionnaire, RunState &run, bool 
 
     QList<int> order = questionnaire.QuestionnaireOptions.RandomOrder != 0 ? drawOrder(pool) : pool;
     order.resize(run.RunQuestionCount);
-    run.QuestionOrder = QList<int>{0} + order;
+    run.QuestionOrder = QList<int> {0} + order;
     run.Judgements = QList<PositionJudgement>(run.RunQuestionCount + 1);
 
     run.AnswerOrder = QList<QList<int>>(qMax(0, questionnaire.Questions.upper()) + 1);
@@ -118,7 +118,7 @@ bool BuildQuestionOrder(const Questionnaire &questionnaire, RunState &run, bool 
         for (int j = 1; j <= a; ++j)
             remaining.append(j);
         // A question that stands at two positions is shuffled again; the last shuffle is kept.
-        run.AnswerOrder[q] = QList<int>{0} + drawOrder(remaining);
+        run.AnswerOrder[q] = QList<int> {0} + drawOrder(remaining);
     }
     return true;
 }

@@ -40,23 +40,23 @@ struct PositionJudgement
     bool Judged = false;
     ::ResultClass ResultClass = ::ResultClass::Correct;
     QList<float> ScalePoints; // per scale, indexed like RunState::ScaleScores
-    float Gain = 0;           // what it added to QuestionState::Score
+    float Gain = 0; // what it added to QuestionState::Score
 };
 
 struct QuestionState
 {
     bool Shown = false;
     QString Comment;
-    QString Answer;        // the author's answer order
-    QString MarkerData;    // image questions: 17 characters per marker; "" otherwise
+    QString Answer; // the author's answer order
+    QString MarkerData; // image questions: 17 characters per marker; "" otherwise
     QString DisplayAnswer; // the order of the answers on the screen
     ::ResultClass ResultClass = ::ResultClass::Correct;
     QString OtherText;
-    qint32 TimeCount = 0;      // seconds, left (counting down) or elapsed (counting up)
-    qint64 StartTick = 0;      // tenths of a second
-    qint32 TimeSpent = 0;      // tenths of a second, summed over the visits
+    qint32 TimeCount = 0; // seconds, left (counting down) or elapsed (counting up)
+    qint64 StartTick = 0; // tenths of a second
+    qint32 TimeSpent = 0; // tenths of a second, summed over the visits
     QStringList AcceptedTexts; // open answers: one plain text per accepted answer, from 0
-    float Score = 0;           // points on the main scale, hint costs included
+    float Score = 0; // points on the main scale, hint costs included
 
     // Image questions: the markers exactly as collected (MarkerData keeps the report format),
     // and the screen's twips per pixel they were measured with.
@@ -77,8 +77,8 @@ struct RunState
 
     int RunQuestionCount = 0;
     int CurrentPosition = 0;
-    std::array<int, 3> ResultCounts{}; // judgements per ResultClass
-    QList<float> ScaleScores;          // per scale, index 0 the main score
+    std::array<int, 3> ResultCounts {}; // judgements per ResultClass
+    QList<float> ScaleScores; // per scale, index 0 the main score
     qint32 QuestionnaireTimeCount = 0; // seconds
     QDateTime RunStart;
     QDateTime RunEnd;
@@ -87,9 +87,9 @@ struct RunState
     // Hints the respondent may still request in this run: -1 unlimited, 0 none left. Kept apart
     // from the questionnaire's own setting so that every begin starts from that setting.
     int RemainingHints = 0;
-    std::array<bool, 6> TypeInstructionShown{}; // index: question type - 1
-    QList<bool> SectionIntroShown;              // indexed like the questionnaire's Sections
-    QStringList EvaluationTexts;                // one per scale
+    std::array<bool, 6> TypeInstructionShown {}; // index: question type - 1
+    QList<bool> SectionIntroShown; // indexed like the questionnaire's Sections
+    QStringList EvaluationTexts; // one per scale
     // Indexed by run position, 1 to RunQuestionCount.
     QList<PositionJudgement> Judgements;
 

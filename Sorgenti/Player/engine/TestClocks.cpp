@@ -7,8 +7,8 @@
 #include "engine/EngineClock.h"
 #include "engine/Navigation.h"
 #include "engine/RunControl.h"
-#include "engine/StatusTools.h"
-#include "engine/TestTimers.h"
+#include "engine/services/StatusTools.h"
+#include "engine/services/TestTimers.h"
 
 #include "Platform/Pointer.h"
 

@@ -2,8 +2,8 @@
 
 #include "core/Questionnaire.h"
 #include "engine/ClockModel.h"
-#include "engine/EngineServices.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
 
 // The questionnaire clock (which = -1) and the clock of the question at a run position.
 

@@ -35,15 +35,15 @@ TestToolbarFacts TestToolbarFactsOf(const Questionnaire &questionnaire, const Ru
 
 TestEndAction GetTestEndAction(int position)
 {
-    return GetTestEndAction(
-        TestToolbarFactsOf(AppQuestionnaire().data(), AppRunState(), HideLogo), position);
+    return GetTestEndAction(TestToolbarFactsOf(AppQuestionnaire().data(), AppRunState(), HideLogo),
+                            position);
 }
 
 void UpdateTestToolbar(int position)
 {
     if (MainWindowSurface *window = MainWindow()) {
-        UpdateTestToolbar(
-            *window, TestToolbarFactsOf(AppQuestionnaire().data(), AppRunState(), HideLogo),
-            position);
+        UpdateTestToolbar(*window,
+                          TestToolbarFactsOf(AppQuestionnaire().data(), AppRunState(), HideLogo),
+                          position);
     }
 }

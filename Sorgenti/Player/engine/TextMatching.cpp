@@ -78,7 +78,7 @@ QList<PatternToken> compilePattern(const QString &pattern)
 bool isNumericComparison(const QuestionRecord &question)
 {
     return question.InputLimits[2] != 0 && question.QuestionType == QuestionType::OpenAnswer
-           && question.InputKind == 1 && question.ValidateInput != 0;
+        && question.InputKind == 1 && question.ValidateInput != 0;
 }
 
 QString trimmedOfBlanks(const QString &text)
@@ -135,8 +135,8 @@ bool MatchTextAnswer(const QuestionRecord &question, const QString &text, const 
         return WildcardMatch(typed, model);
     if (isNumericComparison(question)) {
         // Trimming would take the point off ".5"; the numbers are read from the texts as typed.
-        const double difference = std::fabs(textNumber(trimmedOfBlanks(text))
-                                            - textNumber(trimmedOfBlanks(accepted)));
+        const double difference
+            = std::fabs(textNumber(trimmedOfBlanks(text)) - textNumber(trimmedOfBlanks(accepted)));
         return difference <= double(question.InputLimits[2]);
     }
     return typed == model;

@@ -47,7 +47,6 @@ QFrame *horizontalLine(QWidget *parent, QPalette::ColorRole role)
     return line;
 }
 
-
 } // namespace
 
 QuoriloFrm::QuoriloFrm(QWidget *parent)
@@ -99,7 +98,7 @@ QAction *QuoriloFrm::addItem(QMenu *menu, const char16_t *name, const char16_t *
     QAction *item = menu->addAction(QString::fromUtf16(caption));
     item->setObjectName(QString::fromUtf16(name));
     // Menu items that have a tool show its picture.
-    static const QHash<QString, QString> pictures{
+    static const QHash<QString, QString> pictures {
         {QStringLiteral("mnuF_Open"), QStringLiteral("document-open")},
         {QStringLiteral("mnuF_Save"), QStringLiteral("document-save")},
         {QStringLiteral("mnuF_SaveAs"), QStringLiteral("document-save-as")},
@@ -131,7 +130,8 @@ void QuoriloFrm::buildMenus()
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
     command(addItem(file, u"mnuF_Open", u"&Apri..."), 1, true);
-    addItem(file, u"mnuF_Save", u"&Salva", QKeySequence(Qt::SHIFT | Qt::Key_F12))->setEnabled(false);
+    addItem(file, u"mnuF_Save", u"&Salva", QKeySequence(Qt::SHIFT | Qt::Key_F12))
+        ->setEnabled(false);
     addItem(file, u"mnuF_SaveAs", u"Sa&lva con nome...", QKeySequence(Qt::Key_F12))
         ->setEnabled(false);
     command(addItem(file, u"mnuF_Close", u"&Chiudi"), 19);
@@ -161,8 +161,8 @@ void QuoriloFrm::buildMenus()
     connect(addItem(help, u"mnuH_Search", u"&Cerca..."), &QAction::triggered, this,
             [] { ShowHelpContents(); });
     help->addSeparator();
-    connect(addItem(help, u"mnuH_QuoriloonWeb", u"Quorilo sul &Web..."), &QAction::triggered,
-            this, [this] {
+    connect(addItem(help, u"mnuH_QuoriloonWeb", u"Quorilo sul &Web..."), &QAction::triggered, this,
+            [this] {
                 showWebMessage(ApplicationTitle()
                                + QStringLiteral(" ora caricherà il tuo browser per connettersi "
                                                 "ad Internet.\nNel sito di ")
@@ -217,7 +217,7 @@ void QuoriloFrm::buildStatusArea()
     auto *box = new QVBoxLayout(holder);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    box->addWidget(horizontalLine(holder, QPalette::Mid));   // Line3(0)
+    box->addWidget(horizontalLine(holder, QPalette::Mid)); // Line3(0)
     box->addWidget(horizontalLine(holder, QPalette::Light)); // Line3(1)
     m_statusWidget = new CommandBarWidget(m_activeBar22, holder);
     m_statusWidget->setObjectName(QStringLiteral("ActiveBar22"));
@@ -235,7 +235,7 @@ void QuoriloFrm::buildStatusArea()
         LabelExt1[i]->setObjectName(QStringLiteral("LabelExt1(%1)").arg(i));
         LabelExt1[i]->hide();
     }
-    const std::array<const char16_t *, 2> clockTools{u"QuestionnaireTime", u"QuestionTime"};
+    const std::array<const char16_t *, 2> clockTools {u"QuestionnaireTime", u"QuestionTime"};
     for (int i = 0; i < 2; ++i) {
         connect(LabelExt1[i], &ClockLabel::resized, this, [this, i, clockTools](int width) {
             CommandBand *band = m_activeBar22->band(QStringLiteral("barStatus"));

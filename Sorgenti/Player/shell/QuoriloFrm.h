@@ -68,8 +68,8 @@ public:
     QColor endColour(int bar) const override;
     void repaint() override;
 
-    std::array<CaptionProgressBar *, 2> ProgressBar1{};
-    std::array<ClockLabel *, 2> LabelExt1{};
+    std::array<CaptionProgressBar *, 2> ProgressBar1 {};
+    std::array<ClockLabel *, 2> LabelExt1 {};
     AnimatedPicture *AniGIF1 = nullptr;
     // The hidden scratch control for rich-text conversion and measuring, made when first asked
     // for (a start does not need it).

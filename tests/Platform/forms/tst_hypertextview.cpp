@@ -5,7 +5,8 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-class TestHyperTextView : public QObject {
+class TestHyperTextView : public QObject
+{
     Q_OBJECT
 
 private:

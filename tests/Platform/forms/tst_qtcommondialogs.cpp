@@ -17,10 +17,12 @@ class TestQtCommonDialogs : public QObject
 private slots:
     void nameFilters()
     {
-        const QStringList filters = QtNameFilters(
-            ParseFileFilter(QStringLiteral("Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*|Immagini|*.bmp;*.GIF")));
-        QCOMPARE(filters, (QStringList{QStringLiteral("Questionari (*.qrl *.QRL)"), QStringLiteral("Tutti i files (*)"),
-                                       QStringLiteral("Immagini (*.bmp *.BMP *.GIF)")}));
+        const QStringList filters = QtNameFilters(ParseFileFilter(QStringLiteral(
+            "Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*|Immagini|*.bmp;*.GIF")));
+        QCOMPARE(filters,
+                 (QStringList {QStringLiteral("Questionari (*.qrl *.QRL)"),
+                               QStringLiteral("Tutti i files (*)"),
+                               QStringLiteral("Immagini (*.bmp *.BMP *.GIF)")}));
     }
 
     void openDialogAnswersTheChosenFile()
@@ -33,7 +35,8 @@ private slots:
         FileDialogRequest request;
         request.title = QStringLiteral("Apri");
         request.initialFolder = dir.path();
-        request.filters = ParseFileFilter(QStringLiteral("Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*"));
+        request.filters
+            = ParseFileFilter(QStringLiteral("Questionari (*.qrl)|*.qrl|Tutti i files (*.*)|*.*"));
         request.filterIndex = 2;
         request.fileName = QStringLiteral("STORIA.QRL");
         request.flags = FileDialogFlag::FileMustExist;
@@ -52,7 +55,7 @@ private slots:
         QCOMPARE(shownTitle, QStringLiteral("Apri"));
         QCOMPARE(shownFilter, QStringLiteral("Tutti i files (*)"));
         QVERIFY(answer.accepted);
-        QCOMPARE(answer.files, QStringList{dir.filePath(QStringLiteral("STORIA.QRL"))});
+        QCOMPARE(answer.files, QStringList {dir.filePath(QStringLiteral("STORIA.QRL"))});
         QCOMPARE(answer.filterIndex, 2);
     }
 
@@ -63,7 +66,8 @@ private slots:
                 qobject_cast<QDialog *>(dialog)->reject();
         });
         QtCommonDialogs dialogs;
-        QCOMPARE(dialogs.browseForFolder(nullptr, QStringLiteral("Cartella"), QStringLiteral("/nessuna/cartella")),
+        QCOMPARE(dialogs.browseForFolder(nullptr, QStringLiteral("Cartella"),
+                                         QStringLiteral("/nessuna/cartella")),
                  std::nullopt);
     }
 

@@ -27,9 +27,9 @@ QPoint pointOf(RichTextControl &control, int position)
                   int(y * s) - control.verticalScrollBar()->value());
 }
 
-const QString Question =
-    u"{\\rtf1 Completa: la {\\field{\\*\\fldinst QFIELD CLZ__01__}{\\fldrslt __01__}} e "
-    "il {\\field{\\*\\fldinst QFIELD WWW}{\\fldrslt www.quorilo.example}} fine.\\par }"_qs;
+const QString Question
+    = u"{\\rtf1 Completa: la {\\field{\\*\\fldinst QFIELD CLZ__01__}{\\fldrslt __01__}} e "
+      "il {\\field{\\*\\fldinst QFIELD WWW}{\\fldrslt www.quorilo.example}} fine.\\par }"_qs;
 
 } // namespace
 
@@ -108,7 +108,7 @@ private slots:
         QTest::keyClick(&control, Qt::Key_Return);
         QTest::sendKeyEvent(QTest::Press, &control, Qt::Key_Egrave, u"è"_qs, Qt::NoModifier);
         QTest::keyClick(&control, Qt::Key_Left); // not a character: not reported
-        QCOMPARE(codes, (QList<int>{8, 13, 0xE8}));
+        QCOMPARE(codes, (QList<int> {8, 13, 0xE8}));
     }
 
     void readOnlyIgnoresTyping()

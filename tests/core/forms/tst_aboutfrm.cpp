@@ -14,7 +14,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestAboutFrm : public QObject {
+class TestAboutFrm : public QObject
+{
     Q_OBJECT
 
     static void openQuestionnaire(const QString &title, const QString &info)

@@ -7,7 +7,8 @@
 #include <QTabWidget>
 #include <QTest>
 
-class TestProtectionFrm : public QObject {
+class TestProtectionFrm : public QObject
+{
     Q_OBJECT
 
 private slots:

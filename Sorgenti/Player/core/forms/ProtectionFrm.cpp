@@ -211,7 +211,8 @@ void ProtectionFrm::Command1_Click()
 
 namespace {
 
-class QtProtectionPages final : public ProtectionPages {
+class QtProtectionPages final : public ProtectionPages
+{
 public:
     bool show(const ProtectionPageRequest &request, const ProtectionOkHandler &onOk) override
     {

@@ -15,14 +15,14 @@ class QTabWidget;
 // and "&Data / Ora") or the window of a protected command (Protection2Frm, its first two pages
 // with the command's texts). The caller shows exactly one page; what "&Ok" means is decided by
 // the access rules through the handler.
-class ProtectionFrm : public QDialog {
+class ProtectionFrm : public QDialog
+{
     Q_OBJECT
 
 public:
     explicit ProtectionFrm(QWidget *parent = nullptr)
         : ProtectionFrm(ProtectionWindow::Questionnaire, parent)
-    {
-    }
+    { }
     ~ProtectionFrm() override;
 
     // Makes page the only visible page and the active one; count is shown on the accesses page.
@@ -54,14 +54,14 @@ private:
     bool m_continue = false;
 };
 
-class Protection2Frm : public ProtectionFrm {
+class Protection2Frm : public ProtectionFrm
+{
     Q_OBJECT
 
 public:
     explicit Protection2Frm(QWidget *parent = nullptr)
         : ProtectionFrm(ProtectionWindow::Command, parent)
-    {
-    }
+    { }
 };
 
 // Installs the real access windows for the rules of the core (the program does this at start).

@@ -32,11 +32,16 @@ QImage flatten(const QImage &drawn)
                 out.setPixel(x, y, qRgba(0, 0, 0, 0));
                 continue;
             }
-            auto mix = [a](int fg, int bg) { return (fg * a + bg * (255 - a)) / 255; };
+            auto mix = [a](int fg, int bg) {
+                return (fg * a + bg * (255 - a)) / 255;
+            };
             // Quantise lightly so the frames share a small palette.
-            auto q = [](int v) { return qMin(255, (v + 4) / 8 * 8); };
-            out.setPixel(x, y, qRgb(q(mix(qRed(c), kMatte.red())), q(mix(qGreen(c), kMatte.green())),
-                                    q(mix(qBlue(c), kMatte.blue()))));
+            auto q = [](int v) {
+                return qMin(255, (v + 4) / 8 * 8);
+            };
+            out.setPixel(x, y,
+                         qRgb(q(mix(qRed(c), kMatte.red())), q(mix(qGreen(c), kMatte.green())),
+                              q(mix(qBlue(c), kMatte.blue()))));
         }
     }
     return out;

@@ -2,7 +2,8 @@
 
 // The question window's two one-second timers: 0 drives the questionnaire clock, 1 the clock of
 // the question on the screen. Their ticks call TickTestTimer.
-class TestTimers {
+class TestTimers
+{
 public:
     virtual ~TestTimers();
 
@@ -12,7 +13,8 @@ public:
 
 // Timers that only remember whether they run: what the engine uses while no question window
 // has installed its own, and what tests drive by hand.
-class TestTimersModel final : public TestTimers {
+class TestTimersModel final : public TestTimers
+{
 public:
     void setTimerEnabled(int clock, bool enabled) override;
     bool timerEnabled(int clock) const override;

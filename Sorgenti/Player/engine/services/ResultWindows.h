@@ -5,7 +5,8 @@
 
 // One tab of the evaluation window: its caption (kept as the window has it when empty) and its
 // data, six characters per range found: the scale and the range number, three digits each.
-struct EvaluationTab {
+struct EvaluationTab
+{
     QString caption;
     QString data;
 
@@ -13,7 +14,8 @@ struct EvaluationTab {
 };
 
 // The windows of the results that the end of a test opens, in the order it opens them.
-class ResultWindows {
+class ResultWindows
+{
 public:
     virtual ~ResultWindows();
 

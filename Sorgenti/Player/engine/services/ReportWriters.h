@@ -4,7 +4,8 @@
 
 // The report writers. Each writes its report of the test that just ended and answers the file
 // name it used, or an empty name when it failed (it has told the respondent already).
-class ReportWriters {
+class ReportWriters
+{
 public:
     virtual ~ReportWriters();
 

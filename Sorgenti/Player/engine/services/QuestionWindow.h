@@ -10,14 +10,14 @@
 // order, from 0; only the lists of the question's own type are filled.
 struct AnswerSnapshot
 {
-    QList<bool> ChoiceMarks;       // multiple choice: box i is marked
-    QString OpenText;              // open answer: the plain text of the answer box
-    QList<bool> TrueMarks;         // true/false: the true box of statement i is marked
-    QList<bool> FalseMarks;        // true/false: the false box of statement i is marked
-    QList<int> ListChoices;        // matching: the entry chosen in item i's list (0 the empty one)
-    QStringList ClozeFields;       // cloze: the text of each text field of the question text
+    QList<bool> ChoiceMarks; // multiple choice: box i is marked
+    QString OpenText; // open answer: the plain text of the answer box
+    QList<bool> TrueMarks; // true/false: the true box of statement i is marked
+    QList<bool> FalseMarks; // true/false: the false box of statement i is marked
+    QList<int> ListChoices; // matching: the entry chosen in item i's list (0 the empty one)
+    QStringList ClozeFields; // cloze: the text of each text field of the question text
     QList<MarkerPosition> Markers; // image areas: every marker, placed or not
-    double TwipsPerPixelX = 15;    // the screen's, for the markers' centres
+    double TwipsPerPixelX = 15; // the screen's, for the markers' centres
     double TwipsPerPixelY = 15;
 
     bool operator==(const AnswerSnapshot &) const = default;

@@ -3,7 +3,8 @@
 #include <QString>
 
 // Mailing a report file.
-class ReportMail {
+class ReportMail
+{
 public:
     virtual ~ReportMail();
 

@@ -8,7 +8,8 @@
 // drawing surface, whose lines stay across repaints, the two strips (0 the section strip, 1 the
 // object strip) and the object buttons (button 0 always exists; further ones are created on
 // demand as copies of it).
-class QuestionHeaderView {
+class QuestionHeaderView
+{
 public:
     virtual ~QuestionHeaderView();
 

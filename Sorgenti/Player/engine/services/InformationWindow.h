@@ -8,7 +8,8 @@
 
 // The floating information window as the progress information writes it: tab 0 a grid of
 // progress items, tab 1 the points of the question on the screen.
-class InformationWindow {
+class InformationWindow
+{
 public:
     virtual ~InformationWindow();
 

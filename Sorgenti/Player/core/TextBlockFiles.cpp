@@ -1,4 +1,4 @@
-#include "TextBlocks.h"
+#include "TextBlockFiles.h"
 
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"

@@ -2,7 +2,8 @@
 
 // The question window as the navigation step and the end of the test drive it (its answer
 // controls are reached through QuestionWindow).
-class QuestionDisplay {
+class QuestionDisplay
+{
 public:
     virtual ~QuestionDisplay();
 

@@ -1,6 +1,4 @@
-#include "TestTimers.h"
-
-TestTimers::~TestTimers() = default;
+#include "engine/services/TestTimers.h"
 
 void TestTimersModel::setTimerEnabled(int clock, bool enabled)
 {

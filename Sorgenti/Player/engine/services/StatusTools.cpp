@@ -1,6 +1,4 @@
-#include "StatusTools.h"
-
-StatusTools::~StatusTools() = default;
+#include "engine/services/StatusTools.h"
 
 void StatusToolsModel::setClockCaption(int label, const QString &caption)
 {

@@ -6,7 +6,8 @@
 // The tools of the main window's status band that the engine shows and hides, and the two clock
 // labels they host (0 the questionnaire clock in "QuestionnaireTime", 1 the question clock in
 // "QuestionTime"). The progress bars are written through the status band object (AppStatusBar).
-class StatusTools {
+class StatusTools
+{
 public:
     virtual ~StatusTools();
 
@@ -27,7 +28,8 @@ public:
 
 // The band in memory: what the engine writes while no main window has installed its own, and
 // what tests read back.
-class StatusToolsModel final : public StatusTools {
+class StatusToolsModel final : public StatusTools
+{
 public:
     void setToolVisible(const QString &tool, bool visible) override { m_visible[tool] = visible; }
     bool toolVisible(const QString &tool) const override { return m_visible.value(tool, false); }

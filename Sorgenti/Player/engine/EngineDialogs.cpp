@@ -1,3 +1,0 @@
-#include "EngineDialogs.h"
-
-EngineDialogs::~EngineDialogs() = default;

@@ -1,7 +1,0 @@
-#include "EngineServices.h"
-
-EngineServices &AppEngineServices()
-{
-    static EngineServices services;
-    return services;
-}

@@ -1,3 +1,0 @@
-#include "InformationWindow.h"
-
-InformationWindow::~InformationWindow() = default;

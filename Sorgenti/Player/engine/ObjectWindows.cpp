@@ -1,3 +1,0 @@
-#include "ObjectWindows.h"
-
-ObjectWindows::~ObjectWindows() = default;

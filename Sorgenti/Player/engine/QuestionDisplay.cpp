@@ -1,3 +1,0 @@
-#include "QuestionDisplay.h"
-
-QuestionDisplay::~QuestionDisplay() = default;

@@ -1,3 +1,0 @@
-#include "QuestionHeaderView.h"
-
-QuestionHeaderView::~QuestionHeaderView() = default;

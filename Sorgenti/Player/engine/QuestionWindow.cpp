@@ -1,3 +1,0 @@
-#include "QuestionWindow.h"
-
-QuestionWindow::~QuestionWindow() = default;

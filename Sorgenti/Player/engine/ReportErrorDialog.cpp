@@ -1,3 +1,0 @@
-#include "ReportErrorDialog.h"
-
-ReportErrorDialog::~ReportErrorDialog() = default;

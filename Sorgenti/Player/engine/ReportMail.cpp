@@ -1,3 +1,0 @@
-#include "ReportMail.h"
-
-ReportMail::~ReportMail() = default;

@@ -1,3 +1,0 @@
-#include "ReportWriters.h"
-
-ReportWriters::~ReportWriters() = default;

@@ -1,3 +1,0 @@
-#include "ResultWindows.h"
-
-ResultWindows::~ResultWindows() = default;

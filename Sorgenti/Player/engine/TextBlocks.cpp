@@ -1,3 +1,0 @@
-#include "TextBlocks.h"
-
-TextBlocks::~TextBlocks() = default;

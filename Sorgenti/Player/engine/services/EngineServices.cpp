@@ -1,0 +1,36 @@
+#include "engine/services/EngineServices.h"
+
+#include "engine/services/EngineDialogs.h"
+#include "engine/services/InformationWindow.h"
+#include "engine/services/ObjectWindows.h"
+#include "engine/services/QuestionDisplay.h"
+#include "engine/services/QuestionHeaderView.h"
+#include "engine/services/QuestionWindow.h"
+#include "engine/services/ReportErrorDialog.h"
+#include "engine/services/ReportMail.h"
+#include "engine/services/ReportWriters.h"
+#include "engine/services/ResultWindows.h"
+#include "engine/services/StatusTools.h"
+#include "engine/services/TestTimers.h"
+#include "engine/services/TextBlocks.h"
+
+// The interfaces' destructors, defined once so each interface has one home for its vtable.
+EngineDialogs::~EngineDialogs() = default;
+InformationWindow::~InformationWindow() = default;
+ObjectWindows::~ObjectWindows() = default;
+QuestionDisplay::~QuestionDisplay() = default;
+QuestionHeaderView::~QuestionHeaderView() = default;
+QuestionWindow::~QuestionWindow() = default;
+ReportErrorDialog::~ReportErrorDialog() = default;
+ReportMail::~ReportMail() = default;
+ReportWriters::~ReportWriters() = default;
+ResultWindows::~ResultWindows() = default;
+StatusTools::~StatusTools() = default;
+TestTimers::~TestTimers() = default;
+TextBlocks::~TextBlocks() = default;
+
+EngineServices &AppEngineServices()
+{
+    static EngineServices services;
+    return services;
+}
