@@ -2,6 +2,7 @@
 
 #include "QuoriloFrm.h"
 
+#include "core/CommandIds.h"
 #include "core/HelpContents.h"
 #include "core/forms/AboutFrm.h"
 
@@ -10,14 +11,14 @@ void ExecuteCommand(int CommandId, const QString &Param1, bool Param2)
     Q_UNUSED(Param1);
     Q_UNUSED(Param2);
     switch (CommandId) {
-    case 5: // help contents
+    case HelpContentsCommand:
         ShowHelpContents();
         break;
-    case 6: // exit the program
+    case ExitCommand:
         if (QuoriloFrm *window = QuoriloFrm::instance())
             window->close();
         break;
-    case 21: // about box
+    case AboutCommand:
         ShowAbout(QuoriloFrm::instance());
         break;
     default:
