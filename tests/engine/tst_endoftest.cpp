@@ -62,6 +62,7 @@ struct EndFixture
     FakeDialogs dialogs;
     FakeTextBlocks texts;
     TestTimersModel timers;
+    RunControl control; // fresh for each run, as the program's is at a run's start
     EngineServices services;
 
     explicit EndFixture(int positions = 2)
@@ -90,7 +91,7 @@ struct EndFixture
         services.dialogs = &dialogs;
         services.texts = &texts;
         services.timers = &timers;
-        runControl().beginRun();
+        services.control = &control;
     }
     void enable(int kind, const QString &folder, const QString &name)
     {

@@ -30,6 +30,7 @@ struct NavFixture
     FakeHeaderView header;
     TestTimersModel timers;
     StatusToolsModel tools;
+    RunControl control; // fresh for each run, as the program's is at a run's start
     EngineServices services;
     EngineClockScope clock;
 
@@ -60,11 +61,11 @@ struct NavFixture
         services.texts = &texts;
         services.header = &header;
         services.timers = &timers;
+        services.control = &control;
         services.statusTools = &tools;
         display.onShow = [this](int position) {
             run.stateAt(position)->Shown = true;
         };
-        runControl().beginRun();
         run.stateAt(1)->Shown = true;
     }
     void go(int target, int timeoutStatus = 0, bool forceEnd = false)

@@ -32,6 +32,7 @@ struct ClockFixture
     TestTimersModel timers;
     StatusToolsModel tools;
     FakeQuestionDisplay display {log};
+    RunControl control; // fresh for each run, as the program's is at a run's start
     EngineServices services;
 
     ClockFixture()
@@ -45,9 +46,9 @@ struct ClockFixture
         run.ScaleScores = {0};
         run.CurrentPosition = 1;
         services.timers = &timers;
+        services.control = &control;
         services.statusTools = &tools;
         services.display = &display;
-        runControl().beginRun();
     }
     TimerSettings &questionTimer(int q = 1) { return qn.Questions[q].Timer; }
 };
@@ -203,20 +204,20 @@ private slots:
         f.questionTimer() = {0, 1, {}, 0, 0, 1, 0, 1, 0, 0};
         f.run.QuestionStates[1].TimeCount = 1;
         {
-            EngineStep step; // a feedback box of an engine step is open
+            EngineStep step(f.control); // a feedback box of an engine step is open
             TickTestTimer(f.qn, f.run, f.services, 1);
             QVERIFY(f.log.isEmpty());
-            QVERIFY(runControl().hasPendingExpiry());
+            QVERIFY(f.control.hasPendingExpiry());
         }
         QCOMPARE(f.log, QStringList {QStringLiteral("show 2")});
-        QVERIFY(!runControl().hasPendingExpiry());
+        QVERIFY(!f.control.hasPendingExpiry());
     }
 
     void navigationInsideAStepIsRefused()
     {
         ClockFixture f;
         {
-            EngineStep step;
+            EngineStep step(f.control);
             NavigateToQuestion(f.qn, f.run, f.services, 2, 0, false);
         }
         QVERIFY(f.log.isEmpty());
@@ -229,7 +230,7 @@ private slots:
         f.questionTimer() = {0, 1, {}, 0, 0, 1, 0, 1, 0, 0};
         f.run.QuestionStates[1].TimeCount = 1;
         {
-            EngineStep step;
+            EngineStep step(f.control);
             TickTestTimer(f.qn, f.run, f.services, 1);
             f.run.CurrentPosition = 2; // the step moved on meanwhile
         }
@@ -241,7 +242,7 @@ private slots:
         ClockFixture f;
         f.qn.QuestionnaireTimer = {1, 5, {}, 0, 0, 1, 0, 1, 0, 0};
         f.run.QuestionnaireTimeCount = 1;
-        QVERIFY(runControl().beginEnd());
+        QVERIFY(f.control.beginEnd());
         f.timers.setTimerEnabled(0, true);
         TickTestTimer(f.qn, f.run, f.services, -1);
         QCOMPARE(f.run.QuestionnaireTimeCount, 1);

@@ -60,6 +60,7 @@ struct Run
     FakeHeaderView header;
     TestTimersModel timers;
     StatusToolsModel tools;
+    RunControl control; // fresh for each run, as the program's is at a run's start
     EngineServices services;
     HookedMessageService *messages = nullptr;
     std::unique_ptr<MessageService> previousMessages;
@@ -91,6 +92,7 @@ struct Run
         services.objects = &objects;
         services.header = &header;
         services.timers = &timers;
+        services.control = &control;
         services.statusTools = &tools;
         auto service = std::make_unique<HookedMessageService>();
         messages = service.get();
@@ -232,7 +234,7 @@ private slots:
         QCOMPARE(r.run.ResultCounts, (std::array<int, 3> {2, 0, 0}));
         // The end is capped at the 4-second limit.
         QCOMPARE(r.run.RunStart.secsTo(r.run.RunEnd), 4);
-        QVERIFY(runControl().ended());
+        QVERIFY(r.control.ended());
 
         // A tick still queued changes nothing.
         TickTestTimer(r.qn, r.run, r.services, -1);
@@ -261,7 +263,7 @@ private slots:
         QCOMPARE(r.state(1).Answer, QStringLiteral("99"));
         QCOMPARE(r.state(1).ResultClass, ResultClass::Wrong);
         QCOMPARE(r.state(1).TimeSpent, 50);
-        QVERIFY(!runControl().hasPendingExpiry());
+        QVERIFY(!r.control.hasPendingExpiry());
     }
 
     void deferredCheckingWithNavigation()

@@ -41,16 +41,17 @@ QString EndReportPath(const Questionnaire &questionnaire, const ReportOutput &ou
 
 namespace {
 
-void fixEndTime(const Questionnaire &questionnaire, RunState &run)
+void fixEndTime(const Questionnaire &questionnaire, RunState &run, const EngineServices &services)
 {
     // The run's length comes from the monotonic clock, so a change of the system time during
     // the test neither lengthens nor shortens it.
     if (run.RunStart.isValid()) {
-        const qint64 elapsed = qMax<qint64>(
-            0, engineClock().elapsedMilliseconds() - runControl().runStartMilliseconds);
+        const qint64 elapsed = qMax<qint64>(0,
+                                            services.engineClock().elapsedMilliseconds()
+                                                - services.runControl().runStartMilliseconds);
         run.RunEnd = run.RunStart.addMSecs(elapsed);
     } else {
-        run.RunEnd = engineClock().now();
+        run.RunEnd = services.engineClock().now();
     }
     run.RunEnd = CapRunEnd(run.RunStart, run.RunEnd, QuestionnaireLimitSeconds(questionnaire));
 }
@@ -58,15 +59,15 @@ void fixEndTime(const Questionnaire &questionnaire, RunState &run)
 void checkDeferredAnswers(const Questionnaire &questionnaire, RunState &run,
                           const EngineServices &services)
 {
-    AppStatusBar().Reset();
-    AppStatusBar().Message(QStringLiteral("Verifica in corso..."));
+    services.appStatusBar().Reset();
+    services.appStatusBar().Message(QStringLiteral("Verifica in corso..."));
     for (int p = 1; p <= run.RunQuestionCount; ++p) {
         const QuestionState *state = run.stateAt(p);
         if (state && state->Shown)
             CheckAnswer(questionnaire, run, services, p, false, true);
-        AppStatusBar().FillPercent(p * 100 / run.RunQuestionCount);
+        services.appStatusBar().FillPercent(p * 100 / run.RunQuestionCount);
     }
-    AppStatusBar().Reset();
+    services.appStatusBar().Reset();
     if (services.results)
         services.results->showFinalCheck();
 }
@@ -159,9 +160,9 @@ void printAtEnd(const Questionnaire &questionnaire, const EngineServices &servic
 void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportOutputList &outputs,
                       const EngineServices &services)
 {
-    if (!runControl().beginEnd())
+    if (!services.runControl().beginEnd())
         return;
-    EngineStep step;
+    EngineStep step(services.runControl());
     // Both clocks stop first: the finish command and the closing of the question window end the
     // test without leaving the question, whose clock would otherwise run on under the windows
     // opened here.
@@ -169,7 +170,7 @@ void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportO
         services.timers->setTimerEnabled(0, false);
         services.timers->setTimerEnabled(1, false);
     }
-    fixEndTime(questionnaire, run);
+    fixEndTime(questionnaire, run, services);
 
     if (questionnaire.QuestionnaireOptions.CheckingMode == 1)
         checkDeferredAnswers(questionnaire, run, services);

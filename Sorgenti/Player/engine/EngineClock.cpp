@@ -38,8 +38,13 @@ std::unique_ptr<EngineClock> setEngineClock(std::unique_ptr<EngineClock> clock)
     return clock;
 }
 
-std::int32_t TickTenths()
+std::int32_t TickTenths(const EngineClock &clock)
 {
     // The steady clock starts with the program, so 32 bits of tenths last for years.
-    return std::int32_t(engineClock().elapsedMilliseconds() / 100);
+    return std::int32_t(clock.elapsedMilliseconds() / 100);
+}
+
+std::int32_t TickTenths()
+{
+    return TickTenths(engineClock());
 }

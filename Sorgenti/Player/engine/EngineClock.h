@@ -25,4 +25,6 @@ std::unique_ptr<EngineClock> setEngineClock(std::unique_ptr<EngineClock> clock);
 
 // Monotonic time in tenths of a second (milliseconds integer-divided by 100), the unit of the
 // question start marks and of the time spent on a question.
+std::int32_t TickTenths(const EngineClock &clock);
+// The same on the installed clock.
 std::int32_t TickTenths();

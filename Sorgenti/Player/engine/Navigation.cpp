@@ -61,7 +61,7 @@ void LeaveQuestion(const Questionnaire &questionnaire, RunState &run,
     }
     const TimerSettings &whole = questionnaire.QuestionnaireTimer;
     if (whole.Visible == 0 || whole.Limit <= 0)
-        AppStatusBar().FillPercent(0);
+        services.appStatusBar().FillPercent(0);
     if (tools)
         tools->recalcLayout();
 
@@ -69,7 +69,8 @@ void LeaveQuestion(const Questionnaire &questionnaire, RunState &run,
     if (QuestionState *state = run.stateAt(position)) {
         // The monotonic clock never goes back; a visit is never negative and never longer than
         // the question's limit.
-        qint64 visit = qMax<qint64>(0, qint64(TickTenths()) - state->StartTick);
+        qint64 visit
+            = qMax<qint64>(0, qint64(TickTenths(services.engineClock())) - state->StartTick);
         const qint64 limit = questionnaire.Questions[q].Timer.Limit;
         if (limit > 0 && visit > limit * 10)
             visit = limit * 10;
@@ -95,9 +96,9 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
 {
     // Never inside another engine step: the clocks' expiries wait for it (TickTestTimer), and
     // nothing else can move while its boxes are open.
-    if (runControl().ended() || runControl().busy() || run.RunQuestionCount < 1)
+    if (services.runControl().ended() || services.runControl().busy() || run.RunQuestionCount < 1)
         return;
-    EngineStep step;
+    EngineStep step(services.runControl());
     const int position = run.CurrentPosition;
     const int q = run.questionAt(position);
     const QuestionnaireOptions &options = questionnaire.QuestionnaireOptions;
@@ -124,7 +125,7 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
         }
         NoteQuestionChecked(questionnaire, run, position);
     }
-    if (runControl().ended())
+    if (services.runControl().ended())
         return;
 
     const bool runOver = shownCount(run) == run.RunQuestionCount && !navigationButtons;
@@ -141,9 +142,10 @@ void ShowQuestionAt(const Questionnaire &questionnaire, RunState &run,
                     const EngineServices &services, int position)
 {
     Q_UNUSED(questionnaire);
-    if (runControl().ended() || runControl().busy() || !run.isValidPosition(position))
+    if (services.runControl().ended() || services.runControl().busy()
+        || !run.isValidPosition(position))
         return;
-    EngineStep step;
+    EngineStep step(services.runControl());
     run.CurrentPosition = position;
     if (services.display)
         services.display->ShowQuestion(position);

@@ -48,7 +48,7 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
     if (options.ProgressInStatusBar != 0) {
         const QString line = progressStatusLine(items, values, showPoints, points, decimals);
         if (line.size() > 1)
-            AppStatusBar().Message(line);
+            services.appStatusBar().Message(line);
         return;
     }
 

@@ -1,5 +1,7 @@
 #include "RunControl.h"
 
+#include <QtGlobal>
+
 void RunControl::beginRun()
 {
     m_ended = false;
@@ -8,7 +10,7 @@ void RunControl::beginRun()
 
 void RunControl::rememberExpiry(const Expiry &expiry)
 {
-    if (m_pending && m_pending->timeoutStatus == 2)
+    if (m_pending && m_pending->timeoutStatus == TimeoutStatus::TestTimeUp)
         return;
     m_pending = expiry;
 }
@@ -34,18 +36,23 @@ RunControl &runControl()
     return control;
 }
 
-EngineStep::EngineStep()
+EngineStep::EngineStep(RunControl &control)
+    : m_control(control)
 {
-    ++runControl().m_depth;
+    ++m_control.m_depth;
 }
 
 EngineStep::~EngineStep()
 {
-    RunControl &control = runControl();
-    if (--control.m_depth > 0)
+    if (--m_control.m_depth > 0)
         return;
     // The step is over; a remembered expiry now runs as a step of its own, and one that arrives
     // while it runs is remembered in turn and carried out after it.
-    while (std::optional<RunControl::Expiry> expiry = control.takeExpiry())
-        CarryOutExpiry(*expiry);
+    while (std::optional<RunControl::Expiry> expiry = m_control.takeExpiry()) {
+        if (!m_control.m_handler) {
+            qWarning("An expiry was remembered with no handler to carry it out; it is dropped.");
+            continue;
+        }
+        m_control.m_handler(*expiry);
+    }
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
 
 #include <cstdint>
 #include <optional>
 
 struct Questionnaire;
-struct RunState;
 
 // What keeps the engine from re-entering itself. The clocks keep ticking while a feedback box, a
 // validation message, the manual check or a section message is open, and those boxes dispatch
@@ -17,13 +17,18 @@ class RunControl
 public:
     struct Expiry
     {
-        int timeoutStatus = 0; // 1 the question's time ran out, 2 the questionnaire's
+        TimeoutStatus timeoutStatus = TimeoutStatus::None;
         int position = 0; // the run position on the screen when it ran out
         // The run it belongs to, carried out with the same questionnaire and windows.
         const Questionnaire *questionnaire = nullptr;
         RunState *run = nullptr;
         EngineServices services;
     };
+
+    // Carries out an expiry that was remembered while a step ran; the clocks install it, since
+    // carrying one out moves the test on.
+    using ExpiryHandler = void (*)(const Expiry &expiry);
+    void setExpiryHandler(ExpiryHandler handler) { m_handler = handler; }
 
     // A new run: no expiry remembered, the end not yet run.
     void beginRun();
@@ -49,21 +54,23 @@ private:
     int m_depth = 0;
     bool m_ended = false;
     std::optional<Expiry> m_pending;
+    ExpiryHandler m_handler = nullptr;
 };
 
+// The program's run control, for callers that were given no other (EngineServices::runControl).
 RunControl &runControl();
 
 // Marks an engine step (navigation, checking, showing a question, the end of the test) for its
-// lifetime. When the outermost step ends, a remembered expiry is carried out.
+// lifetime. When the outermost step ends, a remembered expiry is carried out by the control's
+// handler.
 class EngineStep
 {
 public:
-    EngineStep();
+    explicit EngineStep(RunControl &control = runControl());
     ~EngineStep();
     EngineStep(const EngineStep &) = delete;
     EngineStep &operator=(const EngineStep &) = delete;
-};
 
-// Carries out an expiry that was remembered while a step ran: the questionnaire's ends the test;
-// a question's moves on only when that question is still the one on the screen.
-void CarryOutExpiry(const RunControl::Expiry &expiry);
+private:
+    RunControl &m_control;
+};

@@ -30,6 +30,23 @@ bool questionnaireClockShown(const Questionnaire &questionnaire)
     return QuestionnaireClockSpec(questionnaire).shown();
 }
 
+// Carries out an expiry that was remembered while a step ran: the questionnaire's ends the test;
+// a question's moves on only when that question is still the one on the screen.
+void carryOutExpiry(const RunControl::Expiry &expiry)
+{
+    if (expiry.services.runControl().ended() || !expiry.questionnaire || !expiry.run)
+        return;
+    RunState &run = *expiry.run;
+    // A question's expiry is stale once another question is on the screen.
+    if (expiry.timeoutStatus == TimeoutStatus::QuestionTimeUp
+        && expiry.position != run.CurrentPosition)
+        return;
+    NavigateToQuestion(*expiry.questionnaire, run, expiry.services, run.CurrentPosition + 1,
+                       int(expiry.timeoutStatus),
+                       expiry.timeoutStatus == TimeoutStatus::TestTimeUp);
+    setPointer(PointerShape::Normal);
+}
+
 } // namespace
 
 ClockSpec QuestionnaireClockSpec(const Questionnaire &questionnaire)
@@ -54,7 +71,7 @@ void StartTestTimer(const Questionnaire &questionnaire, RunState &run,
     ClockSpec spec;
     std::int32_t count = 0;
     if (whole) {
-        runControl().beginRun();
+        services.runControl().beginRun();
         spec = QuestionnaireClockSpec(questionnaire);
         count = run.QuestionnaireTimeCount;
     } else {
@@ -91,16 +108,16 @@ void StartTestTimer(const Questionnaire &questionnaire, RunState &run,
         const QColor start = colourFromFile(settings.BarColor1);
         const QColor end = colourFromFile(settings.BarColor2);
         if (!whole && questionnaireClockShown(questionnaire)) {
-            AppStatusBar().target().setColours(1, start, end);
-            AppStatusBar().FillPercent2(full);
+            services.appStatusBar().target().setColours(1, start, end);
+            services.appStatusBar().FillPercent2(full);
             if (tools) {
                 tools->setToolVisible(QStringLiteral("FillOcx2"), true);
                 tools->recalcLayout();
                 tools->relayoutMainWindow();
             }
         } else {
-            AppStatusBar().target().setColours(0, start, end);
-            AppStatusBar().FillPercent(full);
+            services.appStatusBar().target().setColours(0, start, end);
+            services.appStatusBar().FillPercent(full);
         }
     }
 
@@ -108,10 +125,10 @@ void StartTestTimer(const Questionnaire &questionnaire, RunState &run,
         services.timers->setTimerEnabled(index, true);
 
     if (whole) {
-        run.RunStart = engineClock().now();
-        runControl().runStartMilliseconds = engineClock().elapsedMilliseconds();
+        run.RunStart = services.engineClock().now();
+        services.runControl().runStartMilliseconds = services.engineClock().elapsedMilliseconds();
     } else {
-        state->StartTick = TickTenths();
+        state->StartTick = TickTenths(services.engineClock());
     }
 }
 
@@ -123,7 +140,7 @@ void TickTestTimer(const Questionnaire &questionnaire, RunState &run,
     // A tick that was already queued when the end began, or one for a position that is no
     // longer in the run, stops its timer and changes nothing.
     QuestionState *state = whole ? nullptr : run.stateAt(which);
-    if (runControl().ended() || (!whole && !state)) {
+    if (services.runControl().ended() || (!whole && !state)) {
         if (services.timers)
             services.timers->setTimerEnabled(index, false);
         return;
@@ -143,9 +160,9 @@ void TickTestTimer(const Questionnaire &questionnaire, RunState &run,
         break;
     case ClockDisplay::Bar:
         if (!whole && questionnaireClockShown(questionnaire))
-            AppStatusBar().FillPercent2(clockBarPercent(spec, tick.count));
+            services.appStatusBar().FillPercent2(clockBarPercent(spec, tick.count));
         else
-            AppStatusBar().FillPercent(clockBarPercent(spec, tick.count));
+            services.appStatusBar().FillPercent(clockBarPercent(spec, tick.count));
         break;
     case ClockDisplay::None:
         break;
@@ -158,24 +175,13 @@ void TickTestTimer(const Questionnaire &questionnaire, RunState &run,
         return;
     if (services.timers)
         services.timers->setTimerEnabled(index, false);
-    const int status = whole ? 2 : 1;
-    if (runControl().busy()) {
-        runControl().rememberExpiry({status, run.CurrentPosition, &questionnaire, &run, services});
+    const TimeoutStatus status = whole ? TimeoutStatus::TestTimeUp : TimeoutStatus::QuestionTimeUp;
+    RunControl &control = services.runControl();
+    if (control.busy()) {
+        control.setExpiryHandler(&carryOutExpiry);
+        control.rememberExpiry({status, run.CurrentPosition, &questionnaire, &run, services});
         return;
     }
-    NavigateToQuestion(questionnaire, run, services, run.CurrentPosition + 1, status, whole);
-    setPointer(PointerShape::Normal);
-}
-
-void CarryOutExpiry(const RunControl::Expiry &expiry)
-{
-    if (runControl().ended() || !expiry.questionnaire || !expiry.run)
-        return;
-    RunState &run = *expiry.run;
-    // A question's expiry is stale once another question is on the screen.
-    if (expiry.timeoutStatus == 1 && expiry.position != run.CurrentPosition)
-        return;
-    NavigateToQuestion(*expiry.questionnaire, run, expiry.services, run.CurrentPosition + 1,
-                       expiry.timeoutStatus, expiry.timeoutStatus == 2);
+    NavigateToQuestion(questionnaire, run, services, run.CurrentPosition + 1, int(status), whole);
     setPointer(PointerShape::Normal);
 }

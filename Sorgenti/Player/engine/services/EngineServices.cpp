@@ -1,5 +1,8 @@
 #include "engine/services/EngineServices.h"
 
+#include "core/StatusBar.h"
+#include "engine/EngineClock.h"
+#include "engine/RunControl.h"
 #include "engine/services/EngineDialogs.h"
 #include "engine/services/InformationWindow.h"
 #include "engine/services/ObjectWindows.h"
@@ -33,4 +36,19 @@ EngineServices &AppEngineServices()
 {
     static EngineServices services;
     return services;
+}
+
+RunControl &EngineServices::runControl() const
+{
+    return control ? *control : ::runControl();
+}
+
+EngineClock &EngineServices::engineClock() const
+{
+    return clock ? *clock : ::engineClock();
+}
+
+StatusBar &EngineServices::appStatusBar() const
+{
+    return statusBar ? *statusBar : AppStatusBar();
 }

@@ -13,6 +13,9 @@ class ResultWindows;
 class ReportWriters;
 class ReportMail;
 class ReportErrorDialog;
+class RunControl;
+class EngineClock;
+class StatusBar;
 
 // The windows the engine talks to while a test runs. The question window installs itself while
 // it shows a question; the shell installs the dialogs and readers. An operation whose window is
@@ -36,6 +39,16 @@ struct EngineServices
     ReportWriters *writers = nullptr;
     ReportMail *mail = nullptr;
     ReportErrorDialog *reportErrors = nullptr;
+
+    // The run's control (steps, pending expiry, the end), the clocks and the status band. A test
+    // gives fresh ones; where none is given the program's own serve.
+    RunControl *control = nullptr;
+    EngineClock *clock = nullptr;
+    StatusBar *statusBar = nullptr;
+
+    RunControl &runControl() const;
+    EngineClock &engineClock() const;
+    StatusBar &appStatusBar() const;
 };
 
 // The program's windows.
