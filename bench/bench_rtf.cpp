@@ -125,8 +125,64 @@ void BM_RtfWriter(benchmark::State &state)
         benchmark::DoNotOptimize(RtfWriter::write(doc).size());
 }
 
+// A 4-column table of `rows` rows, each cell a short formatted text, as RTF and as HTML.
+Content makeTable(int rows)
+{
+    Content c;
+    c.rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n";
+    c.html = QStringLiteral("<html><body><table border=\"1\">");
+    for (int r = 0; r < rows; ++r) {
+        c.rtf += "\\trowd\\cellx1500\\cellx3000\\cellx4500\\cellx6000\r\n";
+        c.html += QStringLiteral("<tr>");
+        for (int col = 0; col < 4; ++col) {
+            c.rtf += "\\pard\\intbl {\\b Riga " + QByteArray::number(r) + "} cella "
+                + QByteArray::number(col) + "\\cell ";
+            c.html += QStringLiteral("<td><b>Riga %1</b> cella %2</td>").arg(r).arg(col);
+        }
+        c.rtf += "\\row\r\n";
+        c.html += QStringLiteral("</tr>");
+    }
+    c.rtf += "\\pard Fine.\\par}";
+    c.html += QStringLiteral("</table><p>Fine.</p></body></html>");
+    return c;
+}
+
+void BM_RtfReaderTable(benchmark::State &state)
+{
+    const Content c = makeTable(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setUndoRedoEnabled(false);
+        QTextCursor cursor(&doc);
+        RtfReader::read(c.rtf, cursor);
+        state.counters["chars"] = doc.characterCount();
+    }
+}
+
+void BM_QtSetHtmlTable(benchmark::State &state)
+{
+    const Content c = makeTable(int(state.range(0)));
+    for (auto _ : state) {
+        QTextDocument doc;
+        doc.setHtml(c.html);
+        state.counters["chars"] = doc.characterCount();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_RtfReaderTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(10000);
+BENCHMARK(BM_QtSetHtmlTable)
+    ->Unit(benchmark::kMillisecond)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(10000);
 BENCHMARK(BM_RtfReaderIntoDocument)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_QtSetHtml)->Unit(benchmark::kMillisecond)->Repetitions(3);
 BENCHMARK(BM_RtfWriter)->Unit(benchmark::kMillisecond)->Repetitions(3);

@@ -246,6 +246,7 @@ private:
     std::vector<PictureContext> m_pictures; // one per open \pict group (normally one)
 
     QTextTable *m_table = nullptr;
+    int m_rowsUsed = 0; // rows of m_table that hold content; those after them are spare
     int m_row = 0;
     int m_column = 0;
     bool m_rowPending = false;
@@ -1011,19 +1012,24 @@ void Reader::enterTableCell()
         tf.setCellSpacing(0);
         tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
         m_table = m_cursor.insertTable(1, std::max(1, m_rowCells), tf);
+        m_rowsUsed = 1;
         m_row = 0;
         m_column = 0;
         m_rowPending = false;
         return;
     }
     if (m_rowPending) {
-        if (m_table->rows() >= MaxRows) {
+        if (m_rowsUsed >= MaxRows) {
             // Too many rows: the rest goes into the last row's last cell.
             m_rowPending = false;
             return;
         }
-        m_table->appendRows(1);
-        m_row = m_table->rows() - 1;
+        // Every change to a table's rows rebuilds its whole cell grid, so rows are added in
+        // doubling batches and the unused ones removed when the table ends: the cost of a table
+        // then grows with its cells, not with their square.
+        if (m_rowsUsed == m_table->rows())
+            m_table->appendRows(std::min(m_rowsUsed, MaxRows - m_rowsUsed));
+        m_row = m_rowsUsed++;
         m_column = 0;
         m_rowPending = false;
         m_cellPending = false;
@@ -1034,6 +1040,8 @@ void Reader::enterTableCell()
 void Reader::leaveTable()
 {
     flushText();
+    if (m_table->rows() > m_rowsUsed)
+        m_table->removeRows(m_rowsUsed, m_table->rows() - m_rowsUsed);
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_table = nullptr;

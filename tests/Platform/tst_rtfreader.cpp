@@ -301,6 +301,53 @@ private slots:
         QVERIFY(doc.Text().endsWith(u"C2\r\ndopo"_qs));
     }
 
+    // Rows are added to a table in batches; whatever the count, the table keeps exactly the rows
+    // it was given (up to the cap) and the text after it follows the last row.
+    void tableRowCounts_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("expectedRows");
+        QTest::newRow("one row") << 1 << 1;
+        QTest::newRow("three rows, a batch left over") << 3 << 3;
+        QTest::newRow("five rows") << 5 << 5;
+        QTest::newRow("a power of two") << 16 << 16;
+        QTest::newRow("beyond the cap") << 10005 << 10000;
+    }
+    void tableRowCounts()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, expectedRows);
+        QByteArray rtf = "{\\rtf1 ";
+        for (int pass = 0; pass < 2; ++pass) {
+            for (int r = 0; r < rows; ++r) {
+                rtf += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a" + QByteArray::number(r)
+                    + "\\cell b" + QByteArray::number(r) + "\\cell\\row ";
+            }
+            rtf += "\\pard dopo" + QByteArray::number(pass) + "\\par ";
+        }
+        rtf += "}";
+        RichTextDocument doc;
+        QVERIFY(doc.LoadFromMemory(rtf, RichTextDocument::FormatRtf));
+        QList<QTextTable *> tables;
+        for (QTextFrame *f : doc.document()->rootFrame()->childFrames())
+            if (auto *table = qobject_cast<QTextTable *>(f))
+                tables.append(table);
+        QCOMPARE(tables.size(), 2);
+        for (QTextTable *table : tables) {
+            QCOMPARE(table->rows(), expectedRows);
+            if (rows > expectedRows)
+                continue; // the rows past the cap went into the last row
+            QCOMPARE(table->columns(), 2);
+            const QTextTableCell last = table->cellAt(expectedRows - 1, 0);
+            QTextCursor cur = last.firstCursorPosition();
+            cur.setPosition(last.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            QCOMPARE(cur.selectedText(), u"a"_qs + QString::number(expectedRows - 1));
+        }
+        const QString text = doc.Text();
+        QVERIFY(text.contains(u"\r\ndopo0\r\na0\r\n"_qs));
+        QVERIFY(text.endsWith(u"dopo1"_qs));
+    }
+
     void fields()
     {
         RichTextDocument doc;
