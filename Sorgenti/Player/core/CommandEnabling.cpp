@@ -90,13 +90,13 @@ TestEndAction GetTestEndAction(const TestToolbarFacts &facts, int position)
         }
         return TestEndAction::Save;
     }
-    if (checked && facts.checkingMode == 0)
+    if (checked && facts.checkingMode == CheckEachAnswer)
         return TestEndAction::Check;
     if (position != count)
         return TestEndAction::Continue;
     if (!facts.hasCheckedAnswers && !checked)
         return TestEndAction::Continue;
-    return facts.checkingMode == 1 ? TestEndAction::Check : TestEndAction::Continue;
+    return facts.checkingMode == CheckAtTheEnd ? TestEndAction::Check : TestEndAction::Continue;
 }
 
 void UpdateTestToolbar(MainWindowSurface &window, const TestToolbarFacts &facts, int position)

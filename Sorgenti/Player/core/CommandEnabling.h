@@ -33,7 +33,7 @@ struct TestToolbarFacts
     };
     QList<Question> run;
     bool showNavigationButtons = false;
-    int checkingMode = 0; // 0 each answer at once, 1 all at the end, 2 not checked
+    int checkingMode = 0; // an AnswerCheckingMode
     bool interruptAllowed = false;
     bool hasCheckedAnswers = false;
     bool hideLogo = false;

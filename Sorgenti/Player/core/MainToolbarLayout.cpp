@@ -1,5 +1,7 @@
 #include "MainToolbarLayout.h"
 
+#include "core/CommandIds.h"
+
 #include "Platform/CommandBar.h"
 
 namespace {
@@ -39,41 +41,51 @@ constexpr ToolKind H = ToolKind::Hosted;
 void BuildMainToolbar(CommandBar &bar)
 {
     CommandBand &main = bar.addBand(QStringLiteral("barMain"), QStringLiteral("Main toolbar"));
-    addTools(main,
-             {
-                 {B, u"mnuOpen", 1, u"Apri", u"Apre un questionario", u"document-open"},
-                 {S, u"mnuSeparator", 0, nullptr, nullptr, nullptr},
-                 {B, u"mnuOptions", 2, u"Opzioni", u"Imposta le opzioni del questionario",
-                  u"document-properties"},
-                 {B, u"mnuPrint", 3, u"Stampa", u"Stampa il questionario", u"document-print"},
-                 {S, u"mnuSeparator", 0, nullptr, nullptr, nullptr},
-                 {B, u"mnuStart", 4, u"Inizia", u"Inizia il questionario", u"media-playback-start"},
-                 {S, u"mnuSeparator", 0, nullptr, nullptr, nullptr},
-                 {B, u"mnuHelp", 5, u"Guida", u"Guida", u"help-browser"},
-                 {B, u"mnuExit", 6, u"Esci", u"Esce dal programma", u"system-log-out"},
-                 {L, u"mnuLabel", 131, nullptr, nullptr, nullptr},
-                 {S, u"mnuSeparatorAnimation", 130, nullptr, nullptr, nullptr},
-                 {H, u"mnuAnimation", 132, nullptr, nullptr, nullptr},
-             });
+    addTools(
+        main,
+        {
+            {B, u"mnuOpen", OpenQuestionnaireCommand, u"Apri", u"Apre un questionario",
+             u"document-open"},
+            {S, u"mnuSeparator", 0, nullptr, nullptr, nullptr},
+            {B, u"mnuOptions", QuestionnaireOptionsCommand, u"Opzioni",
+             u"Imposta le opzioni del questionario", u"document-properties"},
+            {B, u"mnuPrint", PrintCommand, u"Stampa", u"Stampa il questionario", u"document-print"},
+            {S, u"mnuSeparator", 0, nullptr, nullptr, nullptr},
+            {B, u"mnuStart", BeginTestCommand, u"Inizia", u"Inizia il questionario",
+             u"media-playback-start"},
+            {S, u"mnuSeparator", 0, nullptr, nullptr, nullptr},
+            {B, u"mnuHelp", HelpContentsCommand, u"Guida", u"Guida", u"help-browser"},
+            {B, u"mnuExit", ExitCommand, u"Esci", u"Esce dal programma", u"system-log-out"},
+            {L, u"mnuLabel", 131, nullptr, nullptr, nullptr},
+            {S, u"mnuSeparatorAnimation", 130, nullptr, nullptr, nullptr},
+            {H, u"mnuAnimation", 132, nullptr, nullptr, nullptr},
+        });
 
     CommandBand &test = bar.addBand(QStringLiteral("barTest"), QStringLiteral("Test toolbar"));
     addTools(
         test,
         {
-            {B, u"mnuHints", 7, u"Suggerimento", u"Chiede un suggerimento", u"dialog-information"},
-            {B, u"mnuComment", 8, u"Commento", u"Scrive un commento", u"accessories-text-editor"},
+            {B, u"mnuHints", HintCommand, u"Suggerimento", u"Chiede un suggerimento",
+             u"dialog-information"},
+            {B, u"mnuComment", CommentsCommand, u"Commento", u"Scrive un commento",
+             u"accessories-text-editor"},
             {S, u"mnubarTestSeparator1", 0, nullptr, nullptr, nullptr},
-            {B, u"mnuStart", 9, u"Prima", u"Mostra la prima domanda", u"go-first"},
-            {B, u"mnuBack", 10, u"Precedente", u"Mostra la domanda precedente", u"go-previous"},
-            {B, u"mnuNext", 11, u"Successiva", u"Mostra la domanda successiva", u"go-next"},
-            {B, u"mnuEnd", 12, u"Ultima", u"Mostra l'ultima domanda", u"go-last"},
+            {B, u"mnuStart", FirstQuestionCommand, u"Prima", u"Mostra la prima domanda",
+             u"go-first"},
+            {B, u"mnuBack", PreviousQuestionCommand, u"Precedente", u"Mostra la domanda precedente",
+             u"go-previous"},
+            {B, u"mnuNext", NextQuestionCommand, u"Successiva", u"Mostra la domanda successiva",
+             u"go-next"},
+            {B, u"mnuEnd", LastQuestionCommand, u"Ultima", u"Mostra l'ultima domanda", u"go-last"},
             {S, u"mnubarTestSeparator2", 0, nullptr, nullptr, nullptr},
-            {B, u"mnuCheck", 13, u"Verifica", u"Verifica la risposta", u"edit-find"},
-            {B, u"mnuContinue", 14, u"Continua", u"Continua", u"go-jump"},
-            {B, u"mnuSave", 15, u"Salva", u"Salva la risposta", u"document-save"},
+            {B, u"mnuCheck", CheckAnswerCommand, u"Verifica", u"Verifica la risposta",
+             u"edit-find"},
+            {B, u"mnuContinue", ContinueCommand, u"Continua", u"Continua", u"go-jump"},
+            {B, u"mnuSave", SaveAnswerCommand, u"Salva", u"Salva la risposta", u"document-save"},
             {S, u"mnubarTestSeparator3", 0, nullptr, nullptr, nullptr},
-            {B, u"mnuPause", 16, u"Pausa", u"Pausa", u"media-playback-pause"},
-            {B, u"mnuStop", 17, u"Termina", u"Termina il questionario", u"process-stop"},
+            {B, u"mnuPause", PauseCommand, u"Pausa", u"Pausa", u"media-playback-pause"},
+            {B, u"mnuStop", FinishTestCommand, u"Termina", u"Termina il questionario",
+             u"process-stop"},
             {L, u"mnuLabel", 147, nullptr, nullptr, nullptr},
             {S, u"mnuSeparatorAnimation", 149, nullptr, nullptr, nullptr},
             {H, u"mnuAnimation", 148, nullptr, nullptr, nullptr},

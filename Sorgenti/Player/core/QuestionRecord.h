@@ -12,6 +12,9 @@
 // value true) are bool. Fields named Reserved... are kept only so that the file position stays
 // right and a record survives a round trip; nothing in the player reads them.
 
+// How a question's answer is judged (QuestionRecord::CheckMode).
+enum QuestionCheckMode : qint16 { AutomaticCheck = 0, ManualCheck = 1, NeverChecked = 2 };
+
 enum class QuestionType : qint16 {
     MultipleChoice = 1,
     OpenAnswer = 2,
@@ -115,7 +118,7 @@ struct QuestionRecord
     qint16 TargetCount = 0;
     qint16 MaxAnswers = 0;
     qint16 MinAnswers = 0;
-    qint16 CheckMode = 0; // 0 automatic, 1 judged by the respondent, 2 never checked
+    qint16 CheckMode = 0; // a QuestionCheckMode; other values are kept as read
     qint16 InputKind = 0; // 0 free text, 1 decimal, 2 whole number, 3 letters and punctuation
     qint16 AnswerLines = 0;
     qint16 PrintValue23 = 0; // read only by printing (typed-answer questions)

@@ -94,6 +94,28 @@ struct ProtectionRecord
     bool operator==(const ProtectionRecord &) const = default;
 };
 
+// The report kinds, by their index in ReportSettings::ReportKindEnabled and KindSettings and the
+// value of ReportOutput::Kind.
+enum class ReportKind { Archive = 0, Text = 1, DelimitedText = 2, Html = 3 };
+inline constexpr int ReportKindCount = 4;
+
+// What is printed when a test ends (ReportSettings::PrintAtEnd).
+enum PrintAtEndMode : qint16 {
+    PrintNothingAtEnd = 0,
+    PrintGeneralAtEnd = 1,
+    PrintDetailsAtEnd = 2
+};
+
+// The answers a report lists (ReportSettings::AnswerFilter, PrintFilter): bits, where 0 and
+// AllAnswers both list every answer.
+enum AnswerFilterBits : int {
+    RightAnswers = 1,
+    WrongAnswers = 2,
+    NullAnswers = 4,
+    UncheckedAnswers = 8,
+    AllAnswers = 15,
+};
+
 struct ReportKindSettings
 {
     QString FixedPath;
@@ -115,16 +137,15 @@ struct ReportKindSettings
 struct ReportSettings
 {
     qint16 ReportWindowMode = 0;
-    qint16 PrintAtEnd = 0; // 0 nothing, 1 the general report, 2 with details
-    // (0) report archive, (1) text, (2) delimited text, (3) HTML
-    std::array<qint16, 4> ReportKindEnabled {};
+    qint16 PrintAtEnd = 0; // a PrintAtEndMode
+    std::array<qint16, ReportKindCount> ReportKindEnabled {}; // by ReportKind
     std::array<QString, 2> ReservedTexts;
     qint16 AnswerFilter = 0; // bits: 1 right, 2 wrong, 4 null, 8 not checked; 0 and 15 all
     qint16 PrintFilter = 0;
     std::array<qint16, 3> ReportPanelsAllowed {}; // save, export, print
     qint16 PrintCopies = 0;
     qint16 PrintOrientation = 0;
-    std::array<ReportKindSettings, 4> KindSettings; // same order as ReportKindEnabled
+    std::array<ReportKindSettings, ReportKindCount> KindSettings; // by ReportKind
 
     bool operator==(const ReportSettings &) const = default;
 };
@@ -176,6 +197,16 @@ struct ScoringOptions
     bool operator==(const ScoringOptions &) const = default;
 };
 
+// The questionnaire's own messages, by their index in QuestionnaireTexts::Messages.
+enum QuestionnaireMessage : int {
+    RightResultMessage = 0,
+    WrongResultMessage = 1,
+    NullResultMessage = 2,
+    PrintedIntroMessage = 3, // printed before the questions
+    StartMessageIndex = 4,
+    FinalMessage = 5,
+};
+
 struct QuestionnaireTexts
 {
     // (0) right, (1) wrong, (2) null result sentences; (3) printed before the questions;
@@ -183,17 +214,20 @@ struct QuestionnaireTexts
     std::array<QString, 6> Messages;
     std::array<QString, 6> TypeInstructions; // one per question type, type 1 first
 
-    const QString &StartMessage() const { return Messages[4]; }
+    const QString &StartMessage() const { return Messages[StartMessageIndex]; }
 
     bool operator==(const QuestionnaireTexts &) const = default;
 };
+
+// When the answers of a test are checked (QuestionnaireOptions::CheckingMode).
+enum AnswerCheckingMode : qint16 { CheckEachAnswer = 0, CheckAtTheEnd = 1, CheckNoAnswer = 2 };
 
 struct QuestionnaireOptions
 {
     qint16 MaxErrors = 0; // -1 unlimited, n, -2 asked in the start wizard
     qint16 MaxHints = 0; // -1 unlimited, n, -2 asked in the start wizard
     qint16 QuestionsToPresent = 0; // -1 all, n, -2 asked, -3 a selection chosen
-    qint16 CheckingMode = 0; // 0 at once, 1 all at the end, 2 not checked
+    qint16 CheckingMode = 0; // an AnswerCheckingMode
     qint16 RandomOrder = 0;
     // current question, total, partial score, right, wrong, null, hints left, errors left
     std::array<qint16, 8> ProgressItems {};

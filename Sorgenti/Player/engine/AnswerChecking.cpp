@@ -168,8 +168,9 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
     }
     case QuestionType::ImageAreas: {
         bool answered = false;
+        const QList<MarkerPosition> markers = ParseMarkerData(state->MarkerData);
         for (int m = 0; m < question.MaxAnswers; ++m)
-            answered = answered || state->MarkerData.mid(17 * m + 4, 1) == QLatin1String("1");
+            answered = answered || markers.value(m).Visible;
         if (!answered)
             return ResultClass::Null;
         if (IsTimedOutAnswer(question, answer))
@@ -283,11 +284,11 @@ bool CheckAnswer(const Questionnaire &questionnaire, RunState &run, const Engine
     const QuestionRecord &question = questionnaire.Questions[q];
 
     ResultClass resultClass = ResultClass::Null;
-    if (question.CheckMode == 1) {
+    if (question.CheckMode == ManualCheck) {
         if (!services.dialogs)
             return true;
         resultClass = ResultClass(qBound(0, services.dialogs->manualCheck(position), 2));
-    } else if (question.CheckMode == 0) {
+    } else if (question.CheckMode == AutomaticCheck) {
         resultClass = JudgeAnswer(questionnaire, run, services.texts, position);
     } else {
         return true;
@@ -323,10 +324,10 @@ bool CheckAnswer(const Questionnaire &questionnaire, RunState &run, const Engine
         = BuildFeedback(questionnaire, run, services.texts, position, resultClass, expired);
     openResultObjects(question, q, resultClass, services.objects);
     ShowFeedback(feedback, services);
-    ShowQuestionnaireMessage(questionnaire, run, services, position, 5);
-    const int classBlock = resultClass == ResultClass::Correct ? 2
-        : resultClass == ResultClass::Wrong                    ? 4
-                                                               : 3;
+    ShowQuestionnaireMessage(questionnaire, run, services, position, AfterCheckBlock);
+    const int classBlock = resultClass == ResultClass::Correct ? RightAnswerBlock
+        : resultClass == ResultClass::Wrong                    ? WrongAnswerBlock
+                                                               : NullAnswerBlock;
     ShowQuestionnaireMessage(questionnaire, run, services, position, classBlock);
     return true;
 }

@@ -64,7 +64,7 @@ void checkDeferredAnswers(const Questionnaire &questionnaire, RunState &run,
     for (int p = 1; p <= run.RunQuestionCount; ++p) {
         const QuestionState *state = run.stateAt(p);
         if (state && state->Shown)
-            CheckAnswer(questionnaire, run, services, p, false, true);
+            CheckAnswer(questionnaire, run, services, p, /*expired=*/false, /*silent=*/true);
         services.appStatusBar().FillPercent(p * 100 / run.RunQuestionCount);
     }
     services.appStatusBar().Reset();
@@ -94,17 +94,19 @@ QString writeReport(const EngineServices &services, const ReportKindSettings &se
     if (!services.writers)
         return {};
     const bool shared = settings.UniqueFileName == 0;
-    switch (kind) {
-    case 0:
+    switch (ReportKind(kind)) {
+    case ReportKind::Archive:
         return services.writers->SaveReportArchive(path);
-    case 1:
-        return services.writers->WriteTextReport(path, true, shared);
-    case 2:
+    case ReportKind::Text:
+        return services.writers->WriteTextReport(path, /*withDetails=*/true, /*lockFile=*/shared);
+    case ReportKind::DelimitedText:
         return services.writers->WriteDelimitedReport(
-            path, true, shared, fromCp1252(QByteArray(1, char(settings.Separator))));
-    default:
-        return services.writers->UpdateSharedHtmlReport(path);
+            path, /*withDetails=*/true, /*lockFile=*/shared,
+            fromCp1252(QByteArray(1, char(settings.Separator))));
+    case ReportKind::Html:
+        break;
     }
+    return services.writers->UpdateSharedHtmlReport(path);
 }
 
 void mailReport(const EngineServices &services, const ReportKindSettings &settings,
@@ -123,14 +125,14 @@ void writeReports(const Questionnaire &questionnaire, ReportOutputList &outputs,
                   const EngineServices &services)
 {
     const ReportSettings &settings = questionnaire.ReportSettings;
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < ReportKindCount; ++kind) {
         if (!kindWritten(questionnaire, outputs, kind))
             continue;
         const ReportKindSettings &kindSettings = settings.KindSettings[std::size_t(kind)];
         QString path = EndReportPath(questionnaire,
                                      outputs.Outputs.value(FindReportOutput(outputs, kind)), kind);
         // The HTML report is one file every respondent adds a row to.
-        if (kind < 3 && kindSettings.UniqueFileName != 0)
+        if (ReportKind(kind) != ReportKind::Html && kindSettings.UniqueFileName != 0)
             MakeUniqueFileName(path);
         path = writeReport(services, kindSettings, kind, path);
         // A writer that failed has said so; there is no file to mail.
@@ -142,16 +144,21 @@ void writeReports(const Questionnaire &questionnaire, ReportOutputList &outputs,
 void printAtEnd(const Questionnaire &questionnaire, const EngineServices &services)
 {
     const ReportSettings &settings = questionnaire.ReportSettings;
-    if (!services.writers || (settings.PrintAtEnd != 1 && settings.PrintAtEnd != 2))
+    if (!services.writers
+        || (settings.PrintAtEnd != PrintGeneralAtEnd && settings.PrintAtEnd != PrintDetailsAtEnd))
         return;
     int copies = settings.PrintCopies;
-    if (settings.PrintAtEnd == 1) {
-        int filter = 15;
-        services.writers->PrintGeneralReport(1, false, false, copies, filter, true, QString());
+    if (settings.PrintAtEnd == PrintGeneralAtEnd) {
+        int filter = AllAnswers;
+        services.writers->PrintGeneralReport(ReportWriters::PrintToPrinter, /*withDetails=*/false,
+                                             /*showDialog=*/false, copies, filter,
+                                             /*pageSetting=*/true, QString());
     } else {
         int filter = settings.PrintFilter;
-        services.writers->PrintGeneralReport(1, true, false, copies, filter,
-                                             settings.PrintOrientation != 0, QString());
+        services.writers->PrintGeneralReport(ReportWriters::PrintToPrinter, /*withDetails=*/true,
+                                             /*showDialog=*/false, copies, filter,
+                                             /*pageSetting=*/settings.PrintOrientation != 0,
+                                             QString());
     }
 }
 
@@ -172,7 +179,7 @@ void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportO
     }
     fixEndTime(questionnaire, run, services);
 
-    if (questionnaire.QuestionnaireOptions.CheckingMode == 1)
+    if (questionnaire.QuestionnaireOptions.CheckingMode == CheckAtTheEnd)
         checkDeferredAnswers(questionnaire, run, services);
 
     for (int p = 1; p <= run.RunQuestionCount; ++p)
@@ -185,7 +192,7 @@ void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportO
         services.results->loadReportWindow();
     const ReportSettings &settings = questionnaire.ReportSettings;
     bool reportWork = settings.PrintAtEnd > 0;
-    for (int kind = 0; kind < 4 && !reportWork; ++kind)
+    for (int kind = 0; kind < ReportKindCount && !reportWork; ++kind)
         reportWork = kindWritten(questionnaire, outputs, kind);
     if (reportWork && services.results)
         services.results->showReportWait();
@@ -201,7 +208,7 @@ void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportO
         else
             services.results->unloadReportWindow();
     }
-    ShowQuestionnaireMessage(questionnaire, run, services, -1, 5);
+    ShowQuestionnaireMessage(questionnaire, run, services, -1, FinalMessage);
     if (services.display)
         services.display->unloadQuestionWindow();
 }

@@ -19,13 +19,10 @@
 
 namespace {
 
-constexpr int NeverChecked = 2;
-constexpr int ManualCheck = 1;
-
 int checkModeAt(const Questionnaire &questionnaire, const RunState &run, int position)
 {
     const int q = run.questionAt(position);
-    return q >= 1 ? questionnaire.Questions[q].CheckMode : NeverChecked;
+    return q >= 1 ? int(questionnaire.Questions[q].CheckMode) : int(NeverChecked);
 }
 
 int shownCount(const RunState &run)
@@ -114,8 +111,9 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
             && !ValidateAnswer(questionnaire, run, services, position))
             return;
         LeaveQuestion(questionnaire, run, services, position);
-        if (checkMode != NeverChecked && options.CheckingMode == 0) {
-            CheckAnswer(questionnaire, run, services, position, timeoutStatus > 0, false);
+        if (checkMode != NeverChecked && options.CheckingMode == CheckEachAnswer) {
+            CheckAnswer(questionnaire, run, services, position, /*expired=*/timeoutStatus > 0,
+                        /*silent=*/false);
         } else if (timeoutStatus > 0) {
             {
                 NormalPointerScope pointer;

@@ -1,5 +1,7 @@
 #include "ReportFiles.h"
 
+#include "core/QuestionnaireRecords.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -62,17 +64,16 @@ bool somethingExists(const QString &path)
 
 QString ReportDefaultExtension(int kind)
 {
-    switch (kind) {
-    case 0:
+    switch (ReportKind(kind)) {
+    case ReportKind::Archive:
         return QStringLiteral("rpt");
-    case 1:
-    case 2:
+    case ReportKind::Text:
+    case ReportKind::DelimitedText:
         return QStringLiteral("txt");
-    case 3:
+    case ReportKind::Html:
         return QStringLiteral("htm");
-    default:
-        return {};
     }
+    return {};
 }
 
 QString ReportFileTitle(const QString &path)

@@ -57,7 +57,7 @@ void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList 
     const QString folder = questionnaireFolder(questionnaire.QuestionnairePath);
     const QString stem = defaultStem(questionnaire.QuestionnairePath);
     const ReportSettings &settings = questionnaire.ReportSettings;
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < ReportKindCount; ++kind) {
         if (settings.ReportKindEnabled[std::size_t(kind)] == 0)
             continue;
         const ReportKindSettings &kindSettings = settings.KindSettings[std::size_t(kind)];

@@ -11,7 +11,7 @@ class ReportErrorDialog;
 // One report file of a run.
 struct ReportOutput
 {
-    qint16 Kind = 0; // 0 report archive, 1 text, 2 delimited text, 3 HTML
+    qint16 Kind = 0; // a ReportKind
     bool DoNotCreate = false; // the respondent chose not to create it
     QString FileName; // a whole path when the author fixed one with a folder
     QString Folder; // empty when FileName holds the path

@@ -24,7 +24,7 @@ TestToolbarFacts TestToolbarFactsOf(const Questionnaire &questionnaire, const Ru
             q.hasHints = record.Hints.upper() > 0;
             q.commentAllowed = record.CommentAllowed();
             q.pauseAllowed = record.PauseAllowed();
-            q.checked = record.CheckMode != 2;
+            q.checked = record.CheckMode != NeverChecked;
         }
         if (const QuestionState *state = run.questionState(index))
             q.shown = state->Shown;

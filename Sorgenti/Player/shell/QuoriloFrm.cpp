@@ -15,6 +15,7 @@
 #include "Platform/forms/ThemePictures.h"
 #include "core/AppFolders.h"
 #include "core/CommandEnabling.h"
+#include "core/CommandIds.h"
 #include "core/Environment.h"
 #include "core/HelpContents.h"
 #include "core/LockedMode.h"
@@ -120,7 +121,7 @@ QAction *QuoriloFrm::addItem(QMenu *menu, const char16_t *name, const char16_t *
 
 void QuoriloFrm::buildMenus()
 {
-    auto command = [this](QAction *item, int id, bool param2 = false) {
+    auto command = [this](QAction *item, CommandId id, bool param2 = false) {
         connect(item, &QAction::triggered, this, [id, param2] {
             BusyPointerScope busy;
             ExecuteCommand(id, QString(), param2);
@@ -129,29 +130,30 @@ void QuoriloFrm::buildMenus()
 
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("mnuFile"));
-    command(addItem(file, u"mnuF_Open", u"&Apri..."), 1, true);
+    command(addItem(file, u"mnuF_Open", u"&Apri..."), OpenQuestionnaireCommand, true);
     addItem(file, u"mnuF_Save", u"&Salva", QKeySequence(Qt::SHIFT | Qt::Key_F12))
         ->setEnabled(false);
     addItem(file, u"mnuF_SaveAs", u"Sa&lva con nome...", QKeySequence(Qt::Key_F12))
         ->setEnabled(false);
-    command(addItem(file, u"mnuF_Close", u"&Chiudi"), 19);
+    command(addItem(file, u"mnuF_Close", u"&Chiudi"), CloseQuestionnaireCommand);
     file->addSeparator();
-    command(addItem(file, u"mnuF_Options", u"Op&zioni..."), 20);
-    command(addItem(file, u"mnuF_PrintPreview", u"&Anteprima di stampa..."), 3, false);
-    command(addItem(file, u"mnuF_Print", u"&Stampa..."), 3, true);
+    command(addItem(file, u"mnuF_Options", u"Op&zioni..."), EnvironmentOptionsCommand);
+    command(addItem(file, u"mnuF_PrintPreview", u"&Anteprima di stampa..."), PrintCommand, false);
+    command(addItem(file, u"mnuF_Print", u"&Stampa..."), PrintCommand, true);
     file->addSeparator();
-    command(addItem(file, u"mnuF_Exit", u"&Esci"), 6);
+    command(addItem(file, u"mnuF_Exit", u"&Esci"), ExitCommand);
 
     QMenu *questionnaire = menuBar()->addMenu(QStringLiteral("&Questionario"));
     questionnaire->setObjectName(QStringLiteral("mnuQuestionnaire"));
-    command(addItem(questionnaire, u"mnuQ_Begin", u"&Inizia...", QKeySequence(Qt::Key_F5)), 4);
+    command(addItem(questionnaire, u"mnuQ_Begin", u"&Inizia...", QKeySequence(Qt::Key_F5)),
+            BeginTestCommand);
     addItem(questionnaire, u"mnuQ_Pause", u"&Pausa")->setEnabled(false);
     addItem(questionnaire, u"mnuQ_Finish", u"&Termina", QKeySequence(Qt::SHIFT | Qt::Key_F5))
         ->setEnabled(false);
     questionnaire->addSeparator();
     command(addItem(questionnaire, u"mnuQ_Options", u"&Opzioni...",
                     QKeySequence(Qt::SHIFT | Qt::Key_F11)),
-            2);
+            QuestionnaireOptionsCommand);
 
     QMenu *help = menuBar()->addMenu(QStringLiteral("&?"));
     help->setObjectName(QStringLiteral("mnuHelp"));
@@ -181,9 +183,9 @@ void QuoriloFrm::buildMenus()
                                + ProgramVersionText()
                                + QStringLiteral(".\nPremi il pulsante Ok per continuare."));
             });
-    command(addItem(help, u"mnuH_Polverana", u"&Test gratuiti..."), 18);
+    command(addItem(help, u"mnuH_Polverana", u"&Test gratuiti..."), OnlineArchiveCommand);
     help->addSeparator();
-    command(addItem(help, u"mnuH_About", u"&Informazioni su..."), 21);
+    command(addItem(help, u"mnuH_About", u"&Informazioni su..."), AboutCommand);
 }
 
 void QuoriloFrm::buildToolbarArea()
@@ -282,9 +284,9 @@ void QuoriloFrm::Load(const QString &commandLine)
         NormalPointerScope normal;
         MsgBox(RefusedCommandLineMessage(commandLine));
     } else if (!commandLine.isEmpty()) {
-        ExecuteCommand(1, commandLine);
+        ExecuteCommand(OpenQuestionnaireCommand, commandLine);
     } else if (ShowWelcomeWindow) {
-        ExecuteCommand(1);
+        ExecuteCommand(OpenQuestionnaireCommand);
     }
     setPointer(PointerShape::Normal);
 }

@@ -16,7 +16,10 @@ public:
                                          const QString &separator)
         = 0;
     virtual QString UpdateSharedHtmlReport(const QString &path) = 0;
-    // action 0 preview, 1 print, 2 save to fileName. copies and filter may be written back.
+    // What PrintGeneralReport does with the report.
+    enum PrintAction : int { PrintPreview = 0, PrintToPrinter = 1, PrintToFile = 2 };
+    // action a PrintAction (PrintToFile saves to fileName). copies and filter may be written
+    // back.
     virtual void PrintGeneralReport(int action, bool withDetails, bool showDialog, int &copies,
                                     int &filter, bool pageSetting, const QString &fileName)
         = 0;

@@ -2,6 +2,15 @@
 
 #include <QString>
 
+// The further blocks of a question after its answer blocks, by their number (messageBlock).
+enum QuestionMessageBlock : int {
+    BeforeAnswerBlock = 1, // shown before the question is answered
+    RightAnswerBlock = 2,
+    NullAnswerBlock = 3,
+    WrongAnswerBlock = 4,
+    AfterCheckBlock = 5, // after every check
+};
+
 // The texts of a question that the engine reads from the question's text file, and the test for
 // visible text. Questions are given by their question index.
 class TextBlocks
