@@ -51,6 +51,9 @@ private slots:
         QTest::newRow("bold marks are not shown")
             << "\\BGrassetto\\b normale"
             << "Grassetto normale" << QStringList() << QStringList();
+        QTest::newRow("bullet items on consecutive lines")
+            << QString::fromUtf8("Moduli:\r\n\r\n• \\J\\K01\\kuno\\j\r\n• \\Bdue\\b")
+            << QString::fromUtf8("Moduli:\n\n• uno\n• due") << list({"01"}) << list({"uno"});
         QTest::newRow("html is shown as text")
             << "<b>x</b> &amp; <a href=\"file:///etc/passwd\">y</a>"
             << "<b>x</b> &amp; <a href=\"file:///etc/passwd\">y</a>" << QStringList()

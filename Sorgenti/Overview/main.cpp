@@ -1,0 +1,14 @@
+#include "OverviewMain.h"
+
+#include "Platform/forms/ProgramStyle.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setStyle(new ProgramStyle);
+    QApplication::setApplicationName(QStringLiteral("qooverview"));
+    QApplication::setDesktopFileName(QStringLiteral("quorilo-overview"));
+    return OverviewMain(app);
+}
