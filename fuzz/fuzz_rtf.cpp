@@ -1,12 +1,8 @@
 // Feeds outside bytes to the RTF reader, the writer and the stored-format reader. Nothing may
 // crash, hang or allocate without bound.
-//
-// The reader and writer are compiled into this target (not taken from the library) so that the
-// fuzzer sees their coverage; the library's copies are then not linked.
-#include "Platform/RtfReader.cpp"
-#include "Platform/RtfWriter.cpp"
-
 #include "Platform/RichTextDocument.h"
+#include "Platform/RtfReader.h"
+#include "Platform/RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
