@@ -4,14 +4,16 @@
 # started RUNS times, alternately; the medians are compared. Fails when the player takes more
 # than 1.5 times the minimal program.
 #
-# Needs an X display (DISPLAY, or Xvfb to start one) and xdotool. Builds in build-bench/.
+# Needs an X display (DISPLAY, or Xvfb to start one). Builds in build-bench/. The time is taken by
+# startup_timer, which starts the program and waits for the X server's notification that the
+# window was mapped, so nothing polls the server while the program starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS=${RUNS:-25}
 LIMIT=${LIMIT:-1.5}
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORILO_BENCH=ON > /dev/null
-cmake --build build-bench -j 8 --target qoplayer bench_minimal_window > /dev/null
+cmake --build build-bench -j 8 --target qoplayer bench_minimal_window startup_timer > /dev/null
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -25,7 +27,8 @@ if [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=:97
     Xvfb "$DISPLAY" -screen 0 1280x800x24 > /dev/null 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 50); do xdotool getmouselocation > /dev/null 2>&1 && break; sleep 0.1; done
+    for _ in $(seq 100); do [ -S "/tmp/.X11-unix/X${DISPLAY#:}" ] && break; sleep 0.1; done
+    sleep 0.2
 fi
 
 # A home of its own: no settings, no running copy, no welcome page to wait for.
@@ -38,25 +41,14 @@ chmod 700 "$XDG_RUNTIME_DIR"
 printf '[Software]\nCorvaldix%%20Software\\Quorilo\\Player\\Environment\\ShowWelcomeWindow=0\n' \
     > "$XDG_CONFIG_HOME/quorilo/settings.ini"
 
-# Milliseconds from starting the program until a visible window with the player's title is
-# mapped; the program is then told to quit.
+# Milliseconds from starting the program until a window with the player's title is mapped; the
+# program is then told to quit.
 time_to_window() {
-    local start now pid
-    start=$(date +%s%N)
-    "$@" > "$work/last.log" 2>&1 &
-    pid=$!
-    until xdotool search --all --onlyvisible --pid "$pid" --name '^Quorilo Player$' > /dev/null 2>&1; do
-        if ! kill -0 "$pid" 2> /dev/null; then
-            echo "the program ended before showing its window: $*" >&2
-            cat "$work/last.log" >&2
-            return 1
-        fi
-        sleep 0.005
-    done
-    now=$(date +%s%N)
-    kill -TERM "$pid" 2> /dev/null || true
-    wait "$pid" 2> /dev/null || true
-    echo $(((now - start) / 1000000))
+    if ! build-bench/bin/startup_timer 'Quorilo Player' "$@" 2> "$work/last.log"; then
+        echo "the program showed no window: $*" >&2
+        cat "$work/last.log" >&2
+        return 1
+    fi
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
