@@ -1,8 +1,9 @@
 #include "GifWriter.h"
 
+#include "Platform/CheckedSave.h"
+
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <unordered_map>
 
@@ -225,9 +226,5 @@ bool WriteGifAnimation(const QString &path, const QList<QImage> &frames, int del
     const QByteArray data = EncodeGifAnimation(frames, delayMs);
     if (data.isEmpty())
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(data);
-    return file.commit();
+    return SaveWholeFile(path, data) == 0;
 }

@@ -1,5 +1,6 @@
 #include "RichTextDocument.h"
 
+#include "CheckedSave.h"
 #include "Cp1252.h"
 #include "MessageService.h"
 #include "RichTextFormat.h"
@@ -13,7 +14,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -373,8 +373,7 @@ bool RichTextDocument::Save(const QString &path, qint64 position, int format)
     }
     if (position == 0 || (position < 0 && !QFileInfo::exists(path))) {
         // A whole file: written aside and renamed over the old one.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        if (SaveWholeFile(path, bytes) != 0)
             return fail(ErrorFileAccess, path);
         return succeed();
     }

@@ -8,7 +8,7 @@
 #include <QList>
 #include <QRegularExpression>
 
-#include "Platform/ZipLibrary.h"
+#include <zip.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,21 +21,15 @@
 
 namespace {
 
-// The loaded table; every public operation has checked that the module is there.
-const ZipLibrary &zl()
-{
-    return *LoadZipLibrary();
-}
-
 struct ZipCloser
 {
-    void operator()(zip_t *archive) const { zl().discard(archive); }
+    void operator()(zip_t *archive) const { zip_discard(archive); }
 };
 using ZipHandle = std::unique_ptr<zip_t, ZipCloser>;
 
 struct FileCloser
 {
-    void operator()(zip_file_t *file) const { zl().fclose(file); }
+    void operator()(zip_file_t *file) const { zip_fclose(file); }
 };
 using ZipFileHandle = std::unique_ptr<zip_file_t, FileCloser>;
 
@@ -101,45 +95,61 @@ int codeForZipError(int zipError, int systemError)
 
 int codeForArchive(zip_t *archive)
 {
-    zip_error_t *error = zl().get_error(archive);
-    return codeForZipError(zl().error_code_zip(error), zl().error_code_system(error));
+    zip_error_t *error = zip_get_error(archive);
+    return codeForZipError(zip_error_code_zip(error), zip_error_code_system(error));
+}
+
+// Opens the file once for reading; a link to a regular file opens its target. Everything an
+// operation reads comes from this one descriptor, so another player renaming a new archive over
+// the path meanwhile cannot hand us the directory of one file and the entries of another.
+int openReadDescriptor(const QString &path, int &code)
+{
+    code = ZipResult::Ok;
+    if (path.isEmpty()) {
+        code = ZipResult::ArchiveNotFound;
+        return -1;
+    }
+    // Non-blocking, so that a pipe put in the archive's place cannot hang the open.
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        code = (error == ENOENT || error == ENOTDIR) ? ZipResult::ArchiveNotFound
+                                                     : codeForZipError(ZIP_ER_OPEN, error);
+        return -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        code = ZipResult::NotAnArchive;
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
 }
 
 // Opens the archive read-only; code receives the result code.
 ZipHandle openArchive(const QString &path, const QByteArray &password, int flags, int &code)
 {
-    code = ZipResult::Ok;
-    if (path.isEmpty()) {
-        code = ZipResult::ArchiveNotFound;
+    const int fd = openReadDescriptor(path, code);
+    if (fd < 0)
         return {};
-    }
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        code = ZipResult::ArchiveNotFound;
-        return {};
-    }
-    if (!info.isFile()) {
-        code = ZipResult::NotAnArchive;
-        return {};
-    }
-    if (!LoadZipLibrary()) {
-        code = ZipResult::ReadError; // a damaged installation: the log names the module
-        return {};
-    }
     int error = 0;
-    ZipHandle archive(zl().open(QFile::encodeName(path).constData(), flags, &error));
+    // On success the archive owns the descriptor.
+    ZipHandle archive(zip_fdopen(fd, flags & ZIP_CHECKCONS, &error));
     if (!archive) {
-        code = codeForZipError(error, errno);
+        ::close(fd);
+        code = codeForZipError(error, 0);
         return {};
     }
     if (!password.isEmpty())
-        zl().set_default_password(archive.get(), password.constData());
+        zip_set_default_password(archive.get(), password.constData());
     return archive;
 }
 
 QString entryName(zip_t *archive, zip_uint64_t index)
 {
-    const char *name = zl().get_name(archive, index, ZIP_FL_ENC_GUESS);
+    const char *name = zip_get_name(archive, index, ZIP_FL_ENC_GUESS);
     return name ? QString::fromUtf8(name) : QString();
 }
 
@@ -161,14 +171,14 @@ struct Entry
 int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
 {
     zip_stat_t st;
-    zl().stat_init(&st);
-    if (zl().stat_index(archive, index, ZIP_FL_ENC_GUESS, &st) != 0)
+    zip_stat_init(&st);
+    if (zip_stat_index(archive, index, ZIP_FL_ENC_GUESS, &st) != 0)
         return codeForArchive(archive);
     const QString name
         = (st.valid & ZIP_STAT_NAME) && st.name ? QString::fromUtf8(st.name) : QString();
     zip_uint8_t opsys = 0;
     zip_uint32_t attributes = 0;
-    if (zl().file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0
+    if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) == 0
         && opsys == ZIP_OPSYS_UNIX) {
         const mode_t mode = attributes >> 16;
         if ((mode & S_IFMT) != 0 && (mode & S_IFMT) != S_IFREG && (mode & S_IFMT) != S_IFDIR)
@@ -187,10 +197,10 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
     const QString title = ZipArchive::safeTitle(name);
     if (title.isEmpty())
         return ZipResult::UnsafeEntry;
-    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zl().compression_method_supported(st.comp_method, 0))
+    if ((st.valid & ZIP_STAT_COMP_METHOD) && !zip_compression_method_supported(st.comp_method, 0))
         return ZipResult::OldFormat;
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD)
-        && !zl().encryption_method_supported(st.encryption_method, 0))
+        && !zip_encryption_method_supported(st.encryption_method, 0))
         return ZipResult::OldFormat;
     entry = Entry {index, title.toLower(), qint64(st.size)};
     return ZipResult::Ok;
@@ -199,7 +209,7 @@ int checkEntry(zip_t *archive, zip_uint64_t index, Entry &entry)
 // Every entry of the archive, checked; the first refusal ends the walk.
 int checkedEntries(zip_t *archive, QList<Entry> &entries)
 {
-    const zip_int64_t n = zl().get_num_entries(archive, 0);
+    const zip_int64_t n = zip_get_num_entries(archive, 0);
     if (n < 0 || n > ZipArchive::MaxEntries)
         return ZipResult::UnsafeEntry;
     entries.reserve(int(n));
@@ -220,15 +230,15 @@ constexpr qsizetype kBufferSize = 1 << 20;
 template<typename Sink>
 int readEntry(zip_t *archive, const Entry &entry, std::vector<char> &buffer, Sink sink)
 {
-    ZipFileHandle file(zl().fopen_index(archive, entry.index, 0));
+    ZipFileHandle file(zip_fopen_index(archive, entry.index, 0));
     if (!file)
         return codeForArchive(archive);
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t n = zl().fread(file.get(), buffer.data(), buffer.size());
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
         if (n < 0)
-            return codeForZipError(zl().error_code_zip(zl().file_get_error(file.get())),
-                                   zl().error_code_system(zl().file_get_error(file.get())));
+            return codeForZipError(zip_error_code_zip(zip_file_get_error(file.get())),
+                                   zip_error_code_system(zip_file_get_error(file.get())));
         if (n == 0)
             break;
         total += n;
@@ -241,7 +251,7 @@ int readEntry(zip_t *archive, const Entry &entry, std::vector<char> &buffer, Sin
     if (total != entry.size)
         return ZipResult::Damaged;
     zip_file_t *raw = file.release();
-    if (zl().fclose(raw) != 0)
+    if (zip_fclose(raw) != 0)
         return ZipResult::Damaged;
     return ZipResult::Ok;
 }
@@ -260,6 +270,230 @@ bool writeAll(int fd, const char *data, qsizetype size)
     }
     return true;
 }
+
+// The archive as libzip reads and rewrites it: read from one descriptor of the file, written
+// into a new file beside it that this process creates, locks, gives the old file's owner, group
+// and mode, writes with every call checked, flushes to the disk and then renames over the old
+// one. Until that rename the old archive is untouched; a process killed before it leaves only
+// its copy (".NAME.XXXXXX", see removeLeftoverCopies), never a damaged archive.
+class ArchiveRewrite
+{
+public:
+    explicit ArchiveRewrite(QString path)
+        : m_path(std::move(path))
+    {
+        zip_error_init(&m_error);
+    }
+    ~ArchiveRewrite()
+    {
+        discardCopy();
+        if (m_readFd >= 0)
+            ::close(m_readFd);
+        zip_error_fini(&m_error);
+    }
+    ArchiveRewrite(const ArchiveRewrite &) = delete;
+    ArchiveRewrite &operator=(const ArchiveRewrite &) = delete;
+
+    int open()
+    {
+        int code = ZipResult::Ok;
+        m_readFd = openReadDescriptor(m_path, code);
+        if (m_readFd < 0)
+            return code;
+        if (::fstat(m_readFd, &m_stat) != 0)
+            return codeForErrno(errno);
+        return ZipResult::Ok;
+    }
+
+    bool committed() const { return m_committed; }
+    // The result code of the first failed write, or Ok.
+    int failure() const { return m_failure; }
+
+    static zip_int64_t callback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t cmd)
+    {
+        return static_cast<ArchiveRewrite *>(state)->handle(data, length, cmd);
+    }
+
+private:
+    zip_int64_t fail(int zipError, int systemError)
+    {
+        zip_error_set(&m_error, zipError, systemError);
+        if (m_failure == ZipResult::Ok && systemError != 0)
+            m_failure = codeForErrno(systemError);
+        return -1;
+    }
+
+    void discardCopy()
+    {
+        if (m_writeFd >= 0) {
+            ::close(m_writeFd);
+            m_writeFd = -1;
+        }
+        if (!m_copyPath.isEmpty()) {
+            ::unlink(m_copyPath.constData());
+            m_copyPath.clear();
+        }
+    }
+
+    zip_int64_t beginWrite()
+    {
+        const QFileInfo info(m_path);
+        QByteArray pattern = QFile::encodeName(info.absoluteDir().filePath(
+            ZipArchive::rewriteCopyPrefix(m_path) + QStringLiteral("XXXXXX")));
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return fail(ZIP_ER_TMPOPEN, errno);
+        m_writeFd = fd;
+        m_copyPath = pattern;
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ::fcntl(fd, F_OFD_SETLK, &lock);
+        // The old file's owner where the process may set it, else at least its group (a folder
+        // shared by a class keeps the class's group); owner first, as it may clear set-id bits.
+        if (::fchown(fd, m_stat.st_uid, m_stat.st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), m_stat.st_gid);
+        if (::fchmod(fd, m_stat.st_mode & 07777) != 0) {
+            const int error = errno;
+            discardCopy();
+            return fail(ZIP_ER_TMPOPEN, error);
+        }
+        m_writeAt = 0;
+        m_writeEnd = 0;
+        return 0;
+    }
+
+    zip_int64_t write(const void *data, zip_uint64_t length)
+    {
+        const char *bytes = static_cast<const char *>(data);
+        zip_uint64_t left = length;
+        while (left > 0) {
+            const ssize_t n = ::pwrite(m_writeFd, bytes, size_t(left), off_t(m_writeAt));
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return fail(ZIP_ER_WRITE, errno);
+            }
+            if (n == 0)
+                return fail(ZIP_ER_WRITE, EIO);
+            bytes += n;
+            left -= zip_uint64_t(n);
+            m_writeAt += zip_uint64_t(n);
+        }
+        m_writeEnd = std::max(m_writeEnd, m_writeAt);
+        return zip_int64_t(length);
+    }
+
+    zip_int64_t commitWrite()
+    {
+        if (::fsync(m_writeFd) != 0)
+            return fail(ZIP_ER_WRITE, errno);
+        // Nothing may have changed the size under us; a short file is never put in place.
+        struct stat written;
+        if (::fstat(m_writeFd, &written) != 0 || zip_uint64_t(written.st_size) != m_writeEnd)
+            return fail(ZIP_ER_WRITE, EIO);
+        const int fd = m_writeFd;
+        m_writeFd = -1;
+        if (::close(fd) != 0)
+            return fail(ZIP_ER_CLOSE, errno);
+        if (::rename(m_copyPath.constData(), QFile::encodeName(m_path).constData()) != 0)
+            return fail(ZIP_ER_RENAME, errno);
+        m_copyPath.clear();
+        m_committed = true;
+        // The rename itself reaches the disk with the folder.
+        const int folder = ::open(QFile::encodeName(QFileInfo(m_path).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        return 0;
+    }
+
+    zip_int64_t handle(void *data, zip_uint64_t length, zip_source_cmd_t cmd)
+    {
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            m_readAt = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            for (;;) {
+                const ssize_t n = ::pread(m_readFd, data, size_t(length), off_t(m_readAt));
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n < 0)
+                    return fail(ZIP_ER_READ, errno);
+                m_readAt += zip_uint64_t(n);
+                return n;
+            }
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            zip_stat_t *st = ZIP_SOURCE_GET_ARGS(zip_stat_t, data, length, &m_error);
+            if (!st)
+                return -1;
+            zip_stat_init(st);
+            st->size = zip_uint64_t(m_stat.st_size);
+            st->mtime = m_stat.st_mtime;
+            st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+            return sizeof(*st);
+        }
+        case ZIP_SOURCE_ERROR:
+            return zip_error_to_data(&m_error, data, length);
+        case ZIP_SOURCE_FREE:
+            return 0;
+        case ZIP_SOURCE_SEEK: {
+            const zip_int64_t at = zip_source_seek_compute_offset(
+                m_readAt, zip_uint64_t(m_stat.st_size), data, length, &m_error);
+            if (at < 0)
+                return -1;
+            m_readAt = zip_uint64_t(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL:
+            return zip_int64_t(m_readAt);
+        case ZIP_SOURCE_BEGIN_WRITE:
+            return beginWrite();
+        case ZIP_SOURCE_WRITE:
+            return write(data, length);
+        case ZIP_SOURCE_SEEK_WRITE: {
+            const zip_int64_t at
+                = zip_source_seek_compute_offset(m_writeAt, m_writeEnd, data, length, &m_error);
+            if (at < 0)
+                return -1;
+            m_writeAt = zip_uint64_t(at);
+            return 0;
+        }
+        case ZIP_SOURCE_TELL_WRITE:
+            return zip_int64_t(m_writeAt);
+        case ZIP_SOURCE_COMMIT_WRITE:
+            return commitWrite();
+        case ZIP_SOURCE_ROLLBACK_WRITE:
+            discardCopy();
+            return 0;
+        case ZIP_SOURCE_REMOVE:
+            // Only an archive left without entries is removed; the player never empties one.
+            return fail(ZIP_ER_OPNOTSUPP, 0);
+        case ZIP_SOURCE_SUPPORTS:
+            return ZIP_SOURCE_SUPPORTS_WRITABLE;
+        default:
+            return fail(ZIP_ER_OPNOTSUPP, 0);
+        }
+    }
+
+    QString m_path;
+    int m_readFd = -1;
+    struct stat m_stat = {};
+    zip_uint64_t m_readAt = 0;
+    int m_writeFd = -1;
+    QByteArray m_copyPath;
+    zip_uint64_t m_writeAt = 0;
+    zip_uint64_t m_writeEnd = 0;
+    zip_error_t m_error;
+    int m_failure = ZipResult::Ok;
+    bool m_committed = false;
+};
 
 } // namespace
 
@@ -305,7 +539,7 @@ int ZipArchive::count()
     ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, code);
     if (!archive)
         return 0;
-    const zip_int64_t n = zl().get_num_entries(archive.get(), 0);
+    const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
     return n < 0 ? 0 : int(std::min<zip_int64_t>(n, MaxEntries + 1));
 }
 
@@ -388,21 +622,18 @@ int ZipArchive::addFile(const QString &filePath)
     if (source.size() > MaxEntrySize)
         return ZipResult::UnsafeEntry;
 
+    QString archivePath;
+    int code = resolveArchivePath(m_path, archivePath);
+    if (code != ZipResult::Ok)
+        return code;
     // A read-only questionnaire stays as it is, even for a user whom the system would let
     // replace it (the file is renamed over, which needs only the folder's permission).
     struct stat st;
-    const QByteArray nativeArchive = QFile::encodeName(m_path);
-    if (m_path.isEmpty() || ::stat(nativeArchive.constData(), &st) != 0)
+    const QByteArray nativeArchive = QFile::encodeName(archivePath);
+    if (::stat(nativeArchive.constData(), &st) != 0)
         return ZipResult::ArchiveNotFound;
-    if (!S_ISREG(st.st_mode))
-        return ZipResult::NotAnArchive;
     if ((st.st_mode & 0222) == 0 || ::access(nativeArchive.constData(), W_OK) != 0)
         return ZipResult::WriteProtected;
-
-    int code = ZipResult::Ok;
-    ZipHandle archive = openArchive(m_path, m_password, 0, code);
-    if (!archive)
-        return code;
 
     const QByteArray name = source.fileName().toUtf8();
     QFile file(path);
@@ -413,50 +644,123 @@ int ZipArchive::addFile(const QString &filePath)
     if (content.size() != source.size())
         return ZipResult::ReadError;
 
+    ArchiveRewrite rewrite(archivePath);
+    code = rewrite.open();
+    if (code != ZipResult::Ok)
+        return code;
+    zip_error_t openError;
+    zip_error_init(&openError);
+    zip_source_t *archiveSource
+        = zip_source_function_create(&ArchiveRewrite::callback, &rewrite, &openError);
+    if (!archiveSource) {
+        zip_error_fini(&openError);
+        return ZipResult::OutOfMemory;
+    }
+    ZipHandle archive(zip_open_from_source(archiveSource, 0, &openError));
+    if (!archive) {
+        code = codeForZipError(zip_error_code_zip(&openError), zip_error_code_system(&openError));
+        zip_error_fini(&openError);
+        zip_source_free(archiveSource);
+        return code;
+    }
+    zip_error_fini(&openError);
+    if (!m_password.isEmpty())
+        zip_set_default_password(archive.get(), m_password.constData());
+
     // libzip keeps a copy of the bytes until the archive is written.
     void *copy = ::malloc(size_t(std::max<qsizetype>(content.size(), 1)));
     if (!copy)
         return ZipResult::OutOfMemory;
     memcpy(copy, content.constData(), size_t(content.size()));
-    zip_source_t *data = zl().source_buffer(archive.get(), copy, zip_uint64_t(content.size()), 1);
+    zip_source_t *data = zip_source_buffer(archive.get(), copy, zip_uint64_t(content.size()), 1);
     if (!data) {
         ::free(copy);
         return codeForArchive(archive.get());
     }
 
     zip_int64_t index
-        = zl().name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
+        = zip_name_locate(archive.get(), name.constData(), ZIP_FL_NOCASE | ZIP_FL_ENC_GUESS);
     if (index >= 0) {
-        if (zl().file_replace(archive.get(), zip_uint64_t(index), data, 0) != 0) {
-            zl().source_free(data);
+        if (zip_file_replace(archive.get(), zip_uint64_t(index), data, 0) != 0) {
+            zip_source_free(data);
             return codeForArchive(archive.get());
         }
         if (entryName(archive.get(), zip_uint64_t(index)) != source.fileName())
-            zl().file_rename(archive.get(), zip_uint64_t(index), name.constData(),
-                             ZIP_FL_ENC_UTF_8);
+            zip_file_rename(archive.get(), zip_uint64_t(index), name.constData(), ZIP_FL_ENC_UTF_8);
     } else {
-        index = zl().file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
+        index = zip_file_add(archive.get(), name.constData(), data, ZIP_FL_ENC_UTF_8);
         if (index < 0) {
-            zl().source_free(data);
+            zip_source_free(data);
             return codeForArchive(archive.get());
         }
     }
-    zl().set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
+    zip_set_file_compression(archive.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 0);
     if (!m_password.isEmpty()
-        && zl().file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
-                                    m_password.constData())
+        && zip_file_set_encryption(archive.get(), zip_uint64_t(index), ZIP_EM_TRAD_PKWARE,
+                                   m_password.constData())
             != 0)
         return codeForArchive(archive.get());
 
     zip_t *raw = archive.release();
-    if (zl().close(raw) != 0) {
-        code = codeForArchive(raw);
-        zl().discard(raw);
-        return code;
+    if (zip_close(raw) != 0) {
+        code = rewrite.failure() != ZipResult::Ok ? rewrite.failure() : codeForArchive(raw);
+        zip_discard(raw);
+        return code == ZipResult::Ok ? ZipResult::WriteError : code;
     }
-    // The rewritten archive keeps the old one's permissions.
-    ::chmod(nativeArchive.constData(), st.st_mode & 07777);
-    return ZipResult::Ok;
+    return rewrite.committed() ? ZipResult::Ok : ZipResult::WriteError;
+}
+
+int ZipArchive::resolveArchivePath(const QString &path, QString &target)
+{
+    target.clear();
+    if (path.isEmpty())
+        return ZipResult::ArchiveNotFound;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return info.isSymLink() ? ZipResult::NotAnArchive : ZipResult::ArchiveNotFound;
+    if (!info.isFile())
+        return ZipResult::NotAnArchive;
+    target = info.isSymLink() ? info.canonicalFilePath() : info.absoluteFilePath();
+    return target.isEmpty() ? ZipResult::NotAnArchive : ZipResult::Ok;
+}
+
+QString ZipArchive::rewriteCopyPrefix(const QString &archivePath)
+{
+    const QFileInfo info(archivePath);
+    return QLatin1Char('.') + info.fileName() + QLatin1Char('.');
+}
+
+int ZipArchive::removeLeftoverCopies(const QString &archivePath, int staleSeconds)
+{
+    const QFileInfo info(archivePath);
+    const QString prefix = rewriteCopyPrefix(archivePath);
+    const QDir folder = info.absoluteDir();
+    const QStringList candidates = folder.entryList({prefix + QStringLiteral("??????")},
+                                                    QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString &candidate : candidates) {
+        if (candidate.size() != prefix.size() + 6 || !candidate.startsWith(prefix))
+            continue;
+        const QByteArray native = QFile::encodeName(folder.filePath(candidate));
+        const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        bool leftover = false;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            // A writer at work holds a lock on its copy for as long as it writes.
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            const bool unheld = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+            const bool stale = ::time(nullptr) - st.st_mtime > staleSeconds;
+            leftover = unheld || stale;
+        }
+        if (leftover && ::unlink(native.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
 }
 
 MessageAnswer ZipArchive::askOverwrite(const QString &fileName)

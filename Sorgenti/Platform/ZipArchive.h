@@ -30,7 +30,8 @@ constexpr int Busy = 9; // another player holds the archive's lock
 
 // A password-protected ZIP archive as the player uses it: open with a password, test, count,
 // extract by name pattern into one folder, add one file under its bare name. Each operation
-// opens and closes the file; nothing stays open between calls.
+// opens the file once, reads all it needs from that descriptor and closes it; nothing stays open
+// between calls.
 //
 // Entries are extracted flat, by their title only (the part after the last "/" or "\"), under
 // the lower-case form of that title, as regular files with mode 0600. Entries with absolute
@@ -61,8 +62,23 @@ public:
     int extract(const QString &targetFolder, const QString &pattern);
     // Adds one file under its bare name, replacing an entry of that name (in any case), encrypted
     // with the password. The path may be enclosed in double quotes. The archive is rewritten
-    // beside itself and renamed over the old one, so a failure leaves the old archive whole.
+    // into a new file beside itself (every write checked and flushed to the disk, the old file's
+    // owner, group and mode kept) and renamed over the old one, so a failure or a crash leaves
+    // the old archive whole. A link to an archive rewrites the link's target. Callers that share
+    // the archive with other players hold its ArchiveLock around the read, change and write.
     int addFile(const QString &filePath);
+
+    // The archive a path names: the path itself, or the final target of a symbolic link to a
+    // regular file. NotAnArchive for a link to anything else, ArchiveNotFound when nothing is
+    // there.
+    static int resolveArchivePath(const QString &path, QString &target);
+    // The start of the names of the copies addFile writes beside an archive (followed by six
+    // characters): hidden, so that a user never mistakes one for a questionnaire.
+    static QString rewriteCopyPrefix(const QString &archivePath);
+    // Removes the copies that writers killed during a rewrite left beside the archive: those no
+    // live writer holds a lock on, and any older than staleSeconds. Call it holding the archive's
+    // lock. Answers how many were removed.
+    static int removeLeftoverCopies(const QString &archivePath, int staleSeconds);
     // Ends the current operation; kept so callers read like the design.
     void idle() { }
 

@@ -7,7 +7,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -339,15 +342,25 @@ private slots:
         QVERIFY(writeFile(archive, "old"));
         auto first = std::make_unique<ArchiveLock>(archive);
         QVERIFY(first->isLocked());
-        // A writer puts a new file in place while holding the old one's lock.
+        // A writer puts a new file in place while holding the old one's lock, then lets go.
         const QString fresh = path(QStringLiteral("moved.new"));
         QVERIFY(writeFile(fresh, "new"));
-        QVERIFY(
-            ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData())
-            == 0);
-        // The new file is not locked by the old lock.
-        ArchiveLock second(archive, 100);
+        std::thread writer([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            ::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(archive).constData());
+            first.reset();
+        });
+        ArchiveLock second(archive, 5000);
+        writer.join();
         QVERIFY(second.isLocked());
+        // The lock the waiter holds is on the new file.
+        const int fd = ::open(QFile::encodeName(archive).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        struct flock probe = {};
+        probe.l_type = F_WRLCK;
+        probe.l_whence = SEEK_SET;
+        QCOMPARE(::fcntl(fd, F_OFD_SETLK, &probe), -1);
+        ::close(fd);
         ArchiveLock third(archive, 100);
         QVERIFY(!third.isLocked());
     }

@@ -1,9 +1,9 @@
 #include "QuestionnaireBuilder.h"
 
+#include "Platform/CheckedSave.h"
 #include "Platform/Cp1252.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <bit>
 #include <cstring>
@@ -403,11 +403,7 @@ QByteArray QuestionnaireBuilder::build() const
 
 bool QuestionnaireBuilder::writeTo(const QString &path) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(build());
-    return file.commit();
+    return SaveWholeFile(path, build()) == 0;
 }
 
 QByteArray QuestionnaireBuilder::storedDocument(const QByteArray &rtf,

@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
+#include "Platform/CheckedSave.h"
 #include "Platform/Cp1252.h"
 #include "Platform/MessageService.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -114,10 +114,5 @@ bool WriteIniLine(const QString &file, const QString &section, const QString &ke
         bytes += toCp1252(line);
         bytes += "\r\n";
     }
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes) != bytes.size())
-        return false;
-    return out.commit();
+    return SaveWholeFile(file, bytes) == 0;
 }

@@ -8,6 +8,7 @@
 #include "core/Files.h"
 #include "core/IniFile.h"
 #include "core/NumericValue.h"
+#include "core/PlayerSettings.h"
 #include "core/ProtectionPages.h"
 #include "core/Questionnaire.h"
 #include "core/QuestionnaireAccess.h"
@@ -47,6 +48,34 @@ int lockFailureCode(int error)
     }
 }
 
+QString inUseText(const QString &archive)
+{
+    return QStringLiteral("Impossibile continuare: il questionario ") + archive
+        + QStringLiteral(" è in uso da un altro Quorilo Player. Riprovare tra qualche istante.");
+}
+
+QString notRegularText(const QString &archive)
+{
+    return QStringLiteral("Impossibile continuare: il file ") + archive
+        + QStringLiteral(" non è un questionario valido di Quorilo: è un collegamento a un "
+                         "elemento che non è un file.");
+}
+
+// The wait for another player's write-back: the setting TimeOut, in seconds.
+int lockWaitMs()
+{
+    const double seconds = LeadingNumericValue(GetEnvironmentSetting(QStringLiteral("TimeOut")));
+    return int(std::clamp(seconds, 0.0, 3600.0) * 1000);
+}
+
+// How old a lock or a copy left by a player that died must be before it is removed.
+int staleLockSeconds()
+{
+    const double seconds = LeadingNumericValue(
+        GetRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"), {}));
+    return seconds >= 1 ? int(std::min(seconds, 86400.0 * 365)) : 300;
+}
+
 // A value no ini line can hold: tells a missing key from an empty one.
 const QString &missingKey()
 {
@@ -73,18 +102,34 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
 {
     const QString folder = TempFolder();
     const QString ini = JoinPath(folder, QStringLiteral("qofile.ini"));
-    const QString archive = archiveFile.isEmpty() ? questionnaire.QuestionnairePath : archiveFile;
+    const QString named = archiveFile.isEmpty() ? questionnaire.QuestionnairePath : archiveFile;
     const QString key = countCommand
         ? QStringLiteral("Function") + QString::number(qAbs(functionIndex))
         : QStringLiteral("User") + QString::number(functionIndex);
 
     const auto outcome = [&]() -> bool {
-        // Read, change and write back as one step against other players sharing the archive.
-        const ArchiveLock lock(archive);
-        if (!lock.isLocked()) {
-            ShowZipError(lockFailureCode(lock.error()));
+        // A link to the questionnaire reads and rewrites its target.
+        QString archive;
+        const int resolved = ZipArchive::resolveArchivePath(named, archive);
+        if (resolved == ZipResult::NotAnArchive) {
+            inform(notRegularText(named));
             return false;
         }
+        if (resolved != ZipResult::Ok) {
+            ShowZipError(resolved);
+            return false;
+        }
+        // Read, change and write back as one step against other players sharing the archive.
+        const int stale = staleLockSeconds();
+        const ArchiveLock lock(archive, lockWaitMs(), stale);
+        if (!lock.isLocked()) {
+            if (lock.error() == EWOULDBLOCK)
+                inform(inUseText(named));
+            else
+                ShowZipError(lockFailureCode(lock.error()));
+            return false;
+        }
+        ZipArchive::removeLeftoverCopies(archive, stale);
         ZipArchive &zip = AppZip();
         zip.setPassword(ArchivePassword());
         int code = zip.open(archive);
@@ -143,8 +188,13 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
             user.Accesses = lowered;
             line = UserLine(user);
         }
-        if (!WriteIniLine(ini, QStringLiteral("Protection"), key, line)) {
+        // The ini goes back into the archive only when it reads back as meant: a short or empty
+        // ini would refuse the questionnaire at every later open.
+        if (!WriteIniLine(ini, QStringLiteral("Protection"), key, line)
+            || ReadIniString(ini, QStringLiteral("Protection"), key, missingKey(), 32767)
+                != line.trimmed()) {
             zip.idle();
+            ShowZipError(ZipResult::DiskFull);
             return false;
         }
         code = zip.addFile(QLatin1Char('"') + ini + QLatin1Char('"'));

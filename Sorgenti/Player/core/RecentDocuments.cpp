@@ -1,12 +1,12 @@
 #include "RecentDocuments.h"
 
+#include "Platform/CheckedSave.h"
 #include "core/Files.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QXmlStreamReader>
@@ -192,11 +192,7 @@ bool AddRecentDocument(const QString &listPath, const QString &documentPath, con
         return false;
 
     QDir().mkpath(QFileInfo(listPath).absolutePath());
-    QSaveFile file(listPath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(updated);
-    return file.commit();
+    return SaveWholeFile(listPath, updated) == 0;
 }
 
 void AddToShellRecentDocs(const QString &path)
