@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -48,8 +49,26 @@ bool olderThan(const struct stat &st, int seconds)
     return ::time(nullptr) - st.st_mtime > seconds;
 }
 
-// Removes the lock file when it is still the stale one seen (device and inode), as the one
-// waiter holding the recovery file. A recovery file left by a waiter that died is itself
+// True when the lock file names a process of this machine that no longer runs: a player
+// killed while it held the archive. Its lock is then taken over at once instead of after the
+// stale age. (A process of another machine is judged by the age alone.)
+bool heldByDeadProcess(const QByteArray &lockFile)
+{
+    QFile file(QFile::decodeName(lockFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> lines = file.read(4096).split('\n');
+    if (lines.size() < 2 || lines.at(0) != QSysInfo::machineHostName().toUtf8())
+        return false;
+    bool ok = false;
+    const qint64 pid = lines.at(1).toLongLong(&ok);
+    if (!ok || pid <= 0 || pid == qint64(::getpid()))
+        return false;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Removes the lock file when it is still the stale one seen (device and inode) and still stale,
+// as the one waiter holding the recovery file. A recovery file left by a waiter that died is itself
 // removed once stale.
 void recoverStaleLock(const QByteArray &lockFile, const struct stat &seen, int staleSeconds)
 {
@@ -65,7 +84,8 @@ void recoverStaleLock(const QByteArray &lockFile, const struct stat &seen, int s
     ::close(fd);
     struct stat now;
     if (::lstat(lockFile.constData(), &now) == 0 && now.st_dev == seen.st_dev
-        && now.st_ino == seen.st_ino && olderThan(now, staleSeconds))
+        && now.st_ino == seen.st_ino
+        && (olderThan(now, staleSeconds) || heldByDeadProcess(lockFile)))
         ::unlink(lockFile.constData());
     ::unlink(guard.constData());
 }
@@ -121,7 +141,8 @@ ArchiveLock::ArchiveLock(const QString &path, int timeoutMs, int staleSeconds)
             return;
         }
         struct stat held;
-        if (::lstat(nativeLock.constData(), &held) == 0 && olderThan(held, staleSeconds)) {
+        if (::lstat(nativeLock.constData(), &held) == 0
+            && (olderThan(held, staleSeconds) || heldByDeadProcess(nativeLock))) {
             recoverStaleLock(nativeLock, held, staleSeconds);
             continue;
         }

@@ -1,0 +1,280 @@
+#include "Platform/ArchiveLock.h"
+#include "Platform/ZipArchive.h"
+#include "core/AppFolders.h"
+#include "core/PlayerSettings.h"
+#include "core/ProtectedCommands.h"
+#include "core/Questionnaire.h"
+#include "core/QuestionnaireAccess.h"
+#include "core/QuestionnaireArchive.h"
+#include "core/ShowZipError.h"
+#include "support/QrlBuilder.h"
+#include "support/ScriptedMessageService.h"
+#include "support/TestEnvironment.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void makeOld(const QString &path, int secondsAgo)
+{
+    struct utimbuf times;
+    times.actime = times.modtime = ::time(nullptr) - secondsAgo;
+    ::utime(QFile::encodeName(path).constData(), &times);
+}
+
+int remainingOpenings(const QString &archive)
+{
+    const QString value = archiveIniValue(archive, QStringLiteral("User0"));
+    return value.startsWith(QLatin1Char('<')) ? -100 : ParseUserLine(value).Accesses;
+}
+
+} // namespace
+
+// Spending an opening writes the questionnaire back into its archive: these check that no write
+// ever damages or loses it, and that what a user is told says why a spend was refused.
+class TestArchiveWriteBack : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_serial = 0;
+
+    QString archiveWith(int openings)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("q%1.qrl").arg(++m_serial));
+        if (!QrlBuilder()
+                 .addUser(QrlUser({}, {}, QString::number(openings)))
+                 .addFile(QStringLiteral("intro.wav"), QByteArray(5000, 'w'))
+                 .write(path))
+            return {};
+        return path;
+    }
+
+    static bool spend(const QString &archive, QStringList *texts = nullptr)
+    {
+        ScriptedMessages messages;
+        Questionnaire q;
+        const bool spent = DecrementFunctionUses(false, 0, archive, q);
+        if (texts)
+            *texts = messages->texts();
+        return spent;
+    }
+
+    QStringList folderEntries() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        prepareTestEnvironment();
+        QVERIFY(EnsureTempFolder());
+    }
+
+    void cleanup()
+    {
+        SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"), {});
+        for (const QString &name : folderEntries())
+            QFile::remove(m_dir.filePath(name));
+    }
+
+    void spendLeavesOnlyTheArchive()
+    {
+        const QString archive = archiveWith(3);
+        QVERIFY(spend(archive));
+        QCOMPARE(remainingOpenings(archive), 2);
+        QCOMPARE(folderEntries(), QStringList(QFileInfo(archive).fileName()));
+    }
+
+    void ownerGroupAndModeAreKept()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Giving the archive another owner and group needs root.");
+        const QString archive = archiveWith(3);
+        const QByteArray native = QFile::encodeName(archive);
+        QCOMPARE(::chown(native.constData(), 4321, 5432), 0);
+        QCOMPARE(::chmod(native.constData(), 0664), 0);
+        QVERIFY(spend(archive));
+        struct stat st;
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(int(st.st_uid), 4321);
+        QCOMPARE(int(st.st_gid), 5432);
+        QCOMPARE(int(st.st_mode & 07777), 0664);
+        QCOMPARE(remainingOpenings(archive), 2);
+    }
+
+    void linkToTheArchiveSpendsInItsTarget()
+    {
+        const QString archive = archiveWith(3);
+        const QString link = m_dir.filePath(QStringLiteral("link.qrl"));
+        QVERIFY(QFile::link(archive, link));
+        QStringList texts;
+        QVERIFY(spend(link, &texts));
+        QCOMPARE(texts, QStringList());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(remainingOpenings(archive), 2);
+        QVERIFY(!QFileInfo::exists(ArchiveLock::lockFilePath(archive)));
+    }
+
+    void linkToSomethingElseSaysSo()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("folder"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString link = m_dir.filePath(QStringLiteral("folder.qrl"));
+        QVERIFY(QFile::link(folder, link));
+        QStringList texts;
+        QVERIFY(!spend(link, &texts));
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts.first().startsWith(QStringLiteral("Impossibile continuare: il file ") + link
+                                          + QStringLiteral(" non è un questionario valido")),
+                 qPrintable(texts.first()));
+        QDir(folder).removeRecursively();
+    }
+
+    void lockNotHadInTimeSaysTheQuestionnaireIsInUse()
+    {
+        const QString archive = archiveWith(3);
+        const QByteArray before = readFile(archive);
+        SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"), QStringLiteral("1"));
+        const ArchiveLock other(archive);
+        QVERIFY(other.isLocked());
+        QElapsedTimer waited;
+        waited.start();
+        QStringList texts;
+        QVERIFY(!spend(archive, &texts));
+        QVERIFY2(waited.elapsed() >= 900 && waited.elapsed() < 5000,
+                 qPrintable(QString::number(waited.elapsed())));
+        QCOMPARE(texts,
+                 QStringList(QStringLiteral("Impossibile continuare: il questionario ") + archive
+                             + QStringLiteral(" è in uso da un altro Quorilo Player. Riprovare "
+                                              "tra qualche istante.")));
+        QCOMPARE(readFile(archive), before);
+    }
+
+    void staleLockFilesAreRecovered_data()
+    {
+        QTest::addColumn<QByteArray>("holder");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("recovered");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        QTest::newRow("older than the stale age")
+            << QByteArray("elsewhere\n4242\n2026-01-01T00:00:00Z\n") << 400 << true;
+        QTest::newRow("a process of this machine that is gone")
+            << QByteArray(host + "\n" + QByteArray::number(0x3ffffff0) + "\nnow\n") << 0 << true;
+        QTest::newRow("a live process of this machine")
+            << QByteArray(host + "\n" + QByteArray::number(qint64(::getppid())) + "\nnow\n") << 0
+            << false;
+        QTest::newRow("another machine, recent")
+            << QByteArray("elsewhere\n4242\nnow\n") << 10 << false;
+    }
+    void staleLockFilesAreRecovered()
+    {
+        QFETCH(QByteArray, holder);
+        QFETCH(int, age);
+        QFETCH(bool, recovered);
+        const QString archive = archiveWith(3);
+        const QString lockFile = ArchiveLock::lockFilePath(archive);
+        writeTestFile(lockFile, holder);
+        makeOld(lockFile, age);
+        SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"), QStringLiteral("1"));
+        QCOMPARE(spend(archive), recovered);
+        QCOMPARE(remainingOpenings(archive), recovered ? 2 : 3);
+        QCOMPARE(QFileInfo::exists(lockFile), !recovered);
+        QVERIFY(!QFileInfo::exists(lockFile + QStringLiteral(".recover")));
+    }
+
+    void leftoverCopiesAreRemoved_data()
+    {
+        QTest::addColumn<bool>("heldByAWriter");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("no writer holds it") << false << 0 << true;
+        QTest::newRow("a writer at work holds it") << true << 0 << false;
+        QTest::newRow("held, but older than the stale age") << true << 400 << true;
+    }
+    void leftoverCopiesAreRemoved()
+    {
+        QFETCH(bool, heldByAWriter);
+        QFETCH(int, age);
+        QFETCH(bool, removed);
+        const QString archive = archiveWith(3);
+        const QString copy
+            = m_dir.filePath(ZipArchive::rewriteCopyPrefix(archive) + QStringLiteral("Ab3dE9"));
+        writeTestFile(copy, QByteArray(1000, 'c'));
+        makeOld(copy, age);
+        // Names that only look alike are never touched.
+        const QString backup = archive + QStringLiteral(".backup");
+        const QString otherCopy = m_dir.filePath(QStringLiteral(".other.qrl.Ab3dE9"));
+        writeTestFile(backup, "mine");
+        writeTestFile(otherCopy, "not this archive's");
+        const int fd = ::open(QFile::encodeName(copy).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        if (heldByAWriter) {
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            QCOMPARE(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+        }
+        QVERIFY(spend(archive));
+        ::close(fd);
+        QCOMPARE(QFileInfo::exists(copy), !removed);
+        QVERIFY(QFileInfo::exists(backup));
+        QVERIFY(QFileInfo::exists(otherCopy));
+    }
+
+    // The working folder nearly full: the rewritten ini cannot be written whole. The archive
+    // must stay exactly as it was, and the user is told the disk is full.
+    void nearlyFullWorkingFolderLeavesTheArchiveAlone()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a small file system for the working folder needs root.");
+        const QString folder = TempFolder();
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=256k") != 0)
+            QSKIP(qPrintable(QStringLiteral("Cannot mount a small file system: %1")
+                                 .arg(QString::fromLocal8Bit(strerror(errno)))));
+        const auto unmount
+            = qScopeGuard([&] { ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH); });
+        const QString archive = archiveWith(3);
+        const QByteArray before = readFile(archive);
+
+        // Leave one block: the extracted ini takes it, its rewritten copy finds no room.
+        struct statvfs fs;
+        QCOMPARE(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
+        const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+        QVERIFY(free > qint64(fs.f_frsize));
+        writeTestFile(JoinPath(folder, QStringLiteral("filler")),
+                      QByteArray(free - qint64(fs.f_frsize), 'f'));
+
+        QStringList texts;
+        QVERIFY(!spend(archive, &texts));
+        QCOMPARE(texts, QStringList(ZipErrorText(ZipResult::DiskFull)));
+        // The ini was extracted: it is its rewrite that found no room.
+        QVERIFY(readFile(workingIniPath()).contains("User0=;;3;"));
+        QCOMPARE(readFile(archive), before);
+        QCOMPARE(folderEntries(), QStringList(QFileInfo(archive).fileName()));
+        QFile::remove(JoinPath(folder, QStringLiteral("filler")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestArchiveWriteBack)
+#include "tst_archivewriteback.moc"
