@@ -6,7 +6,9 @@ source tools/common.sh
 quorilo_install_packages
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(quorilo_jobs)"
+# The player with its modules and the sample questionnaire (written by the test builder), not
+# the tests.
+cmake --build build -j "$(quorilo_jobs)" --target qoplayer sample
 
 sample=build/samples/esempio.qrl
 if [ -f "$sample" ]; then

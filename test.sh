@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test: once as built for users, once with
-# AddressSanitizer and UndefinedBehaviorSanitizer (with clang, which also builds the fuzz targets
-# and replays their corpus).
+# Installs what is missing, checks the sources' formatting and layering, then builds and runs
+# every test: once as built for users, once with AddressSanitizer and
+# UndefinedBehaviorSanitizer (with clang, which also builds the fuzz targets and replays their
+# corpus).
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/common.sh
@@ -9,6 +10,8 @@ quorilo_install_packages
 
 jobs=$(quorilo_jobs)
 export QT_QPA_PLATFORM=offscreen
+
+tools/check_sources.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$jobs"

@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages the player needs when they are missing.
 
 QUORILO_PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang
+    build-essential cmake ninja-build pkg-config clang clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
     libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
     fonts-liberation fonts-dejavu-core tango-icon-theme

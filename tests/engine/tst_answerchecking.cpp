@@ -6,6 +6,8 @@
 
 #include <QTest>
 
+#include <optional>
+
 // A reference table worked out by hand from the rules of judging, scoring and the maximum:
 // each row is a run of one question on two scales, judged silently.
 //
@@ -125,12 +127,33 @@ QuestionRecord manual(QuestionRecord q, int mode = 1)
     return q;
 }
 
-constexpr int NotJudged = -1;
+constexpr ResultClass R = ResultClass::Correct;
+constexpr ResultClass W = ResultClass::Wrong;
+constexpr ResultClass N = ResultClass::Null;
+
+// One row of the reference table: the question, the answer on the screen and what the run holds
+// for it, then the judgement and the scores expected after a silent check.
+struct CheckCase
+{
+    QuestionRecord question {};
+    QString display {}; // the answer in screen order
+    QList<int> answerOrder {}; // shuffled questions only
+    QStringList accepted {};
+    QStringList blocks {};
+    QList<MarkerPosition> markers {};
+    std::optional<ResultClass> manualClass {}; // the respondent's judgement, when asked
+    float hintCost = 0;
+    std::optional<ResultClass> resultClass {}; // none: the question is never judged
+    float points0 = 0;
+    float points1 = 0;
+    float maximum0 = 0;
+    float percent0 = 0;
+    float percent1 = 0;
+};
 
 } // namespace
 
-Q_DECLARE_METATYPE(QuestionRecord)
-Q_DECLARE_METATYPE(QList<MarkerPosition>)
+Q_DECLARE_METATYPE(CheckCase)
 
 class TestAnswerChecking : public QObject
 {
@@ -139,203 +162,276 @@ class TestAnswerChecking : public QObject
 private slots:
     void referenceTable_data()
     {
-        QTest::addColumn<QuestionRecord>("question");
-        QTest::addColumn<QString>("display"); // the answer in screen order
-        QTest::addColumn<QList<int>>("answerOrder"); // shuffled questions only
-        QTest::addColumn<QStringList>("accepted");
-        QTest::addColumn<QStringList>("blocks");
-        QTest::addColumn<QList<MarkerPosition>>("markers");
-        QTest::addColumn<int>("manualClass");
-        QTest::addColumn<float>("hintCost");
-        QTest::addColumn<int>("resultClass");
-        QTest::addColumn<float>("points0");
-        QTest::addColumn<float>("points1");
-        QTest::addColumn<float>("maximum0");
-        QTest::addColumn<float>("percent0");
-        QTest::addColumn<float>("percent1");
+        QTest::addColumn<CheckCase>("row");
 
-        const QList<int> none;
-        const QStringList noText;
-        const QList<MarkerPosition> noMarkers;
         const QStringList romaParigi = {QStringLiteral("Roma"), QStringLiteral("Parigi")};
         const QString timedOut = QStringLiteral("## (Tempo scaduto) ##");
-        auto row = [&](const char *name, const QuestionRecord &q, const QString &display, int cls,
-                       float p0, float p1, float max0, float pc0, float pc1) {
-            QTest::newRow(name) << q << display << none << noText << noText << noMarkers << -1
-                                << 0.0f << cls << p0 << p1 << max0 << pc0 << pc1;
+        const auto add = [](const char *name, const CheckCase &row) {
+            QTest::newRow(name) << row;
+        };
+        // The second scale's points of the standard items: 1 right, 0 wrong, 0.5 null.
+        const auto secondScale = [](ResultClass cls) {
+            return cls == R ? 1.0f : cls == W ? 0.0f : 0.5f;
+        };
+        auto row = [&](const char *name, const QuestionRecord &q, const QString &display,
+                       ResultClass cls, float p0, float p1, float max0, float pc0, float pc1) {
+            add(name,
+                {.question = q,
+                 .display = display,
+                 .resultClass = cls,
+                 .points0 = p0,
+                 .points1 = p1,
+                 .maximum0 = max0,
+                 .percent0 = pc0,
+                 .percent1 = pc1});
         };
 
         // Single choice: any one of the correct answers is enough.
-        row("single: one right of two", singleChoice(), QStringLiteral("0100"), 0, 2, 2, 2, 100,
+        row("single: one right of two", singleChoice(), QStringLiteral("0100"), R, 2, 2, 2, 100,
             100);
-        row("single: wrong", singleChoice(), QStringLiteral("1000"), 1, -1, 0, 2, 0, 0);
-        row("single: null", singleChoice(), QStringLiteral("0000"), 2, 0, 0.5f, 2, 0, 25);
-        row("single: timed out", singleChoice(), QStringLiteral("9999"), 1, -1, 0, 2, 0, 0);
+        row("single: wrong", singleChoice(), QStringLiteral("1000"), W, -1, 0, 2, 0, 0);
+        row("single: null", singleChoice(), QStringLiteral("0000"), N, 0, 0.5f, 2, 0, 25);
+        row("single: timed out", singleChoice(), QStringLiteral("9999"), W, -1, 0, 2, 0, 0);
         {
             QuestionRecord required = singleChoice();
             required.Options[0] = true;
-            row("single: required left empty", required, QStringLiteral("0000"), 2, 0, 0.5f, 2, 0,
+            row("single: required left empty", required, QStringLiteral("0000"), N, 0, 0.5f, 2, 0,
                 25);
             QuestionRecord other = singleChoice();
             other.AnswerKey = QStringLiteral("0001");
             other.OtherAnswerIndex = 4;
-            row("single: the other answer", other, QStringLiteral("0001"), 0, 2, 1, 2, 100, 50);
+            row("single: the other answer", other, QStringLiteral("0001"), R, 2, 1, 2, 100, 50);
         }
         {
             QuestionRecord shuffled = singleChoice();
             shuffled.ShuffleAnswers = 1;
             // Author's answers 1..4 shown at 3, 1, 4, 2.
-            QTest::newRow("single shuffled: screen 2 is answer 4")
-                << shuffled << QStringLiteral("0100") << QList<int> {3, 1, 4, 2} << noText << noText
-                << noMarkers << -1 << 0.0f << 1 << -1.0f << 0.0f << 2.0f << 0.0f << 0.0f;
-            QTest::newRow("single shuffled: screen 1 is answer 2")
-                << shuffled << QStringLiteral("1000") << QList<int> {3, 1, 4, 2} << noText << noText
-                << noMarkers << -1 << 0.0f << 0 << 2.0f << 2.0f << 2.0f << 100.0f << 100.0f;
+            add("single shuffled: screen 2 is answer 4",
+                {.question = shuffled,
+                 .display = QStringLiteral("0100"),
+                 .answerOrder = {3, 1, 4, 2},
+                 .resultClass = W,
+                 .points0 = -1,
+                 .points1 = 0,
+                 .maximum0 = 2,
+                 .percent0 = 0,
+                 .percent1 = 0});
+            add("single shuffled: screen 1 is answer 2",
+                {.question = shuffled,
+                 .display = QStringLiteral("1000"),
+                 .answerOrder = {3, 1, 4, 2},
+                 .resultClass = R,
+                 .points0 = 2,
+                 .points1 = 2,
+                 .maximum0 = 2,
+                 .percent0 = 100,
+                 .percent1 = 100});
         }
 
         // Several answers: only the key itself is right, marked items earn all the same.
-        row("multiple: the key", multipleChoice(), QStringLiteral("0110"), 0, 3, 1, 7, 300.0f / 7,
+        row("multiple: the key", multipleChoice(), QStringLiteral("0110"), R, 3, 1, 7, 300.0f / 7,
             100);
-        row("multiple: part of the key", multipleChoice(), QStringLiteral("0100"), 1, -2, 0, 7, 0,
+        row("multiple: part of the key", multipleChoice(), QStringLiteral("0100"), W, -2, 0, 7, 0,
             0);
-        row("multiple: wrong earns its items", multipleChoice(), QStringLiteral("1100"), 1, 1, 0, 7,
+        row("multiple: wrong earns its items", multipleChoice(), QStringLiteral("1100"), W, 1, 0, 7,
             100.0f / 7, 0);
-        row("multiple: everything marked", multipleChoice(), QStringLiteral("1111"), 1, 3.5f, 0, 7,
+        row("multiple: everything marked", multipleChoice(), QStringLiteral("1111"), W, 3.5f, 0, 7,
             50, 0);
-        QTest::newRow("multiple: the key after a hint costing 0.5")
-            << multipleChoice() << QStringLiteral("0110") << none << noText << noText << noMarkers
-            << -1 << -0.5f << 0 << 3.0f << 1.0f << 7.0f << 250.0f / 7 << 100.0f;
+        add("multiple: the key after a hint costing 0.5",
+            {.question = multipleChoice(),
+             .display = QStringLiteral("0110"),
+             .hintCost = -0.5f,
+             .resultClass = R,
+             .points0 = 3,
+             .points1 = 1,
+             .maximum0 = 7,
+             .percent0 = 250.0f / 7,
+             .percent1 = 100});
 
         // Open answers.
         auto open = [&](const char *name, const QuestionRecord &q, const QStringList &accepted,
-                        const QString &answer, int cls, float p0, float max0, float pc0) {
-            const float p1 = cls == 0 ? 1 : cls == 1 ? 0 : 0.5f;
-            QTest::newRow(name) << q << answer << none << accepted << noText << noMarkers << -1
-                                << 0.0f << cls << p0 << p1 << max0 << pc0 << p1 * 100;
+                        const QString &answer, ResultClass cls, float p0, float max0, float pc0) {
+            add(name,
+                {.question = q,
+                 .display = answer,
+                 .accepted = accepted,
+                 .resultClass = cls,
+                 .points0 = p0,
+                 .points1 = secondScale(cls),
+                 .maximum0 = max0,
+                 .percent0 = pc0,
+                 .percent1 = secondScale(cls) * 100});
         };
-        open("open: trimmed, any case", openAnswer(), romaParigi, QStringLiteral("roma."), 0, 3, 3,
+        open("open: trimmed, any case", openAnswer(), romaParigi, QStringLiteral("roma."), R, 3, 3,
              100);
-        open("open: wrong", openAnswer(), romaParigi, QStringLiteral("Milano"), 1, -1, 3, 0);
-        open("open: empty is null", openAnswer(), romaParigi, QString(), 2, 0, 3, 0);
-        open("open: timed out", openAnswer(), romaParigi, timedOut, 1, -1, 3, 0);
+        open("open: wrong", openAnswer(), romaParigi, QStringLiteral("Milano"), W, -1, 3, 0);
+        open("open: empty is null", openAnswer(), romaParigi, QString(), N, 0, 3, 0);
+        open("open: timed out", openAnswer(), romaParigi, timedOut, W, -1, 3, 0);
         open("open: exact text keeps the blank", openAnswer(2, true, true), romaParigi,
-             QStringLiteral(" Roma"), 1, -1, 3, 0);
+             QStringLiteral(" Roma"), W, -1, 3, 0);
         const QStringList patterns = {QStringLiteral("R?MA"), QStringLiteral("*")};
         open("open: wildcards, both match", openAnswer(2, false, false, true), patterns,
-             QStringLiteral("roma"), 0, 3.5f, 3, 100);
+             QStringLiteral("roma"), R, 3.5f, 3, 100);
         open("open: wildcards, the asterisk", openAnswer(2, false, false, true), patterns,
-             QStringLiteral("Milano"), 0, 2.5f, 3, 250.0f / 3);
+             QStringLiteral("Milano"), R, 2.5f, 3, 250.0f / 3);
         open("open: empty still tries the asterisk", openAnswer(2, false, false, true), patterns,
-             QString(), 2, 0.5f, 3, 50.0f / 3);
+             QString(), N, 0.5f, 3, 50.0f / 3);
         open("open: timed out beats the asterisk", openAnswer(2, false, false, true), patterns,
-             timedOut, 1, -1, 3, 0);
+             timedOut, W, -1, 3, 0);
         const QStringList digitPattern = {QStringLiteral("R#MA")};
         open("open: case-sensitive digit", openAnswer(1, true, false, true), digitPattern,
-             QStringLiteral("R0MA"), 0, 3, 3, 100);
+             QStringLiteral("R0MA"), R, 3, 3, 100);
         open("open: case-sensitive small letters", openAnswer(1, true, false, true), digitPattern,
-             QStringLiteral("r0ma"), 1, -1, 3, 0);
+             QStringLiteral("r0ma"), W, -1, 3, 0);
         const QStringList threeAndHalf = {QStringLiteral("3.5")};
-        open("tolerance: bound included", toleranceAnswer(), threeAndHalf, QStringLiteral("4"), 0,
+        open("tolerance: bound included", toleranceAnswer(), threeAndHalf, QStringLiteral("4"), R,
              3, 3, 100);
-        open("tolerance: beyond", toleranceAnswer(), threeAndHalf, QStringLiteral("4.1"), 1, -1, 3,
+        open("tolerance: beyond", toleranceAnswer(), threeAndHalf, QStringLiteral("4.1"), W, -1, 3,
              0);
-        open("tolerance: comma reads 3", toleranceAnswer(), threeAndHalf, QStringLiteral("3,9"), 0,
+        open("tolerance: comma reads 3", toleranceAnswer(), threeAndHalf, QStringLiteral("3,9"), R,
              3, 3, 100);
         open("tolerance: leading point", toleranceAnswer(), {QStringLiteral("0.7")},
-             QStringLiteral(".5"), 0, 3, 3, 100);
+             QStringLiteral(".5"), R, 3, 3, 100);
         open("tolerance: whole numbers compare exactly", toleranceAnswer(2), threeAndHalf,
-             QStringLiteral("4"), 1, -1, 3, 0);
-        open("tolerance: timed out", toleranceAnswer(), {QStringLiteral("0")}, timedOut, 1, -1, 3,
+             QStringLiteral("4"), W, -1, 3, 0);
+        open("tolerance: timed out", toleranceAnswer(), {QStringLiteral("0")}, timedOut, W, -1, 3,
              0);
 
         // True/false: the answer must equal the key; every right statement earns.
-        auto tf = [&](const char *name, const QString &answer, int cls, float p0, float pc0) {
-            const float p1 = cls == 0 ? 1 : cls == 1 ? 0 : 0.5f;
-            QTest::newRow(name) << trueFalse() << answer << none << noText << noText << noMarkers
-                                << -1 << 0.0f << cls << p0 << p1 << 6.0f << pc0 << p1 * 100;
-        };
-        tf("true/false: right", QStringLiteral("1221"), 0, 6, 100);
-        tf("true/false: one unanswered", QStringLiteral("1021"), 1, 2, 100.0f / 3);
-        tf("true/false: null", QStringLiteral("0000"), 2, 0, 0);
-        tf("true/false: timed out", QStringLiteral("9999"), 1, -1, 0);
-        QTest::newRow("true/false shuffled: right")
-            << trueFalse(true) << QStringLiteral("1122") << QList<int> {2, 3, 4, 1} << noText
-            << noText << noMarkers << -1 << 0.0f << 0 << 6.0f << 1.0f << 6.0f << 100.0f << 100.0f;
+        auto tf
+            = [&](const char *name, const QString &answer, ResultClass cls, float p0, float pc0) {
+                  add(name,
+                      {.question = trueFalse(),
+                       .display = answer,
+                       .resultClass = cls,
+                       .points0 = p0,
+                       .points1 = secondScale(cls),
+                       .maximum0 = 6,
+                       .percent0 = pc0,
+                       .percent1 = secondScale(cls) * 100});
+              };
+        tf("true/false: right", QStringLiteral("1221"), R, 6, 100);
+        tf("true/false: one unanswered", QStringLiteral("1021"), W, 2, 100.0f / 3);
+        tf("true/false: null", QStringLiteral("0000"), N, 0, 0);
+        tf("true/false: timed out", QStringLiteral("9999"), W, -1, 0);
+        add("true/false shuffled: right",
+            {.question = trueFalse(true),
+             .display = QStringLiteral("1122"),
+             .answerOrder = {2, 3, 4, 1},
+             .resultClass = R,
+             .points0 = 6,
+             .points1 = 1,
+             .maximum0 = 6,
+             .percent0 = 100,
+             .percent1 = 100});
 
         // Matching: key digits are the target, the answer's the list entry (target + 1).
-        auto match = [&](const char *name, const QString &key, const QString &answer, int cls,
-                         float p0, float pc0) {
-            const float p1 = cls == 0 ? 1 : cls == 1 ? 0 : 0.5f;
-            QTest::newRow(name) << matching(key) << answer << none << noText << noText << noMarkers
-                                << -1 << 0.0f << cls << p0 << p1 << 5.0f << pc0 << p1 * 100;
+        auto match = [&](const char *name, const QString &key, const QString &answer,
+                         ResultClass cls, float p0, float pc0) {
+            add(name,
+                {.question = matching(key),
+                 .display = answer,
+                 .resultClass = cls,
+                 .points0 = p0,
+                 .points1 = secondScale(cls),
+                 .maximum0 = 5,
+                 .percent0 = pc0,
+                 .percent1 = secondScale(cls) * 100});
         };
-        match("matching: right", QStringLiteral("0300"), QStringLiteral("0401"), 0, 5, 100);
-        match("matching: wrong target", QStringLiteral("0300"), QStringLiteral("0501"), 1, 1, 20);
-        match("matching: nothing assigned", QStringLiteral("0300"), QStringLiteral("0101"), 2, 2,
+        match("matching: right", QStringLiteral("0300"), QStringLiteral("0401"), R, 5, 100);
+        match("matching: wrong target", QStringLiteral("0300"), QStringLiteral("0501"), W, 1, 20);
+        match("matching: nothing assigned", QStringLiteral("0300"), QStringLiteral("0101"), N, 2,
               40);
         match("matching: nothing assigned, key none", QStringLiteral("0000"),
-              QStringLiteral("0101"), 2, 3, 60);
-        match("matching: timed out", QStringLiteral("0300"), QStringLiteral("9999"), 1, -1, 0);
+              QStringLiteral("0101"), N, 3, 60);
+        match("matching: timed out", QStringLiteral("0300"), QStringLiteral("9999"), W, -1, 0);
 
         // Cloze.
-        auto gaps = [&](const char *name, const QString &answer, int cls, float p0, float pc0) {
-            const float p1 = cls == 0 ? 1 : cls == 1 ? 0 : 0.5f;
-            QTest::newRow(name) << cloze() << answer << none << noText << ClozeBlocks << noMarkers
-                                << -1 << 0.0f << cls << p0 << p1 << 5.0f << pc0 << p1 * 100;
-        };
-        gaps("cloze: every gap right", QStringLiteral("Beta\tdelta\tx"), 0, 5, 100);
-        gaps("cloze: right, right, empty", QStringLiteral("alfa\tdelta\t"), 1, 1, 20);
-        gaps("cloze: empty, right, right", QStringLiteral("\tdelta\tx"), 1, 1, 20);
-        gaps("cloze: all empty", QStringLiteral("\t\t"), 2, 0, 0);
-        gaps("cloze: wrong, empty, empty", QStringLiteral("omega\t\t"), 1, -1, 0);
-        gaps("cloze: wrong choice", QStringLiteral("alfa\tgamma\tx"), 1, 1, 20);
-        gaps("cloze: choice matching no alternative", QStringLiteral("alfa\tepsilon\tx"), 1, 1, 20);
-        gaps("cloze: shorter answer leaves gaps empty", QStringLiteral("alfa"), 1, -1 + 1, 0);
-        gaps("cloze: timed out", timedOut + QStringLiteral("\t"), 1, -1, 0);
+        auto gaps
+            = [&](const char *name, const QString &answer, ResultClass cls, float p0, float pc0) {
+                  add(name,
+                      {.question = cloze(),
+                       .display = answer,
+                       .blocks = ClozeBlocks,
+                       .resultClass = cls,
+                       .points0 = p0,
+                       .points1 = secondScale(cls),
+                       .maximum0 = 5,
+                       .percent0 = pc0,
+                       .percent1 = secondScale(cls) * 100});
+              };
+        gaps("cloze: every gap right", QStringLiteral("Beta\tdelta\tx"), R, 5, 100);
+        gaps("cloze: right, right, empty", QStringLiteral("alfa\tdelta\t"), W, 1, 20);
+        gaps("cloze: empty, right, right", QStringLiteral("\tdelta\tx"), W, 1, 20);
+        gaps("cloze: all empty", QStringLiteral("\t\t"), N, 0, 0);
+        gaps("cloze: wrong, empty, empty", QStringLiteral("omega\t\t"), W, -1, 0);
+        gaps("cloze: wrong choice", QStringLiteral("alfa\tgamma\tx"), W, 1, 20);
+        gaps("cloze: choice matching no alternative", QStringLiteral("alfa\tepsilon\tx"), W, 1, 20);
+        gaps("cloze: shorter answer leaves gaps empty", QStringLiteral("alfa"), W, -1 + 1, 0);
+        gaps("cloze: timed out", timedOut + QStringLiteral("\t"), W, -1, 0);
 
         // Image areas: judged and scored from the question's own stored markers and areas.
-        auto image = [&](const char *name, const QString &answer,
-                         const QList<MarkerPosition> &markers, int cls, float p0, float pc0) {
-            const float p1 = cls == 0 ? 1 : cls == 1 ? 0 : 0.5f;
-            QTest::newRow(name) << imageAreas() << answer << none << noText << noText << markers
-                                << -1 << 0.0f << cls << p0 << p1 << 4.0f << pc0 << p1 * 100;
-        };
-        image("image: right", QStringLiteral("01"), {Hidden, InArea1}, 0, 4, 100);
-        image("image: both areas", QStringLiteral("11"), {InArea0, InArea1}, 1, 2, 50);
-        image("image: nothing placed", QStringLiteral("00"), {Hidden, Hidden}, 2, 0, 0);
-        image("image: two markers in one area", QStringLiteral("01"), {InArea1, InArea1}, 0, 6,
+        auto image
+            = [&](const char *name, const QString &answer, const QList<MarkerPosition> &markers,
+                  ResultClass cls, float p0, float pc0) {
+                  add(name,
+                      {.question = imageAreas(),
+                       .display = answer,
+                       .markers = markers,
+                       .resultClass = cls,
+                       .points0 = p0,
+                       .points1 = secondScale(cls),
+                       .maximum0 = 4,
+                       .percent0 = pc0,
+                       .percent1 = secondScale(cls) * 100});
+              };
+        image("image: right", QStringLiteral("01"), {Hidden, InArea1}, R, 4, 100);
+        image("image: both areas", QStringLiteral("11"), {InArea0, InArea1}, W, 2, 50);
+        image("image: nothing placed", QStringLiteral("00"), {Hidden, Hidden}, N, 0, 0);
+        image("image: two markers in one area", QStringLiteral("01"), {InArea1, InArea1}, R, 6,
               100);
-        image("image: timed out with a marker", QStringLiteral("99"), {Hidden, InArea1}, 1, -1, 0);
-        image("image: only the second marker, outside", QStringLiteral("00"), {Hidden, Outside}, 1,
+        image("image: timed out with a marker", QStringLiteral("99"), {Hidden, InArea1}, W, -1, 0);
+        image("image: only the second marker, outside", QStringLiteral("00"), {Hidden, Outside}, W,
               -1, 0);
 
         // Judged by the respondent: the class chosen, the items the answer gives.
-        QTest::newRow("manual: judged right")
-            << manual(singleChoice()) << QStringLiteral("1000") << none << noText << noText
-            << noMarkers << 0 << 0.0f << 0 << 2.0f << 1.0f << 2.0f << 100.0f << 50.0f;
-        QTest::newRow("manual: judged null")
-            << manual(singleChoice()) << QStringLiteral("0100") << none << noText << noText
-            << noMarkers << 2 << 0.0f << 2 << 0.0f << 1.5f << 2.0f << 0.0f << 75.0f;
-        QTest::newRow("never checked")
-            << manual(singleChoice(), 2) << QStringLiteral("0100") << none << noText << noText
-            << noMarkers << -1 << 0.0f << NotJudged << 0.0f << 0.0f << 2.0f << 0.0f << 0.0f;
+        add("manual: judged right",
+            {.question = manual(singleChoice()),
+             .display = QStringLiteral("1000"),
+             .manualClass = R,
+             .resultClass = R,
+             .points0 = 2,
+             .points1 = 1,
+             .maximum0 = 2,
+             .percent0 = 100,
+             .percent1 = 50});
+        add("manual: judged null",
+            {.question = manual(singleChoice()),
+             .display = QStringLiteral("0100"),
+             .manualClass = N,
+             .resultClass = N,
+             .points0 = 0,
+             .points1 = 1.5f,
+             .maximum0 = 2,
+             .percent0 = 0,
+             .percent1 = 75});
+        add("never checked",
+            {.question = manual(singleChoice(), 2),
+             .display = QStringLiteral("0100"),
+             .resultClass = std::nullopt,
+             .points0 = 0,
+             .points1 = 0,
+             .maximum0 = 2,
+             .percent0 = 0,
+             .percent1 = 0});
     }
     void referenceTable()
     {
-        QFETCH(QuestionRecord, question);
-        QFETCH(QString, display);
-        QFETCH(QList<int>, answerOrder);
-        QFETCH(QStringList, accepted);
-        QFETCH(QStringList, blocks);
-        QFETCH(QList<MarkerPosition>, markers);
-        QFETCH(int, manualClass);
-        QFETCH(float, hintCost);
-        QFETCH(int, resultClass);
-        QFETCH(float, points0);
-        QFETCH(float, points1);
-        QFETCH(float, maximum0);
-        QFETCH(float, percent0);
-        QFETCH(float, percent1);
+        QFETCH(CheckCase, row);
+        const QuestionRecord &question = row.question;
+        const std::optional<ResultClass> &resultClass = row.resultClass;
+        const float hintCost = row.hintCost;
+        const QList<MarkerPosition> &markers = row.markers;
 
         const Questionnaire qn = makeQuestionnaire({question}, 2);
         RunState run;
@@ -345,11 +441,11 @@ private slots:
         run.ScaleScores = {hintCost, 0};
         run.Judgements.resize(2);
         run.AnswerOrder
-            = {{}, answerOrder.isEmpty() ? QList<int> {} : QList<int> {0} + answerOrder};
+            = {{}, row.answerOrder.isEmpty() ? QList<int> {} : QList<int> {0} + row.answerOrder};
         QuestionState &state = run.QuestionStates[1];
-        state.DisplayAnswer = display;
+        state.DisplayAnswer = row.display;
         state.Answer = GetAnswerString(qn, run, 1);
-        state.AcceptedTexts = accepted;
+        state.AcceptedTexts = row.accepted;
         state.Score = hintCost;
         state.Markers = markers;
         for (int t = 0; t < markers.size(); ++t)
@@ -357,30 +453,30 @@ private slots:
                 += MarkerGroup(t, markers.at(t).Visible, 0, markers.at(t).Left, markers.at(t).Top);
 
         FakeTextBlocks texts;
-        texts.answerBlocks[1] = blocks;
+        texts.answerBlocks[1] = row.blocks;
         FakeDialogs dialogs;
-        if (manualClass >= 0)
-            dialogs.manualAnswers.enqueue(manualClass);
+        if (row.manualClass)
+            dialogs.manualAnswers.enqueue(int(*row.manualClass));
         EngineServices services;
         services.texts = &texts;
         services.dialogs = &dialogs;
 
-        QVERIFY(CheckAnswer(qn, run, services, 1, false, true));
-        if (resultClass == NotJudged) {
+        QVERIFY(CheckAnswer(qn, run, services, 1, /*expired=*/false, /*silent=*/true));
+        if (!resultClass) {
             QCOMPARE(run.ResultCounts, (std::array<int, 3> {0, 0, 0}));
             QCOMPARE(state.ResultClass, ResultClass::Correct);
         } else {
-            QCOMPARE(int(state.ResultClass), resultClass);
+            QCOMPARE(state.ResultClass, *resultClass);
             std::array<int, 3> counts {0, 0, 0};
-            counts[std::size_t(resultClass)] = 1;
+            counts[std::size_t(*resultClass)] = 1;
             QCOMPARE(run.ResultCounts, counts);
         }
-        QCOMPARE(run.ScaleScores.at(0) - hintCost, points0);
-        QCOMPARE(run.ScaleScores.at(1), points1);
+        QCOMPARE(run.ScaleScores.at(0) - hintCost, row.points0);
+        QCOMPARE(run.ScaleScores.at(1), row.points1);
         QCOMPARE(state.Score, run.ScaleScores.at(0));
-        QCOMPARE(MaximumScaleScore(qn, run, 0), maximum0);
-        QCOMPARE(GetCategoryScorePercent(qn, run, 0), percent0);
-        QCOMPARE(GetCategoryScorePercent(qn, run, 1), percent1);
+        QCOMPARE(MaximumScaleScore(qn, run, 0), row.maximum0);
+        QCOMPARE(GetCategoryScorePercent(qn, run, 0), row.percent0);
+        QCOMPARE(GetCategoryScorePercent(qn, run, 1), row.percent1);
         QCOMPARE(dialogs.manualChecks.size(), question.CheckMode == 1 ? 1 : 0);
         QVERIFY(dialogs.feedbackBoxes.isEmpty() && dialogs.messageWindows.isEmpty());
     }

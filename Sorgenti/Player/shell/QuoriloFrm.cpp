@@ -39,6 +39,18 @@ namespace {
 
 QuoriloFrm *g_instance = nullptr;
 
+// A tool of the stored toolbar layout. The layout always has it; should it ever go missing, the
+// window is built without it and says so in the log instead of crashing at start.
+CommandTool *layoutTool(CommandBar &bar, const QString &bandName, const QString &toolName)
+{
+    CommandBand *band = bar.band(bandName);
+    CommandTool *tool = band ? band->tool(toolName) : nullptr;
+    if (!tool)
+        qWarning("The toolbar layout has no tool %s in band %s.", qPrintable(toolName),
+                 qPrintable(bandName));
+    return tool;
+}
+
 QFrame *horizontalLine(QWidget *parent, QPalette::ColorRole role)
 {
     auto *line = new QFrame(parent);
@@ -252,23 +264,31 @@ void QuoriloFrm::buildStatusArea()
 void QuoriloFrm::Load(const QString &commandLine)
 {
     setWindowTitle(ApplicationTitle());
-    CommandBand *main = m_activeBar21->band(QStringLiteral("barMain"));
-    CommandBand *test = m_activeBar21->band(QStringLiteral("barTest"));
-    for (CommandBand *band : {main, test})
-        band->tool(QStringLiteral("mnuAnimation"))->setHosted(AniGIF1);
+    for (const QString &band : {QStringLiteral("barMain"), QStringLiteral("barTest")}) {
+        if (CommandTool *tool = layoutTool(*m_activeBar21, band, QStringLiteral("mnuAnimation")))
+            tool->setHosted(AniGIF1);
+    }
     m_activeBar21->RecalcLayout();
     if (!HideBackground)
         ApplyToolbarBackground(*this, true, palette().color(QPalette::Button));
     LoadLogoAnimation(*this);
     EnableQuestionnaireCommands(*this, AppQuestionnaire().data(), false);
 
-    CommandBand *status = m_activeBar22->band(QStringLiteral("barStatus"));
-    status->tool(QStringLiteral("Message"))->setHosted(ProgressBar1[0]);
-    status->tool(QStringLiteral("FillOcx2"))->setHosted(ProgressBar1[1]);
-    status->tool(QStringLiteral("QuestionnaireTime"))->setHosted(LabelExt1[0]);
-    status->tool(QStringLiteral("QuestionTime"))->setHosted(LabelExt1[1]);
-    status->tool(QStringLiteral("Message"))->setExpanding(true);
-    status->tool(QStringLiteral("FillOcx2"))->setWidthTwips(3500);
+    const auto statusTool = [this](const QString &name) {
+        return layoutTool(*m_activeBar22, QStringLiteral("barStatus"), name);
+    };
+    if (CommandTool *message = statusTool(QStringLiteral("Message"))) {
+        message->setHosted(ProgressBar1[0]);
+        message->setExpanding(true);
+    }
+    if (CommandTool *fill = statusTool(QStringLiteral("FillOcx2"))) {
+        fill->setHosted(ProgressBar1[1]);
+        fill->setWidthTwips(3500);
+    }
+    if (CommandTool *clock = statusTool(QStringLiteral("QuestionnaireTime")))
+        clock->setHosted(LabelExt1[0]);
+    if (CommandTool *clock = statusTool(QStringLiteral("QuestionTime")))
+        clock->setHosted(LabelExt1[1]);
     ProgressBar1[1]->setFixedWidth(twipsToPixels(3500));
     m_activeBar22->RecalcLayout();
     AppStatusBar().setTarget(this);

@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Checks of the sources that need no build, run by test.sh before it builds:
+# - every tracked C++ source is formatted as the project's .clang-format says;
+# - no headless folder includes a widget header. Qt's include root is on Qt Core's include path,
+#   so <QtWidgets/QWidget> would compile in a headless library: the build alone cannot tell.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+status=0
+
+mapfile -d '' sources < <(git ls-files -z --cached --others --exclude-standard -- '*.cpp' '*.h')
+if ! clang-format --dry-run -Werror "${sources[@]}" 2>/tmp/quorilo-format.$$; then
+    sed -n '1,40p' /tmp/quorilo-format.$$ >&2
+    echo "Formatting differs from .clang-format: run clang-format -i on the files above." >&2
+    status=1
+fi
+rm -f /tmp/quorilo-format.$$
+
+# The headless folders: the platform layer's top level, and core, engine, reports and printing
+# without their forms/ subfolders.
+headless() {
+    git ls-files --cached --others --exclude-standard -- 'Sorgenti/Platform/*.cpp' 'Sorgenti/Platform/*.h' | grep -v '^Sorgenti/Platform/.*/' || true
+    git ls-files --cached --others --exclude-standard -- 'Sorgenti/Player/core' 'Sorgenti/Player/engine' 'Sorgenti/Player/reports' \
+        'Sorgenti/Player/printing' | grep -E '\.(cpp|h)$' | grep -v '/forms/' || true
+}
+
+# The widget headers: every header of Qt Widgets by either spelling (<QWidget>, <qwidget.h>,
+# <QtWidgets/QWidget>, <QtWidgets>) and Qt Print Support's dialogs and preview widget.
+qt_include=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
+widget_names=$(
+    {
+        ls "$qt_include/QtWidgets" 2>/dev/null || true
+        printf '%s\n' QPrintDialog QAbstractPrintDialog QPrintPreviewDialog QPrintPreviewWidget \
+            QPageSetupDialog qprintdialog.h qabstractprintdialog.h qprintpreviewdialog.h \
+            qprintpreviewwidget.h qpagesetupdialog.h
+    } | tr 'A-Z' 'a-z' | sort -u
+)
+if [ -z "$widget_names" ]; then
+    echo "Qt Widgets' headers were not found under $qt_include." >&2
+    exit 1
+fi
+
+while IFS= read -r file; do
+    while IFS= read -r line; do
+        header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"${line#*:}")
+        module=${header%%/*}
+        name=${header##*/}
+        name=$(tr 'A-Z' 'a-z' <<<"$name")
+        widget=0
+        if [ "$module" = QtWidgets ] || [ "$header" = QtWidgets ] || [ "$header" = QtPrintSupport ]; then
+            widget=1
+        elif [ "$module" = "$header" ] || [ "$module" = QtPrintSupport ]; then
+            grep -qxF -- "$name" <<<"$widget_names" && widget=1
+        fi
+        if [ $widget = 1 ]; then
+            echo "$file:${line%%:*}: a headless library includes the widget header <$header>" >&2
+            status=1
+        fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][Qq]' "$file" || true)
+done < <(headless)
+
+exit $status
