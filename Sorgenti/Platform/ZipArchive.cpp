@@ -765,9 +765,9 @@ int ZipArchive::removeLeftoverCopies(const QString &archivePath, int staleSecond
 
 MessageAnswer ZipArchive::askOverwrite(const QString &fileName)
 {
-    return MsgBox(QStringLiteral("Il file ") + fileName.toLower()
-                      + QStringLiteral(" è già esistente. Vuoi sovrascriverlo?"),
-                  MessageButtons::YesNoCancel, MessageIcon::Question);
+    return MsgBox(
+        QStringLiteral("Il file %1 è già esistente. Vuoi sovrascriverlo?").arg(fileName.toLower()),
+        MessageButtons::YesNoCancel, MessageIcon::Question);
 }
 
 QString ZipArchive::safeTitle(const QString &entryName)

@@ -73,8 +73,9 @@ bool DeleteFiles(const QString &pathOrMask, bool showError)
         deleted = !pathOrMask.isEmpty() && deleteOne(pathOrMask);
     }
     if (!deleted && showError) {
-        MsgBox(QStringLiteral("Impossibile eliminare il (i) file(s) ") + pathOrMask
-               + QStringLiteral(". Il disco (o il file) potrebbe essere di sola lettura."));
+        MsgBox(QStringLiteral("Impossibile eliminare il (i) file(s) %1. Il disco (o il file) "
+                              "potrebbe essere di sola lettura.")
+                   .arg(pathOrMask));
     }
     return deleted;
 }
@@ -237,8 +238,8 @@ bool PromptRetryOnFileError(int errorNumber, const QString &path, const QString 
         entry = {named("Il formato dell'immagine ", " non è stato riconosciuto."), false};
         break;
     default:
-        entry = {QStringLiteral("Errore non riconosciuto: ") + QString::number(errorNumber)
-                     + QStringLiteral(".\r\n") + description,
+        entry = {QStringLiteral("Errore non riconosciuto: %1.\r\n%2")
+                     .arg(QString::number(errorNumber), description),
                  false};
         break;
     }

@@ -19,6 +19,6 @@ void ShowHelpContents()
     if (QFileInfo(path).isFile() && desktopOpener().openUrl(QUrl::fromLocalFile(path)))
         return;
     NormalPointerScope normal;
-    MsgBox(QStringLiteral("Impossibile trovare o aprire la guida ") + path + QStringLiteral("."),
+    MsgBox(QStringLiteral("Impossibile trovare o aprire la guida %1.").arg(path),
            MessageButtons::Ok, MessageIcon::Warning);
 }

@@ -21,9 +21,9 @@ void checkRequired(const QString &path, const QString &shownTitle)
         return;
     setPointer(PointerShape::Normal);
     messageService().beep();
-    MsgBox(QStringLiteral("Il file ") + shownTitle
-               + QStringLiteral(" necessario al corretto svolgimento del questionario non è stato "
-                                "trovato e pertanto non sarà possibile utilizzarlo."),
+    MsgBox(QStringLiteral("Il file %1 necessario al corretto svolgimento del questionario non è "
+                          "stato trovato e pertanto non sarà possibile utilizzarlo.")
+               .arg(shownTitle),
            MessageButtons::Ok, MessageIcon::Warning);
     setPointer(PointerShape::Busy);
 }

@@ -158,15 +158,15 @@ bool CheckQuestionnaireAccess(const QString &iniPath, const QString &archiveFile
     const double version = LeadingNumericValue(
         ReadIniString(iniPath, QStringLiteral("Questionnaire"), QStringLiteral("FileVersion"), {}));
     if (version < SupportedVersion) {
-        inform(QStringLiteral("Impossibile continuare: il file ") + archiveFile
-               + QStringLiteral(" è stato creato con una versione precedente di Quorilo Editor. "
-                                "Convertirlo nel nuovo formato e riprovare."));
+        inform(QStringLiteral("Impossibile continuare: il file %1 è stato creato con una versione "
+                              "precedente di Quorilo Editor. Convertirlo nel nuovo formato e "
+                              "riprovare.")
+                   .arg(archiveFile));
     } else if (version > SupportedVersion) {
-        inform(QStringLiteral("Il file ") + archiveFile
-               + QStringLiteral(" è stato creato con una versione successiva di Quorilo Editor.")
-               + QStringLiteral("\r\n\r\nCollegati al sito ") + ProductSiteAddress()
-               + QStringLiteral(" per verificare la disponibilità di un aggiornamento del "
-                                "programma."));
+        inform(QStringLiteral("Il file %1 è stato creato con una versione successiva di Quorilo "
+                              "Editor.\r\n\r\nCollegati al sito %2 per verificare la "
+                              "disponibilità di un aggiornamento del programma.")
+                   .arg(archiveFile, ProductSiteAddress()));
     } else {
         [&] {
             const QList<ProtectionRecord> users = ReadUserList(iniPath);

@@ -36,9 +36,10 @@ void refuse(const QString &text, bool beep)
 
 QString olderVersionText(const QString &path)
 {
-    return QStringLiteral("Impossibile continuare: il file ") + path
-        + QStringLiteral(" è stato creato con una versione precedente di Quorilo Editor. "
-                         "Convertirlo nel nuovo formato e riprovare.");
+    return QStringLiteral("Impossibile continuare: il file %1 è stato creato con una versione "
+                          "precedente di Quorilo Editor. Convertirlo nel nuovo formato e "
+                          "riprovare.")
+        .arg(path);
 }
 
 } // namespace
@@ -67,15 +68,16 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
         if (!showMessages)
             return false;
         if (path.right(3).toUpper() == QStringLiteral("QOP"))
-            refuse(QStringLiteral("Impossibile continuare: il file ") + path
-                       + QStringLiteral(" non è stato precedentemente compilato. Per svolgere a "
-                                        "video un questionario, è necessario compilarlo "
-                                        "selezionando in Quorilo Editor il comando File | "
-                                        "Compila."),
+            refuse(QStringLiteral("Impossibile continuare: il file %1 non è stato "
+                                  "precedentemente compilato. Per svolgere a video un "
+                                  "questionario, è necessario compilarlo selezionando in Quorilo "
+                                  "Editor il comando File | Compila.")
+                       .arg(path),
                    true);
         else
-            refuse(QStringLiteral("Impossibile continuare: il file ") + path
-                       + QStringLiteral(" non è un questionario valido di Quorilo."),
+            refuse(QStringLiteral("Impossibile continuare: il file %1 non è un questionario "
+                                  "valido di Quorilo.")
+                       .arg(path),
                    true);
         setPointer(PointerShape::Busy);
         return false;
@@ -83,9 +85,9 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
     if (entries < 2) {
         if (!showMessages)
             return false;
-        refuse(QStringLiteral("Impossibile continuare: il file ") + path
-                   + QStringLiteral(" non è un questionario valido di Quorilo oppure il percorso "
-                                    "specificato è a sola lettura."),
+        refuse(QStringLiteral("Impossibile continuare: il file %1 non è un questionario valido di "
+                              "Quorilo oppure il percorso specificato è a sola lettura.")
+                   .arg(path),
                true);
         setPointer(PointerShape::Busy);
         return false;
@@ -102,27 +104,27 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
         if (code == ZipResult::OldFormat)
             refuse(olderVersionText(path), false);
         else
-            refuse(QStringLiteral("Si è verificato un errore durante l'estrazione del file ") + path
-                       + QStringLiteral(". Il disco di destinazione potrebbe essere pieno oppure "
-                                        "di sola lettura. Codice di errore: ")
-                       + QString::number(code) + QLatin1Char('.'),
+            refuse(QStringLiteral("Si è verificato un errore durante l'estrazione del file %1. Il "
+                                  "disco di destinazione potrebbe essere pieno oppure di sola "
+                                  "lettura. Codice di errore: %2.")
+                       .arg(path, QString::number(code)),
                    false);
     } else {
         const double v = LeadingNumericValue(ReadIniString(ini, QStringLiteral("Questionnaire"),
                                                            QStringLiteral("FileVersion"),
                                                            QStringLiteral("0")));
         if (v == 0)
-            refuse(QStringLiteral("Impossibile continuare: il file ") + path
-                       + QStringLiteral(" non contiene nessun numero di versione."),
+            refuse(QStringLiteral("Impossibile continuare: il file %1 non contiene nessun numero "
+                                  "di versione.")
+                       .arg(path),
                    false);
         else if (v < SupportedVersion)
             refuse(olderVersionText(path), false);
         else if (v > SupportedVersion)
-            refuse(QStringLiteral("Impossibile continuare: il file ") + path
-                       + QStringLiteral(" è stato creato con una versione successiva di Quorilo "
-                                        "Editor. Consultare il sito ")
-                       + ProductSiteAddress()
-                       + QStringLiteral(" per verificare la disponibilità di un aggiornamento."),
+            refuse(QStringLiteral("Impossibile continuare: il file %1 è stato creato con una "
+                                  "versione successiva di Quorilo Editor. Consultare il sito %2 "
+                                  "per verificare la disponibilità di un aggiornamento.")
+                       .arg(path, ProductSiteAddress()),
                    false);
         else
             outcome = true;
@@ -146,11 +148,10 @@ QString ExtractQuestionnaire(const QString &archiveFile)
         return {};
     }
     if (code != ZipResult::Ok) {
-        refuse(QStringLiteral("Si è verificato un errore durante la creazione del file ")
-                   + zip.archivePath()
-                   + QStringLiteral(". Il disco potrebbe essere pieno oppure di sola lettura. "
-                                    "Codice di errore: ")
-                   + QString::number(code) + QLatin1Char('.'),
+        refuse(QStringLiteral("Si è verificato un errore durante la creazione del file %1. Il "
+                              "disco potrebbe essere pieno oppure di sola lettura. Codice di "
+                              "errore: %2.")
+                   .arg(zip.archivePath(), QString::number(code)),
                false);
         zip.idle();
         return {};
@@ -180,8 +181,8 @@ QString ExtractQuestionnaire(const QString &archiveFile)
     if (std::rename(from.constData(), to.constData()) != 0) {
         const QString description = QString::fromLocal8Bit(std::strerror(errno));
         refuse(QStringLiteral("Si è verificato il seguente errore durante la funziona di rinomina "
-                              "del file ")
-                   + stem + QStringLiteral(": ") + description + QLatin1Char('.'),
+                              "del file %1: %2.")
+                   .arg(stem, description),
                false);
         zip.idle();
         return {};

@@ -649,9 +649,8 @@ bool LoadQuestionnaireData(const QString &path, Questionnaire &questionnaire)
     }
     if (!reader.ok() || magic != magicText()) {
         file.close();
-        showFormatMessage(QStringLiteral("Il file ") + path
-                          + QStringLiteral(" non è un questionario di ") + ApplicationTitle()
-                          + QLatin1Char('.'));
+        showFormatMessage(QStringLiteral("Il file %1 non è un questionario di %2.")
+                              .arg(path, ApplicationTitle()));
         return false;
     }
 
@@ -662,17 +661,16 @@ bool LoadQuestionnaireData(const QString &path, Questionnaire &questionnaire)
     if (version != FormatVersion) {
         file.close();
         if (version < FormatVersion) {
-            showFormatMessage(QStringLiteral("Impossibile continuare: il file ") + path
-                              + QStringLiteral(" è stato creato con una versione precedente di "
-                                               "Quorilo Editor. Convertirlo nel nuovo formato e "
-                                               "riprovare."));
+            showFormatMessage(QStringLiteral("Impossibile continuare: il file %1 è stato creato "
+                                             "con una versione precedente di Quorilo Editor. "
+                                             "Convertirlo nel nuovo formato e riprovare.")
+                                  .arg(path));
         } else {
             showFormatMessage(
-                QStringLiteral("Impossibile continuare: il file ") + path
-                + QStringLiteral(" è stato creato con una versione successiva di Quorilo Editor. "
-                                 "Consultare il sito ")
-                + ProductSiteAddress()
-                + QStringLiteral(" per verificare la disponibilità di un aggiornamento."));
+                QStringLiteral("Impossibile continuare: il file %1 è stato creato con una versione "
+                               "successiva di Quorilo Editor. Consultare il sito %2 per "
+                               "verificare la disponibilità di un aggiornamento.")
+                    .arg(path, ProductSiteAddress()));
         }
         return false;
     }

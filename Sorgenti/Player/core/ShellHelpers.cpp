@@ -22,17 +22,17 @@ namespace {
 void showOpenFailure(const QString &file, int result)
 {
     setPointer(PointerShape::Normal);
-    MsgBox(QStringLiteral("Si è verificato un errore durante il caricamento del file ") + file
-               + QStringLiteral(" (") + QString::number(result) + QStringLiteral(")."),
+    MsgBox(QStringLiteral("Si è verificato un errore durante il caricamento del file %1 (%2).")
+               .arg(file, QString::number(result)),
            MessageButtons::Ok, MessageIcon::Warning);
 }
 
 void showLinkFailure(int result)
 {
     setPointer(PointerShape::Normal);
-    MsgBox(QStringLiteral("Si è verificato un errore (") + QString::number(result)
-           + QStringLiteral(") durante il caricamento del browser: potrebbe non essere "
-                            "disponibile."));
+    MsgBox(QStringLiteral("Si è verificato un errore (%1) durante il caricamento del browser: "
+                          "potrebbe non essere disponibile.")
+               .arg(QString::number(result)));
 }
 
 // Files that run something when "opened": never handed to the desktop as documents.
@@ -97,18 +97,21 @@ QString quotedForDisplay(const QString &argument)
 
 bool confirmProgram(const QString &program, const QStringList &arguments)
 {
-    QString text = QStringLiteral("Il questionario chiede di avviare il programma:\r\n\r\n")
-        + program + QStringLiteral("\r\n\r\n");
+    QString text;
     if (arguments.isEmpty()) {
-        text += QStringLiteral("senza argomenti.");
+        text = QStringLiteral("Il questionario chiede di avviare il programma:\r\n\r\n%1\r\n\r\n"
+                              "senza argomenti.\r\n\r\nAvvia il programma solo se ti fidi "
+                              "dell'autore del questionario. Vuoi avviarlo?")
+                   .arg(program);
     } else {
         QStringList shown;
         for (const QString &argument : arguments)
             shown << quotedForDisplay(argument);
-        text += QStringLiteral("con gli argomenti: ") + shown.join(QLatin1Char(' '));
+        text = QStringLiteral("Il questionario chiede di avviare il programma:\r\n\r\n%1\r\n\r\n"
+                              "con gli argomenti: %2\r\n\r\nAvvia il programma solo se ti "
+                              "fidi dell'autore del questionario. Vuoi avviarlo?")
+                   .arg(program, shown.join(QLatin1Char(' ')));
     }
-    text += QStringLiteral("\r\n\r\nAvvia il programma solo se ti fidi dell'autore del "
-                           "questionario. Vuoi avviarlo?");
     return MsgBox(text, MessageButtons::YesNo, MessageIcon::Question, {}, 1) == MessageAnswer::Yes;
 }
 

@@ -46,8 +46,8 @@ QString SingleInstanceLock::defaultLockPath()
 
 QString SecondInstanceMessage()
 {
-    return QStringLiteral("Impossibile avviare un'ulteriore istanza di ") + ApplicationTitle()
-        + QLatin1Char('.');
+    return QStringLiteral("Impossibile avviare un'ulteriore istanza di %1.")
+        .arg(ApplicationTitle());
 }
 
 void EmptyTempFolder()
@@ -71,9 +71,9 @@ void PrepareTempFolder()
     if (EnsureTempFolder())
         return;
     NormalPointerScope normal;
-    MsgBox(QStringLiteral("La cartella ") + folder
-               + QStringLiteral(" non è più presente. Quorilo ha tentato di crearla, ma si è "
-                                "verificato un errore. Creare manualmente la cartella."),
+    MsgBox(QStringLiteral("La cartella %1 non è più presente. Quorilo ha tentato di crearla, ma si "
+                          "è verificato un errore. Creare manualmente la cartella.")
+               .arg(folder),
            MessageButtons::Ok, MessageIcon::Critical);
 }
 
@@ -103,11 +103,11 @@ void CheckRequiredFonts(const std::function<bool(const QString &)> &familyInstal
         if (familyInstalled(face) || familyInstalled(FontStandIn(face)))
             continue;
         NormalPointerScope normal;
-        MsgBox(QStringLiteral("Il carattere ") + face
-                   + QStringLiteral(" necessario al programma non è stato trovato. Alcuni testi "
-                                    "potranno non essere visualizzati correttamente. Installa "
-                                    "nuovamente il programma oppure aggiungi manualmente il "
-                                    "carattere mancante."),
+        MsgBox(QStringLiteral("Il carattere %1 necessario al programma non è stato trovato. Alcuni "
+                              "testi potranno non essere visualizzati correttamente. Installa "
+                              "nuovamente il programma oppure aggiungi manualmente il carattere "
+                              "mancante.")
+                   .arg(face),
                MessageButtons::Ok, MessageIcon::Warning);
     }
 }
@@ -129,7 +129,7 @@ bool IsRefusedCommandLine(const QString &commandLine)
 
 QString RefusedCommandLineMessage(const QString &commandLine)
 {
-    return QStringLiteral("Impossibile aprire il file ") + commandLine + QLatin1Char('.');
+    return QStringLiteral("Impossibile aprire il file %1.").arg(commandLine);
 }
 
 QImage ToolbarBackgroundPicture()

@@ -32,7 +32,7 @@ bool readRawColour(const QString &path, qint64 position, qint32 &colour)
 void showLoadError(const QString &description)
 {
     NormalPointerScope normal;
-    MsgBox(QStringLiteral("Errore durante il caricamento del testo. ") + description);
+    MsgBox(QStringLiteral("Errore durante il caricamento del testo. %1").arg(description));
 }
 
 } // namespace

@@ -78,8 +78,9 @@ void ClearTextControl(RichTextDocument &textControl, bool fixedPitch)
     if (!FileExists(path) || !LoadOrSaveTextControl(textControl, path, position, false, false)) {
         {
             NormalPointerScope normal;
-            MsgBox(QStringLiteral("Impossibile trovare o caricare il file ") + path
-                       + QStringLiteral(". E' necessario reinstallare il programma."),
+            MsgBox(QStringLiteral("Impossibile trovare o caricare il file %1. E' necessario "
+                                  "reinstallare il programma.")
+                       .arg(path),
                    MessageButtons::Ok, MessageIcon::Critical);
         }
         // Whatever the template, the caller gets an empty control: a conversion that followed

@@ -80,21 +80,21 @@ QString EvaluateTextField(RichTextDocument &textControl, int curPage, int totalP
     const QString name = code.hasName ? code.name : code.data.mid(3);
     using Status = TextFieldValue::Status;
     if (value.status == Status::NotDefined) {
-        showFieldBox(QStringLiteral("Il valore del campo ") + name.toUpper()
-                         + QStringLiteral(" non può essere visualizzato poichè non è definito "
-                                          "nel contesto corrente."),
+        showFieldBox(QStringLiteral("Il valore del campo %1 non può essere visualizzato poichè "
+                                    "non è definito nel contesto corrente.")
+                         .arg(name.toUpper()),
                      {});
     } else if (value.status == Status::Found) {
         showFieldBox(value.value, name);
     } else if (builtIn) {
-        showFieldBox(QStringLiteral("Impossibile trovare il campo ") + name
-                         + QStringLiteral(" nell'elenco dei campi di ") + ApplicationTitle()
-                         + QStringLiteral("."),
+        showFieldBox(QStringLiteral("Impossibile trovare il campo %1 nell'elenco dei campi di %2.")
+                         .arg(name, ApplicationTitle()),
                      name);
     } else {
-        showFieldBox(QStringLiteral("Impossibile trovare il campo ") + name
-                         + QStringLiteral(" nell'elenco dei campi personalizzati."),
-                     name);
+        showFieldBox(
+            QStringLiteral("Impossibile trovare il campo %1 nell'elenco dei campi personalizzati.")
+                .arg(name),
+            name);
     }
     return value.value;
 }

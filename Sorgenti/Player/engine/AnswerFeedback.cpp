@@ -147,8 +147,8 @@ FeedbackParts BuildFeedback(const Questionnaire &questionnaire, const RunState &
     if (expired)
         parts.TimeOut = QStringLiteral("Il tempo massimo è scaduto.") + CrLf;
     if (question.ShowScoreGained)
-        parts.ScoreLine = QStringLiteral("Il punteggio ottenuto è ")
-            + FormatFeedbackScore(double(state->Score), locale) + u'.';
+        parts.ScoreLine = QStringLiteral("Il punteggio ottenuto è %1.")
+                              .arg(FormatFeedbackScore(double(state->Score), locale));
     if (question.ShowCorrectAnswer[cls])
         parts.CorrectAnswer = CrLf + QStringLiteral("La risposta esatta era:") + CrLf + CrLf
             + BuildCorrectAnswerText(questionnaire, run, texts, position);

@@ -32,18 +32,22 @@ QString singleText(float value, const QLocale &locale)
 
 QString countMessage(bool minimum, int limit)
 {
-    return (minimum ? QStringLiteral("Il numero minimo di risposte deve essere uguale a ")
-                    : QStringLiteral("Il numero massimo di risposte deve essere uguale a "))
-        + QString::number(limit) + u'.';
+    return (minimum ? QStringLiteral("Il numero minimo di risposte deve essere uguale a %1.")
+                    : QStringLiteral("Il numero massimo di risposte deve essere uguale a %1."))
+        .arg(limit);
 }
 
 QString targetMessage(const QString &name, bool minimum, int limit)
 {
-    return QStringLiteral("L'associazione \"") + name
-        + (minimum ? QStringLiteral("\" deve essere utilizzata almeno ")
-                   : QStringLiteral("\" deve essere utilizzata al massimo "))
-        + QString::number(limit) + u' '
-        + (limit == 1 ? QStringLiteral("volta") : QStringLiteral("volte")) + u'.';
+    const QString sentence = minimum
+        ? (limit == 1
+               ? QStringLiteral("L'associazione \"%1\" deve essere utilizzata almeno %2 volta.")
+               : QStringLiteral("L'associazione \"%1\" deve essere utilizzata almeno %2 volte."))
+        : (limit == 1
+               ? QStringLiteral("L'associazione \"%1\" deve essere utilizzata al massimo %2 volta.")
+               : QStringLiteral(
+                   "L'associazione \"%1\" deve essere utilizzata al massimo %2 volte."));
+    return sentence.arg(name, QString::number(limit));
 }
 
 } // namespace
@@ -140,9 +144,8 @@ QString ValidateTextAnswer(const QuestionRecord &question, const QuestionState &
         if (inRange && std::isfinite(v) && min <= v && v <= max)
             return {};
         return QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
-                              "valore minimo di ")
-            + singleText(min, locale) + QStringLiteral(" e un valore massimo di ")
-            + singleText(max, locale) + u'.';
+                              "valore minimo di %1 e un valore massimo di %2.")
+            .arg(singleText(min, locale), singleText(max, locale));
     }
     case 0:
     case 3: {
@@ -150,9 +153,8 @@ QString ValidateTextAnswer(const QuestionRecord &question, const QuestionState &
         if (min <= length && length <= max)
             return {};
         return QStringLiteral("La risposta specificata non è valida: è necessario inserire un "
-                              "minimo di ")
-            + singleText(min, locale) + QStringLiteral(" e un massimo di ")
-            + singleText(max, locale) + QStringLiteral(" caratteri.");
+                              "minimo di %1 e un massimo di %2 caratteri.")
+            .arg(singleText(min, locale), singleText(max, locale));
     }
     default:
         return {};

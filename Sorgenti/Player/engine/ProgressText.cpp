@@ -108,9 +108,9 @@ QString progressStatusLine(const std::array<bool, ProgressItemCount> &items,
             parts << progressStatusLabel(k) + QLatin1Char(' ') + progressValueText(k, values);
     }
     if (showPoints) {
-        parts << QStringLiteral("Risposta esatta: ") + formatPoints(points[0], decimals)
-              << QStringLiteral("Risposta errata: ") + formatPoints(points[1], decimals)
-              << QStringLiteral("Risposta nulla: ") + formatPoints(points[2], decimals);
+        parts << QStringLiteral("Risposta esatta: %1").arg(formatPoints(points[0], decimals))
+              << QStringLiteral("Risposta errata: %1").arg(formatPoints(points[1], decimals))
+              << QStringLiteral("Risposta nulla: %1").arg(formatPoints(points[2], decimals));
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -177,23 +177,20 @@ void QuoriloFrm::buildMenus()
     help->addSeparator();
     connect(addItem(help, u"mnuH_QuoriloonWeb", u"Quorilo sul &Web..."), &QAction::triggered, this,
             [this] {
-                showWebMessage(ApplicationTitle()
-                               + QStringLiteral(" ora caricherà il tuo browser per connettersi "
-                                                "ad Internet.\nNel sito di ")
-                               + ApplicationTitle()
-                               + QStringLiteral(" sono disponibili aggiornamenti, novità e molte "
-                                                "altre informazioni.\n\nPremi il pulsante Ok "
-                                                "per continuare."));
+                showWebMessage(
+                    QStringLiteral("%1 ora caricherà il tuo browser per connettersi ad Internet.\n"
+                                   "Nel sito di %1 sono disponibili aggiornamenti, novità e molte "
+                                   "altre informazioni.\n\nPremi il pulsante Ok per continuare.")
+                        .arg(ApplicationTitle()));
             });
     connect(addItem(help, u"mnuH_Updates", u"&Aggiornamenti..."), &QAction::triggered, this,
             [this] {
-                showWebMessage(ApplicationTitle()
-                               + QStringLiteral(" ora caricherà il tuo browser per connettersi "
-                                                "ad Internet e verificare la disponibilità di un "
-                                                "nuovo aggiornamento del programma.\nLa versione "
-                                                "corrente che stai utilizzando è ")
-                               + ProgramVersionText()
-                               + QStringLiteral(".\nPremi il pulsante Ok per continuare."));
+                showWebMessage(
+                    QStringLiteral("%1 ora caricherà il tuo browser per connettersi ad Internet e "
+                                   "verificare la disponibilità di un nuovo aggiornamento del "
+                                   "programma.\nLa versione corrente che stai utilizzando è "
+                                   "%2.\nPremi il pulsante Ok per continuare.")
+                        .arg(ApplicationTitle(), ProgramVersionText()));
             });
     command(addItem(help, u"mnuH_Polverana", u"&Test gratuiti..."), OnlineArchiveCommand);
     help->addSeparator();

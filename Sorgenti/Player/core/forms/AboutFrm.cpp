@@ -140,7 +140,7 @@ QString AboutFrm::ProgramHyperText(const QString &siteAddress)
         site.chop(1);
     const QStringList lines = {
         QStringLiteral("Quorilo Player 2000"),
-        QStringLiteral("Versione ") + ProgramVersionText(),
+        QStringLiteral("Versione %1").arg(ProgramVersionText()),
         QString(),
         QString(),
         QStringLiteral("Creato con \\J\\K") + site + QStringLiteral("/go.asp?AAAAA\\k") + site
