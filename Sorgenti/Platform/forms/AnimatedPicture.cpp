@@ -57,6 +57,13 @@ void AnimatedPicture::Stop()
     m_timer.stop();
 }
 
+void AnimatedPicture::Reset()
+{
+    m_timer.stop();
+    if (!m_frames.isEmpty())
+        showFrame(0);
+}
+
 bool AnimatedPicture::isLoaded() const
 {
     return !m_frames.isEmpty();

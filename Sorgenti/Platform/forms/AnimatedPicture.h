@@ -23,6 +23,8 @@ public:
     bool LoadFile(const QString &path);
     void Start();
     void Stop();
+    // Back to the first frame, stopped.
+    void Reset();
     bool isLoaded() const;
     bool isRunning() const { return m_timer.isActive(); }
     // The frame shown, counted from 0.

@@ -96,6 +96,34 @@ int FindReportOutput(const ReportOutputList &list, int kind)
     return 0;
 }
 
+InterruptReportWalk WalkInterruptReports(const Questionnaire &questionnaire,
+                                         const ReportOutputList &list)
+{
+    InterruptReportWalk walk;
+    for (int kind = 0; kind < 4; ++kind) {
+        if (questionnaire.ReportSettings.ReportKindEnabled[std::size_t(kind)] == 0)
+            continue;
+        const ReportOutput output = list.Outputs.value(FindReportOutput(list, kind));
+        if (output.DoNotCreate)
+            continue;
+        if (output.KeepOnInterrupt) {
+            walk.reportSurvives = true;
+        } else {
+            walk.reportLost = true;
+            walk.lostKinds.append(kind);
+        }
+    }
+    return walk;
+}
+
+void DropLostReports(ReportOutputList &list, const InterruptReportWalk &walk)
+{
+    for (int kind : walk.lostKinds) {
+        if (const int i = FindReportOutput(list, kind); i > 0)
+            list.Outputs[i].DoNotCreate = true;
+    }
+}
+
 QString ReportOutputPath(const ReportOutput &output)
 {
     return JoinReportPath(output.Folder, output.FileName);

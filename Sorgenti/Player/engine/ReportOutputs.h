@@ -42,6 +42,23 @@ void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList 
 // The index of the first element of that kind; 0 when there is none.
 int FindReportOutput(const ReportOutputList &list, int kind);
 
+// What an interruption of the test does to its reports. A kind counts when it is enabled and its
+// output is to be created; a counting kind survives when its output is kept on interruption and
+// is lost otherwise. Every counting kind is examined, whatever the order of lost and surviving.
+struct InterruptReportWalk
+{
+    bool reportLost = false; // some counting kind would not be written
+    bool reportSurvives = false; // some counting kind is still written: the test ends normally
+    QList<int> lostKinds; // in kind order
+};
+
+InterruptReportWalk WalkInterruptReports(const Questionnaire &questionnaire,
+                                         const ReportOutputList &list);
+
+// Before an interrupted test ends with its surviving reports: the lost kinds are not created,
+// as the respondent was told.
+void DropLostReports(ReportOutputList &list, const InterruptReportWalk &walk);
+
 // Completes every report to be created (folder separator, placeholder names, default
 // extension) and tests that it can be written. A path that cannot be used goes through the
 // report-file problems dialog until it can or the respondent cancels, which answers false. A

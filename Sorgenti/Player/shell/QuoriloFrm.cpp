@@ -26,6 +26,8 @@
 #include "core/ShellHelpers.h"
 #include "core/StartUp.h"
 #include "core/WebAddresses.h"
+#include "core/forms/WindowRegistry.h"
+#include "question/forms/QuestionFrm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -70,6 +72,7 @@ QuoriloFrm::QuoriloFrm(QWidget *parent)
     setObjectName(QStringLiteral("QuoriloFrm"));
     g_instance = this;
     setMainWindow(this);
+    QuestionFrm::setCommandHandler(&ExecuteCommand);
     setWindowTitle(ApplicationTitle());
     setWindowIcon(QPixmap::fromImage(
         ReadPicture(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png")))));
@@ -331,6 +334,11 @@ RichTextControl *QuoriloFrm::TXTextControl1()
 
 QAction *QuoriloFrm::menuItem(const QString &name)
 {
+    static const QString child = QStringLiteral("QuestionFrm.");
+    if (name.startsWith(child)) {
+        const QuestionFrm *question = QuestionFrm::instance();
+        return question ? question->menuItem(name.mid(child.size())) : nullptr;
+    }
     return m_menuItems.value(name);
 }
 
@@ -401,9 +409,12 @@ void QuoriloFrm::onToolClick(CommandTool *tool)
     ExecuteCommand(tool->id(), QString(), true);
 }
 
-void QuoriloFrm::onStatusToolClick(CommandTool *)
+void QuoriloFrm::onStatusToolClick(CommandTool *tool)
 {
-    // The information window opens from its status tool once a test shows it.
+    if (tool->name() != u"InformationWindow")
+        return;
+    if (QuestionFrm *question = QuestionFrm::instance())
+        question->reopenInformationWindow();
 }
 
 void QuoriloFrm::onBandResize()
@@ -424,20 +435,8 @@ void QuoriloFrm::showWebMessage(const QString &text)
 void QuoriloFrm::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() != QEvent::WindowStateChange)
-        return;
-    const bool minimised = isMinimized();
-    if (!minimised && !isMaximized())
-        return; // restored to normal size: the object windows stay as they are
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (w == this || !w->isVisible() || !w->objectName().startsWith(u"ObjectWindow"))
-            continue;
-        if (minimised)
-            w->showMinimized();
-        else
-            w->showNormal();
-    }
+    if (event->type() == QEvent::WindowStateChange)
+        AppWindows().followMainWindow(isMinimized(), isMaximized());
 }
 
 bool QuoriloFrm::QueryUnload()
@@ -452,7 +451,9 @@ bool QuoriloFrm::QueryUnload()
 
 void QuoriloFrm::closeEvent(QCloseEvent *event)
 {
-    if (m_unloaded || !QueryUnload()) {
+    // The program's own password first, then the running test's confirmation.
+    QuestionFrm *question = QuestionFrm::instance();
+    if (m_unloaded || !QueryUnload() || (question && !question->QueryUnload())) {
         event->setAccepted(m_unloaded);
         return;
     }
@@ -466,6 +467,8 @@ void QuoriloFrm::Unload()
         return;
     m_unloaded = true;
     BusyPointerScope busy;
+    if (QuestionFrm *question = QuestionFrm::instance())
+        question->unloadQuestionWindow();
     if (AppQuestionnaire().data().QuestionnaireOptions.LockSystem != 0 || IsSystemLocked())
         SetSystemLock(*this, false);
     if (&AppStatusBar().target() == static_cast<StatusBandTarget *>(this))

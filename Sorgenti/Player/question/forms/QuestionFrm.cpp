@@ -1,0 +1,887 @@
+#include "QuestionFrm.h"
+
+#include "ButtonPictures.h"
+#include "DrawingBox.h"
+#include "InformationWindowFrm.h"
+#include "MainStatusTools.h"
+#include "TwipsGeometry.h"
+
+#include "Platform/CommandBar.h"
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+#include "Platform/Units.h"
+#include "Platform/forms/AnimatedPicture.h"
+#include "Platform/forms/PictureButton.h"
+#include "Platform/forms/PictureScroller.h"
+#include "Platform/forms/RichTextControl.h"
+#include "core/CommandIds.h"
+#include "core/DrawingHelpers.h"
+#include "core/MainWindowSurface.h"
+#include "core/NumericValue.h"
+#include "core/Questionnaire.h"
+#include "core/ShellHelpers.h"
+#include "core/StatusBar.h"
+#include "core/forms/WindowRegistry.h"
+#include "engine/EndOfTest.h"
+#include "engine/ProgressInfo.h"
+#include "engine/QuestionHeader.h"
+#include "engine/ReportOutputs.h"
+#include "engine/RunControl.h"
+#include "engine/RunState.h"
+#include "engine/TestClocks.h"
+#include "engine/services/ObjectWindows.h"
+#include "question/InformationWindowPlacement.h"
+#include "question/QuestionFrameLayout.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+
+QuestionFrm *g_instance = nullptr;
+QuestionFrm::CommandHandler g_commandHandler = nullptr;
+
+constexpr int StripHeight = 420;
+constexpr int ButtonWidth = 1410;
+constexpr int ButtonHeight = 330;
+
+const QColor ReleasedColour(192, 192, 192);
+const QColor PressedColour(0, 255, 255);
+const QColor StripColour(224, 255, 255); // light cyan
+
+QMainWindow *mainFrame()
+{
+    MainWindowSurface *main = MainWindow();
+    return main ? qobject_cast<QMainWindow *>(main->eventTarget()) : nullptr;
+}
+
+CommandBand *toolbarBand(const QString &name)
+{
+    MainWindowSurface *main = MainWindow();
+    return main ? main->ActiveBar21().band(name) : nullptr;
+}
+
+AnimatedPicture *mainAnimation()
+{
+    QMainWindow *main = mainFrame();
+    return main ? main->findChild<AnimatedPicture *>(QStringLiteral("AniGIF1")) : nullptr;
+}
+
+bool animationToolVisible(const QString &band)
+{
+    const CommandBand *b = toolbarBand(band);
+    const CommandTool *tool = b ? b->tool(QStringLiteral("mnuAnimation")) : nullptr;
+    return b && b->isVisible() && tool && tool->isVisible();
+}
+
+// The window that shows an object kind with a toggling button; empty for the others.
+QString objectWindowName(int kind)
+{
+    switch (kind) {
+    case 0:
+        return QStringLiteral("ObjectWindow1Frm");
+    case 1:
+    case 2:
+        return QStringLiteral("ObjectWindow2Frm");
+    case 3:
+        return QStringLiteral("ObjectWindow4Frm");
+    case 4:
+        return QStringLiteral("ObjectWindow5Frm");
+    case 5:
+        return QStringLiteral("ObjectWindow6Frm");
+    default:
+        return {};
+    }
+}
+
+bool isSixDigits(const QString &tag)
+{
+    if (tag.size() != 6)
+        return false;
+    for (const QChar c : tag) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+const QuestionRecord *currentQuestion()
+{
+    const Questionnaire &qn = AppQuestionnaire().data();
+    const int q = AppRunState().questionAt(AppRunState().CurrentPosition);
+    return qn.Questions.contains(q) ? &qn.Questions[q] : nullptr;
+}
+
+} // namespace
+
+void QuestionFrm::setCommandHandler(CommandHandler handler)
+{
+    g_commandHandler = handler;
+}
+
+QuestionFrm *QuestionFrm::instance()
+{
+    return g_instance;
+}
+
+QuestionFrm *QuestionFrm::Load()
+{
+    if (g_instance && !g_instance->m_unloaded)
+        return g_instance;
+    auto *window = new QuestionFrm;
+    g_instance = window;
+    window->m_main = mainFrame();
+    if (QMdiArea *workspace = window->m_main
+            ? window->m_main->findChild<QMdiArea *>(QStringLiteral("workspace"))
+            : nullptr) {
+        // No control box, no minimise button: the test window is closed only with the program.
+        window->m_frame = workspace->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
+        window->m_frame->setObjectName(QStringLiteral("QuestionFrmFrame"));
+        window->m_frame->setOption(QMdiSubWindow::RubberBandResize, false);
+        window->m_frame->showMaximized();
+    } else {
+        window->show();
+    }
+    AppWindows().add(window);
+    window->installServices();
+    window->installMenus();
+    window->applyOptions();
+    if (animationToolVisible(QStringLiteral("barTest")))
+        if (AnimatedPicture *animation = mainAnimation())
+            animation->Start();
+    return window;
+}
+
+QuestionFrm::QuestionFrm()
+{
+    setObjectName(QStringLiteral("QuestionFrm"));
+    setWindowTitle(QStringLiteral("QuestionFrm"));
+    setFocusPolicy(Qt::StrongFocus);
+    buildControls();
+    buildMenus();
+    connect(&AppWindows(), &WindowRegistry::windowUnloaded, this,
+            &QuestionFrm::onObjectWindowUnloaded);
+}
+
+QuestionFrm::~QuestionFrm()
+{
+    Unload();
+    qDeleteAll(m_menus);
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+void QuestionFrm::buildControls()
+{
+    for (int kind = 0; kind < 9; ++kind) {
+        Image1[std::size_t(kind)] = ObjectButtonPicture(kind, true);
+        Image2[std::size_t(kind)] = ObjectButtonPicture(kind, false);
+    }
+
+    Picture1[0] = new QWidget(this);
+    Picture1[0]->setObjectName(QStringLiteral("Picture1(0)"));
+    Picture1[0]->setAutoFillBackground(true);
+    QPalette face = Picture1[0]->palette();
+    face.setColor(QPalette::Window, palette().color(QPalette::Button));
+    Picture1[0]->setPalette(face);
+    Picture1[1] = new DrawingBox(Picture1[0]);
+    Picture1[1]->setObjectName(QStringLiteral("Picture1(1)"));
+    static_cast<DrawingBox *>(Picture1[1])->setBackColour(palette().color(QPalette::Button));
+    Picture1[1]->setFocusPolicy(Qt::StrongFocus);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    VScroll1->setFocusPolicy(Qt::NoFocus);
+    VScroll1->hide();
+    const auto scroll = [this](int value) {
+        const QRect at = twipsGeometry(Picture1[1]);
+        setTwipsGeometry(Picture1[1], QRect(at.x(), -value, at.width(), at.height()));
+    };
+    connect(VScroll1, &QScrollBar::valueChanged, this, scroll);
+    connect(VScroll1, &QScrollBar::sliderMoved, this, scroll);
+    VScroll1->installEventFilter(this);
+
+    cpvPicScroll1 = new PictureScroller(this);
+    cpvPicScroll1->setObjectName(QStringLiteral("cpvPicScroll1"));
+    cpvPicScroll1->verticalScrollBar()->setFixedWidth(nearestPixel(15 * 15));
+    cpvPicScroll1->hide();
+    connect(cpvPicScroll1, &PictureScroller::zoomInRequested, this, [this] {
+        if (cpvPicScroll1->zoom() >= 200)
+            return;
+        cpvPicScroll1->zoomIn();
+        cpvPicScroll1->RePosition(5);
+    });
+    connect(cpvPicScroll1, &PictureScroller::zoomOutRequested, this, [this] {
+        if (cpvPicScroll1->zoom() <= 100)
+            return;
+        cpvPicScroll1->zoomOut();
+        cpvPicScroll1->RePosition(5);
+    });
+
+    Image4 = new QLabel(this);
+    Image4->setObjectName(QStringLiteral("Image4"));
+    Image4->setFrameShape(QFrame::Box);
+    Image4->hide();
+    Image4->installEventFilter(this);
+
+    QFont stripFont(QStringLiteral("Times New Roman"));
+    stripFont.setPointSizeF(15.75);
+    stripFont.setItalic(true);
+    for (int i = 0; i < 2; ++i) {
+        Picture2[i] = new DrawingBox(this);
+        Picture2[i]->setObjectName(QStringLiteral("Picture2(%1)").arg(i));
+        Picture2[i]->setBackColour(StripColour);
+        Picture2[i]->setFont(stripFont);
+        Picture2[i]->setFocusPolicy(Qt::StrongFocus);
+        setTwipsGeometry(Picture2[i], QRect(0, 30, 9000, StripHeight));
+        Picture2[i]->hide();
+    }
+    auto *button = new PictureButton(Picture2[1]);
+    button->setObjectName(QStringLiteral("CSCmdBtn1(0)"));
+    button->setFocusPolicy(Qt::NoFocus);
+    button->hide();
+    connect(button, &PictureButton::Click, this, [this] { onObjectButton(0); });
+    CSCmdBtn1.append(button);
+
+    TXTextControl5 = new RichTextControl(this);
+    TXTextControl5->setObjectName(QStringLiteral("TXTextControl5"));
+    TXTextControl5->hide();
+    TXTextControl6 = new RichTextControl(this);
+    TXTextControl6->setObjectName(QStringLiteral("TXTextControl6"));
+    TXTextControl6->hide();
+    connect(TXTextControl6, &RichTextControl::Error, this,
+            [](int number, const QString &description, bool *suppress) {
+                // 20077 and 321 are notices of the control, not errors of the text.
+                if (number != 20077 && number != 321) {
+                    NormalPointerScope normal;
+                    MsgBox(description, MessageButtons::Ok, MessageIcon::Warning,
+                           ApplicationTitle());
+                }
+                if (suppress)
+                    *suppress = true;
+            });
+
+    // The cover is created last so that it lies over every control of the question.
+    Picture4 = new QFrame(this);
+    Picture4->setObjectName(QStringLiteral("Picture4"));
+    Picture4->setAutoFillBackground(true);
+    Picture4->setFrameShape(QFrame::NoFrame);
+    Label1 = new QLabel(Picture4);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setAttribute(Qt::WA_TranslucentBackground);
+    Label1->hide();
+    Label1->installEventFilter(this);
+
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(1000);
+    connect(Timer3, &QTimer::timeout, this, [this] { onTick(0); });
+    Timer4 = new QTimer(this);
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setInterval(1000);
+    connect(Timer4, &QTimer::timeout, this, [this] { onTick(1); });
+}
+
+void QuestionFrm::buildMenus()
+{
+    auto menu = [this](const char16_t *name, const char16_t *caption) {
+        auto *m = new QMenu(QString::fromUtf16(caption));
+        m->setObjectName(QString::fromUtf16(name));
+        m_menus.append(m);
+        return m;
+    };
+    auto item = [this](QMenu *m, const char16_t *name, const char16_t *caption, int command = 0,
+                       const QKeySequence &shortcut = {}, bool enabled = true) {
+        QAction *a = m->addAction(QString::fromUtf16(caption));
+        a->setObjectName(QString::fromUtf16(name));
+        a->setShortcut(shortcut);
+        a->setEnabled(enabled);
+        if (command != 0) {
+            connect(a, &QAction::triggered, this, [command] {
+                BusyPointerScope busy;
+                if (g_commandHandler)
+                    g_commandHandler(command, QString(), false);
+            });
+        }
+        m_items.insert(a->objectName(), a);
+        return a;
+    };
+    auto separator = [this](QMenu *m, const char16_t *name) {
+        QAction *s = m->addSeparator();
+        s->setObjectName(QString::fromUtf16(name));
+        m_items.insert(s->objectName(), s);
+    };
+
+    QMenu *file = menu(u"mnuFile", u"&File");
+    item(file, u"mnuF_Open", u"&Apri...", 0, {}, false);
+    item(file, u"mnuF_Save", u"&Salva", 0, QKeySequence(Qt::SHIFT | Qt::Key_F12), false);
+    item(file, u"mnuF_SaveAs", u"Sa&lva con nome...", 0, QKeySequence(Qt::Key_F12), false);
+    item(file, u"mnuF_Close", u"&Chiudi", 0, {}, false);
+    separator(file, u"mnuF_Separator_01");
+    item(file, u"mnuF_Options", u"Op&zioni...", 0, {}, false);
+    item(file, u"mnuF_PrintPreview", u"&Anteprima di stampa...", 0, {}, false);
+    item(file, u"mnuF_Print", u"&Stampa...", 0, {}, false);
+    separator(file, u"mnuF_Separator_02");
+    item(file, u"mnuF_Exit", u"&Esci", ExitCommand);
+    connect(file, &QMenu::aboutToShow, this, &QuestionFrm::refreshFileMenu);
+
+    QMenu *questionnaire = menu(u"mnuQuestionnaire", u"&Questionario");
+    item(questionnaire, u"mnuQ_Begin", u"&Inizia...", 0, QKeySequence(Qt::Key_F5), false);
+    item(questionnaire, u"mnuQ_Pause", u"&Pausa", PauseCommand);
+    item(questionnaire, u"mnuQ_Finish", u"&Termina", FinishTestCommand,
+         QKeySequence(Qt::SHIFT | Qt::Key_F5));
+    separator(questionnaire, u"mnuQ_Separator_01");
+    item(questionnaire, u"mnuQ_Hint", u"&Suggerisci...", HintCommand);
+    item(questionnaire, u"mnuQ_Comments", u"&Commenti...", CommentsCommand);
+    separator(questionnaire, u"mnuQ_Separator_02");
+    const std::array<const char16_t *, 4> navigation {u"Ini&zio", u"I&ndietro", u"&Avanti",
+                                                      u"&Fine"};
+    for (int i = 0; i < 4; ++i) {
+        QAction *a = questionnaire->addAction(QString::fromUtf16(navigation[std::size_t(i)]));
+        a->setObjectName(QStringLiteral("mnuQ_Navigation(%1)").arg(i));
+        const int command = FirstQuestionCommand + i;
+        connect(a, &QAction::triggered, this, [command] {
+            BusyPointerScope busy;
+            if (g_commandHandler)
+                g_commandHandler(command, QString(), false);
+        });
+        m_items.insert(a->objectName(), a);
+    }
+    separator(questionnaire, u"mnuQ_Separator_03");
+    item(questionnaire, u"mnuQ_Save", u"Sal&va", 0, {}, false);
+    connect(questionnaire, &QMenu::aboutToShow, this, &QuestionFrm::refreshQuestionnaireMenu);
+
+    QMenu *help = menu(u"mnuHelp", u"&?");
+    item(help, u"mnuH_Contents", u"&Sommario e indice", 0, {}, false);
+    item(help, u"mnuH_Search", u"&Cerca...", 0, {}, false);
+    separator(help, u"mnuH_Separator_01");
+    item(help, u"mnuH_QuoriloOnWeb", u"&Quorilo sul Web...", 0, {}, false);
+    item(help, u"mnuH_Updates", u"&Aggiornamenti...", 0, {}, false);
+    item(help, u"mnuH_Polverana", u"&Test gratuiti...", 0, {}, false);
+    separator(help, u"mnuH_Separator_02");
+    item(help, u"mnuH_About", u"&Informazioni su...", 0, {}, false);
+}
+
+QAction *QuestionFrm::menuItem(const QString &name) const
+{
+    return m_items.value(name);
+}
+
+void QuestionFrm::installMenus()
+{
+    // The main window's menus step aside (kept, not deleted) while this window's stand in the
+    // menu bar; their shortcuts rest with them.
+    if (!m_main)
+        return;
+    QMenuBar *bar = m_main->menuBar();
+    m_hiddenMainMenus = bar->actions();
+    for (QAction *a : std::as_const(m_hiddenMainMenus))
+        bar->removeAction(a);
+    for (QMenu *m : std::as_const(m_menus))
+        bar->addMenu(m);
+}
+
+void QuestionFrm::restoreMenus()
+{
+    if (!m_main)
+        return;
+    QMenuBar *bar = m_main->menuBar();
+    for (QMenu *m : std::as_const(m_menus))
+        bar->removeAction(m->menuAction());
+    for (QAction *a : std::as_const(m_hiddenMainMenus))
+        bar->addAction(a);
+    m_hiddenMainMenus.clear();
+}
+
+void QuestionFrm::applyOptions()
+{
+    const QuestionnaireOptions &options = AppQuestionnaire().data().QuestionnaireOptions;
+    const bool navigation = options.ShowNavigationButtons != 0;
+    for (int i = 0; i < 4; ++i)
+        m_items.value(QStringLiteral("mnuQ_Navigation(%1)").arg(i))->setVisible(navigation);
+    m_items.value(QStringLiteral("mnuQ_Separator_02"))->setVisible(navigation);
+    const bool interrupt = options.InterruptAllowed != 0;
+    m_items.value(QStringLiteral("mnuF_Exit"))->setEnabled(interrupt);
+    m_items.value(QStringLiteral("mnuQ_Finish"))->setVisible(interrupt);
+}
+
+void QuestionFrm::refreshFileMenu()
+{
+    const QuestionRecord *question = currentQuestion();
+    const bool save = question && question->SaveAllowed();
+    m_items.value(QStringLiteral("mnuF_Save"))->setEnabled(save);
+    m_items.value(QStringLiteral("mnuF_SaveAs"))->setEnabled(save);
+}
+
+void QuestionFrm::refreshQuestionnaireMenu()
+{
+    const QuestionRecord *question = currentQuestion();
+    m_items.value(QStringLiteral("mnuQ_Pause"))->setEnabled(question && question->PauseAllowed());
+    m_items.value(QStringLiteral("mnuQ_Comments"))
+        ->setEnabled(question && question->CommentAllowed());
+    // Only ever disabled here; the test toolbar's update enables it for each question.
+    if (!question || question->Hints.upper() < 1)
+        m_items.value(QStringLiteral("mnuQ_Hint"))->setEnabled(false);
+}
+
+void QuestionFrm::installServices()
+{
+    EngineServices &services = AppEngineServices();
+    m_previous = services;
+    if (!m_information)
+        m_information = std::make_unique<InformationWindowService>(m_main.data());
+    services.timers = this;
+    services.header = this;
+    services.display = this;
+    services.information = m_information.get();
+    if (!services.statusTools) {
+        m_statusTools = std::make_unique<MainStatusTools>(m_main.data());
+        services.statusTools = m_statusTools.get();
+    }
+}
+
+void QuestionFrm::restoreServices()
+{
+    EngineServices &services = AppEngineServices();
+    if (services.timers == this)
+        services.timers = m_previous.timers;
+    if (services.header == this)
+        services.header = m_previous.header;
+    if (services.display == this)
+        services.display = m_previous.display;
+    if (m_information && services.information == m_information.get())
+        services.information = m_previous.information;
+    if (m_statusTools && services.statusTools == m_statusTools.get())
+        services.statusTools = m_previous.statusTools;
+}
+
+void QuestionFrm::setTimerEnabled(int clock, bool enabled)
+{
+    QTimer *timer = clock == 0 ? Timer3 : clock == 1 ? Timer4 : nullptr;
+    if (!timer || m_unloaded)
+        return;
+    if (enabled)
+        timer->start();
+    else
+        timer->stop();
+}
+
+bool QuestionFrm::timerEnabled(int clock) const
+{
+    const QTimer *timer = clock == 0 ? Timer3 : clock == 1 ? Timer4 : nullptr;
+    return timer && timer->isActive();
+}
+
+void QuestionFrm::onTick(int clock)
+{
+    RunState &run = AppRunState();
+    TickTestTimer(AppQuestionnaire().data(), run, AppEngineServices(),
+                  clock == 0 ? -1 : run.CurrentPosition);
+}
+
+int QuestionFrm::scaleWidth() const
+{
+    return pixelsToTwips(width());
+}
+
+int QuestionFrm::stripTop(int strip) const
+{
+    return strip == 0 || strip == 1 ? twipsGeometry(Picture2[std::size_t(strip)]).y() : 0;
+}
+
+int QuestionFrm::stripHeight(int strip) const
+{
+    return strip == 0 || strip == 1 ? twipsGeometry(Picture2[std::size_t(strip)]).height() : 0;
+}
+
+bool QuestionFrm::stripVisible(int strip) const
+{
+    return (strip == 0 || strip == 1) && !Picture2[std::size_t(strip)]->isHidden();
+}
+
+void QuestionFrm::moveStrip(int strip, int left, int top, int width)
+{
+    if (strip != 0 && strip != 1)
+        return;
+    DrawingBox *box = Picture2[std::size_t(strip)];
+    setTwipsGeometry(box, QRect(left, top, width, twipsGeometry(box).height()));
+}
+
+void QuestionFrm::setStripVisible(int strip, bool visible)
+{
+    if (strip == 0 || strip == 1)
+        Picture2[std::size_t(strip)]->setVisible(visible);
+}
+
+void QuestionFrm::drawTitleBand(int strip, const QString &title)
+{
+    if (strip != 0 && strip != 1)
+        return;
+    DrawingBox *box = Picture2[std::size_t(strip)];
+    DrawTitleBand(box->image(), title, box->font(), palette().color(QPalette::Button));
+    box->update();
+}
+
+void QuestionFrm::drawStripLine(int strip, const HeaderLine &line)
+{
+    if (strip == 0 || strip == 1)
+        Picture2[std::size_t(strip)]->drawLine(line);
+}
+
+void QuestionFrm::drawWindowLine(const HeaderLine &line)
+{
+    if (m_surface.size() != size()) {
+        QImage grown(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+        grown.fill(palette().color(QPalette::Window));
+        QPainter p(&grown);
+        p.drawImage(0, 0, m_surface);
+        m_surface = grown;
+    }
+    drawHeaderLine(m_surface, line);
+    update();
+}
+
+int QuestionFrm::buttonWidth() const
+{
+    return twipsGeometry(CSCmdBtn1.first()).width() > 0 ? twipsGeometry(CSCmdBtn1.first()).width()
+                                                        : ButtonWidth;
+}
+
+void QuestionFrm::placeObjectButton(int index, const HeaderButton &header)
+{
+    if (index < 0)
+        return;
+    while (CSCmdBtn1.size() <= index) {
+        const int n = int(CSCmdBtn1.size());
+        auto *button = new PictureButton(Picture2[1]);
+        button->setObjectName(QStringLiteral("CSCmdBtn1(%1)").arg(n));
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &PictureButton::Click, this,
+                [this, button] { onObjectButton(int(CSCmdBtn1.indexOf(button))); });
+        CSCmdBtn1.append(button);
+    }
+    PictureButton *button = CSCmdBtn1.at(index);
+    const int kind = qBound(0, header.iconKind, 8);
+    button->setCaption(header.caption);
+    button->setProperty("Tag", header.tag);
+    button->setState(1);
+    button->setPicture(Image2[std::size_t(kind)]);
+    button->setBackColour(ReleasedColour);
+    setTwipsGeometry(button, QRect(header.left, header.top, ButtonWidth, ButtonHeight));
+    button->show();
+}
+
+void QuestionFrm::removeObjectButtons()
+{
+    // Element 0 stays; the others go highest first, deleted once their handlers have returned.
+    while (CSCmdBtn1.size() > 1) {
+        PictureButton *button = CSCmdBtn1.takeLast();
+        button->hide();
+        button->deleteLater();
+    }
+    CSCmdBtn1.first()->hide();
+}
+
+void QuestionFrm::showButtonLook(PictureButton *button)
+{
+    const QString tag = button->property("Tag").toString();
+    const int kind = isSixDigits(tag) ? qBound(0, tag.mid(3, 3).toInt(), 8) : 0;
+    const bool pressed = button->state() == 0;
+    button->setPicture(pressed ? Image1[std::size_t(kind)] : Image2[std::size_t(kind)]);
+    button->setBackColour(pressed ? PressedColour : ReleasedColour);
+}
+
+void QuestionFrm::onObjectButton(int index)
+{
+    if (index < 0 || index >= CSCmdBtn1.size())
+        return;
+    BusyPointerScope busy;
+    PictureButton *button = CSCmdBtn1.at(index);
+    const QString tag = button->property("Tag").toString();
+    const QuestionRecord *question = currentQuestion();
+    const int objectIndex = isSixDigits(tag) ? tag.left(3).toInt() : -1;
+    const int kind = isSixDigits(tag) ? tag.mid(3, 3).toInt() : -1;
+    if (!question || !question->Objects.contains(objectIndex) || kind < 0) {
+        // A tag that names no object of the question opens nothing; the button stays released.
+        button->setState(1);
+        showButtonLook(button);
+        return;
+    }
+    const int questionIndex = AppRunState().questionAt(AppRunState().CurrentPosition);
+    ObjectWindows *objects = AppEngineServices().objects;
+    if (kind <= 5) {
+        if (button->state() == 0) {
+            if (objects)
+                objects->ShowObjectWindow(question->Objects[objectIndex], questionIndex,
+                                          objectIndex, index, false, false);
+        } else {
+            const QString name = objectWindowName(kind);
+            for (QWidget *window : AppWindows().windows()) {
+                if (window->objectName() == name
+                    && window->property("ButtonIndex").toInt() == index) {
+                    AppWindows().unload(window);
+                    break;
+                }
+            }
+        }
+        // The opened window may have been closed meanwhile and released its button.
+        if (CSCmdBtn1.value(index) == button)
+            showButtonLook(button);
+    } else if (kind <= 8) {
+        if (objects)
+            objects->ShowObjectWindow(question->Objects[objectIndex], questionIndex, objectIndex,
+                                      index, false, false);
+        if (CSCmdBtn1.value(index) == button) {
+            button->setState(1);
+            showButtonLook(button);
+        }
+    }
+}
+
+void QuestionFrm::onObjectWindowUnloaded(QObject *window)
+{
+    if (!window->objectName().startsWith(u"ObjectWindow"))
+        return;
+    bool ok = false;
+    const int index = window->property("ButtonIndex").toInt(&ok);
+    if (!ok || index < 0 || index >= CSCmdBtn1.size())
+        return;
+    PictureButton *button = CSCmdBtn1.at(index);
+    button->setState(1);
+    showButtonLook(button);
+}
+
+void QuestionFrm::showObjectIcon()
+{
+    const QuestionRecord *question = currentQuestion();
+    bool inRange = false;
+    const double value = LeadingNumericValue(Image4->property("Tag").toString(), &inRange);
+    const int objectIndex = int(value);
+    if (!question || !inRange || !question->Objects.contains(objectIndex))
+        return;
+    if (ObjectWindows *objects = AppEngineServices().objects)
+        objects->ShowObjectWindow(question->Objects[objectIndex],
+                                  AppRunState().questionAt(AppRunState().CurrentPosition),
+                                  objectIndex, -1, false, false);
+}
+
+bool QuestionFrm::coverVisible() const
+{
+    return !Picture4->isHidden();
+}
+
+void QuestionFrm::setCoverCaption(const QString &caption)
+{
+    Label1->setText(caption);
+    Label1->adjustSize();
+    centreLabel();
+}
+
+void QuestionFrm::centreLabel()
+{
+    const QPoint at = CentredLabelOrigin(
+        width() > 0 ? twipsGeometry(Picture4).width() : 0, twipsGeometry(Picture4).height(),
+        Label1->width() * twipsPerPixel(), Label1->height() * twipsPerPixel());
+    Label1->move(nearestPixel(at.x()), nearestPixel(at.y()));
+}
+
+void QuestionFrm::ShowQuestion(int position)
+{
+    // The frame of a shown question: the cover while it is built, the header strips, the
+    // progress information and the question's clock. The answer controls are the display
+    // driver's.
+    EngineStep step;
+    ++m_shownSerial;
+    Picture4->show();
+    Picture4->raise();
+    const Questionnaire &qn = AppQuestionnaire().data();
+    RunState &run = AppRunState();
+    DrawSectionHeader(qn, run, *this, position);
+    LayoutQuestionHeader(qn, run, *this, position);
+    if (QuestionState *state = run.stateAt(position))
+        state->Shown = -1;
+    UpdateProgressInfo(qn, run, AppEngineServices(), position);
+    StartTestTimer(qn, run, AppEngineServices(), position);
+    Picture4->hide();
+}
+
+void QuestionFrm::closeObjectWindows()
+{
+    const QList<QWidget *> windows = AppWindows().windows();
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        if ((*it)->objectName().left(12) == u"ObjectWindow")
+            AppWindows().unload(*it);
+    }
+}
+
+void QuestionFrm::hideInformationWindow()
+{
+    if (m_information)
+        m_information->hide();
+}
+
+void QuestionFrm::reopenInformationWindow()
+{
+    if (m_information && !m_unloaded)
+        m_information->ensureLoaded()->reopen();
+}
+
+void QuestionFrm::unloadQuestionWindow()
+{
+    Unload();
+}
+
+void QuestionFrm::Unload()
+{
+    // Once, whoever asks: the end of the test may unload the window from inside its own close
+    // confirmation. The window itself goes once control is back in the event loop.
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Timer3->stop();
+    Timer4->stop();
+
+    if (MainWindowSurface *main = MainWindow()) {
+        if (CommandBand *status = main->ActiveBar22().band(QStringLiteral("barStatus"))) {
+            for (const char16_t *name : {u"InformationWindow", u"TimeSeparator", u"TimeSeparator2",
+                                         u"QuestionnaireTime", u"QuestionTime", u"FillOcx2"}) {
+                if (CommandTool *tool = status->tool(QString::fromUtf16(name)))
+                    tool->setVisible(false);
+            }
+            main->ActiveBar22().RecalcLayout();
+        }
+    }
+    AppStatusBar().Reset();
+    AppStatusBar().Reset2();
+    hide();
+    if (m_frame)
+        m_frame->hide();
+
+    if (m_information && m_information->Loaded())
+        m_information->unload();
+    closeObjectWindows();
+    PlayWaveSound(QString(), true);
+
+    if (MainWindowSurface *main = MainWindow()) {
+        if (CommandBand *test = main->ActiveBar21().band(QStringLiteral("barTest")))
+            test->setVisible(false);
+        if (CommandBand *bandMain = main->ActiveBar21().band(QStringLiteral("barMain")))
+            bandMain->setVisible(true);
+        main->ActiveBar21().RecalcLayout();
+    }
+    if (animationToolVisible(QStringLiteral("barMain")))
+        if (AnimatedPicture *animation = mainAnimation()) {
+            animation->Stop();
+            animation->Reset();
+        }
+
+    restoreServices();
+    restoreMenus();
+    if (g_instance == this)
+        g_instance = nullptr;
+    if (AppWindows().isLoaded(this)) {
+        AppWindows().unload(this);
+    }
+    if (m_frame)
+        m_frame->deleteLater();
+    else
+        deleteLater();
+}
+
+bool QuestionFrm::QueryUnload()
+{
+    if (m_unloaded)
+        return true;
+    if (m_inQueryUnload)
+        return false;
+    m_inQueryUnload = true;
+    const auto done = qScopeGuard([this] { m_inQueryUnload = false; });
+    NormalPointerScope normal;
+    const Questionnaire &qn = AppQuestionnaire().data();
+    if (qn.QuestionnaireOptions.InterruptAllowed == 0) {
+        MsgBox(CloseRefusedText(), MessageButtons::Ok, MessageIcon::Information,
+               QStringLiteral("Quorilo Player"));
+        return false;
+    }
+    ReportOutputList &outputs = AppReportOutputs();
+    const InterruptReportWalk walk = WalkInterruptReports(qn, outputs);
+    // The box runs as an engine step: a clock that runs out meanwhile is carried out after it,
+    // never under it.
+    EngineStep step;
+    const MessageAnswer answer = MsgBox(CloseConfirmationText(walk), MessageButtons::YesNo,
+                                        MessageIcon::Question, QStringLiteral("Quorilo Player"), 1);
+    if (answer != MessageAnswer::Yes)
+        return false;
+    setPointer(PointerShape::Busy);
+    // The respondent leaves: a clock that ran out under the box changes nothing any more.
+    runControl().takeExpiry();
+    if (walk.reportSurvives) {
+        DropLostReports(outputs, walk);
+        EndQuestionnaire(qn, AppRunState(), outputs, AppEngineServices());
+    } else {
+        setTimerEnabled(0, false);
+        setTimerEnabled(1, false);
+    }
+    Quitting = true;
+    return true;
+}
+
+void QuestionFrm::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QRect cover = QuestionCoverRect(pixelsToTwips(width()), pixelsToTwips(height()));
+    if (cover.width() >= 0 && cover.height() >= 0) {
+        setTwipsGeometry(Picture4, cover);
+        centreLabel();
+    }
+}
+
+void QuestionFrm::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    if (!m_surface.isNull())
+        p.drawImage(0, 0, m_surface);
+}
+
+void QuestionFrm::closeEvent(QCloseEvent *event)
+{
+    // Only the program closes this window, through its unload; the workspace's own close
+    // shortcut does nothing.
+    if (m_unloaded)
+        event->accept();
+    else
+        event->ignore();
+}
+
+bool QuestionFrm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label1 && event->type() == QEvent::Resize)
+        centreLabel();
+    else if (watched == Image4 && event->type() == QEvent::MouseButtonDblClick)
+        showObjectIcon();
+    else if (watched == VScroll1 && event->type() == QEvent::FocusIn)
+        Picture1[1]->setFocus(Qt::OtherFocusReason);
+    return QWidget::eventFilter(watched, event);
+}
+
+void QuestionFrm::ToggleChoiceBox(int)
+{ }
+
+void QuestionFrm::ToggleTrueMark(int)
+{ }
+
+void QuestionFrm::ToggleFalseMark(int)
+{ }

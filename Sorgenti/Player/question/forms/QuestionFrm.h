@@ -1,0 +1,165 @@
+#pragma once
+
+#include "engine/services/EngineServices.h"
+#include "engine/services/QuestionDisplay.h"
+#include "engine/services/QuestionHeaderView.h"
+#include "engine/services/TestTimers.h"
+
+#include <QHash>
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+class DrawingBox;
+class InformationWindowService;
+class PictureButton;
+class PictureScroller;
+class QAction;
+class QFrame;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QMdiSubWindow;
+class QScrollBar;
+class QTimer;
+class RichTextControl;
+class StatusTools;
+
+// The window in which a test runs: a maximised child of the main window's workspace whose menus
+// stand in the main menu bar while it lives. It carries the cover over the question, the header
+// strips with the object buttons, the two test clocks and the scratch text controls; the engine
+// drives it through the interfaces it installs into AppEngineServices() while it is loaded.
+class QuestionFrm final : public QWidget,
+                          public TestTimers,
+                          public QuestionHeaderView,
+                          public QuestionDisplay
+{
+    Q_OBJECT
+
+public:
+    // How a menu item gives its command: the shell installs its dispatcher, since this window
+    // lies below it. Without one the items do nothing.
+    using CommandHandler = void (*)(int commandId, const QString &param1, bool param2);
+    static void setCommandHandler(CommandHandler handler);
+
+    // The loaded question window, or nullptr.
+    static QuestionFrm *instance();
+
+    // Creates and loads the window into the main window's workspace, maximised and shown. A
+    // window already loaded is given back as it is.
+    static QuestionFrm *Load();
+
+    ~QuestionFrm() override;
+
+    // A menu item of this window by its name ("mnuQ_Hint"), or nullptr.
+    QAction *menuItem(const QString &name) const;
+    QList<QMenu *> menus() const { return m_menus; }
+
+    // Counts the questions shown: a handler that opened a modal box compares it when the box
+    // returns, to know whether its question is still the one on the screen.
+    int shownQuestionSerial() const { return m_shownSerial; }
+
+    // The close confirmation: whether the program may close while the test runs. An explicit
+    // unload by the program's own code needs none. Yes with a report that survives the
+    // interruption ends the test normally (the lost reports are not created); in any case Yes
+    // marks the program as quitting.
+    bool QueryUnload();
+    bool isUnloaded() const { return m_unloaded; }
+
+    // The status tool "InformationWindow" was clicked: the parked information window opens
+    // again.
+    void reopenInformationWindow();
+
+    // The cover's label takes a caption and is centred on the cover again.
+    void setCoverCaption(const QString &caption);
+
+    // Public toggles of the answer boxes, the click handlers that a restored answer replays.
+    // The answer controls are created with the question; without them these do nothing.
+    void ToggleChoiceBox(int index);
+    void ToggleTrueMark(int index);
+    void ToggleFalseMark(int index);
+
+    // TestTimers: 0 is Timer3 (the questionnaire clock), 1 Timer4 (the question's).
+    void setTimerEnabled(int clock, bool enabled) override;
+    bool timerEnabled(int clock) const override;
+
+    // QuestionHeaderView
+    int scaleWidth() const override;
+    int stripTop(int strip) const override;
+    int stripHeight(int strip) const override;
+    bool stripVisible(int strip) const override;
+    void moveStrip(int strip, int left, int top, int width) override;
+    void setStripVisible(int strip, bool visible) override;
+    void drawTitleBand(int strip, const QString &title) override;
+    void drawStripLine(int strip, const HeaderLine &line) override;
+    void drawWindowLine(const HeaderLine &line) override;
+    int buttonWidth() const override;
+    void placeObjectButton(int index, const HeaderButton &button) override;
+    void removeObjectButtons() override;
+
+    // QuestionDisplay
+    bool coverVisible() const override;
+    void ShowQuestion(int position) override;
+    void closeObjectWindows() override;
+    void hideInformationWindow() override;
+    void unloadQuestionWindow() override;
+
+    // Controls other parts read or write.
+    QFrame *Picture4 = nullptr; // the cover
+    QLabel *Label1 = nullptr; // on the cover
+    std::array<DrawingBox *, 2> Picture2 {};
+    QList<PictureButton *> CSCmdBtn1; // element 0 always exists
+    std::array<QPixmap, 9> Image1; // pressed pictures by object kind
+    std::array<QPixmap, 9> Image2; // released pictures by object kind
+    QLabel *Image4 = nullptr; // the question's object icon; Tag the object's index
+    std::array<QWidget *, 2> Picture1 {}; // the answer area and the panel it clips
+    QScrollBar *VScroll1 = nullptr;
+    PictureScroller *cpvPicScroll1 = nullptr;
+    RichTextControl *TXTextControl5 = nullptr; // scratch control of the HTML report writers
+    RichTextControl *TXTextControl6 = nullptr; // scratch control of text-block conversion
+    QTimer *Timer3 = nullptr;
+    QTimer *Timer4 = nullptr;
+    bool MarkerDoubleClicked = false;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QuestionFrm();
+
+    void buildControls();
+    void buildMenus();
+    void installMenus();
+    void restoreMenus();
+    void refreshFileMenu();
+    void refreshQuestionnaireMenu();
+    void applyOptions();
+    void installServices();
+    void restoreServices();
+    void centreLabel();
+    void onObjectButton(int index);
+    void onObjectWindowUnloaded(QObject *window);
+    void showButtonLook(PictureButton *button);
+    void showObjectIcon();
+    void onTick(int clock);
+    void Unload();
+
+    QHash<QString, QAction *> m_items;
+    QList<QMenu *> m_menus;
+    QList<QAction *> m_hiddenMainMenus;
+    QPointer<QMainWindow> m_main;
+    QPointer<QMdiSubWindow> m_frame;
+    QImage m_surface; // the window's own drawing, kept across repaints
+    std::unique_ptr<InformationWindowService> m_information;
+    std::unique_ptr<StatusTools> m_statusTools;
+    EngineServices m_previous;
+    int m_shownSerial = 0;
+    bool m_unloaded = false;
+    bool m_inQueryUnload = false;
+};
