@@ -10,6 +10,7 @@
 #include "core/MainWindowSurface.h"
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
+#include "core/forms/WindowRegistry.h"
 
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -229,6 +230,8 @@ private slots:
         picture.setObjectName(QStringLiteral("ObjectWindow1Frm"));
         QWidget other;
         other.setObjectName(QStringLiteral("AboutFrm"));
+        AppWindows().add(&picture);
+        AppWindows().add(&other);
         picture.show();
         other.show();
         window.setWindowState(Qt::WindowMinimized);

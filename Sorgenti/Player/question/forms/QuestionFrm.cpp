@@ -702,7 +702,7 @@ void QuestionFrm::ShowQuestion(int position)
     // The frame of a shown question: the cover while it is built, the header strips, the
     // progress information and the question's clock. The answer controls are the display
     // driver's.
-    EngineStep step;
+    EngineStep step(AppEngineServices().runControl());
     ++m_shownSerial;
     Picture4->show();
     Picture4->raise();
@@ -763,8 +763,8 @@ void QuestionFrm::Unload()
             main->ActiveBar22().RecalcLayout();
         }
     }
-    AppStatusBar().Reset();
-    AppStatusBar().Reset2();
+    AppEngineServices().appStatusBar().Reset();
+    AppEngineServices().appStatusBar().Reset2();
     hide();
     if (m_frame)
         m_frame->hide();
@@ -819,17 +819,18 @@ bool QuestionFrm::QueryUnload()
     const InterruptReportWalk walk = WalkInterruptReports(qn, outputs);
     // The box runs as an engine step: a clock that runs out meanwhile is carried out after it,
     // never under it.
-    EngineStep step;
+    const EngineServices &services = AppEngineServices();
+    EngineStep step(services.runControl());
     const MessageAnswer answer = MsgBox(CloseConfirmationText(walk), MessageButtons::YesNo,
                                         MessageIcon::Question, QStringLiteral("Quorilo Player"), 1);
     if (answer != MessageAnswer::Yes)
         return false;
     setPointer(PointerShape::Busy);
     // The respondent leaves: a clock that ran out under the box changes nothing any more.
-    runControl().takeExpiry();
+    services.runControl().takeExpiry();
     if (walk.reportSurvives) {
         DropLostReports(outputs, walk);
-        EndQuestionnaire(qn, AppRunState(), outputs, AppEngineServices());
+        EndQuestionnaire(qn, AppRunState(), outputs, services);
     } else {
         setTimerEnabled(0, false);
         setTimerEnabled(1, false);

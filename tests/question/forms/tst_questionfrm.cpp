@@ -1,0 +1,751 @@
+// The question window and the information window in a real main window, driven by the real
+// engine; only the object windows, the report writers and the result windows are stand-ins.
+
+#include "question/forms/DrawingBox.h"
+#include "question/forms/InformationWindowFrm.h"
+#include "question/forms/QuestionFrm.h"
+#include "question/forms/TwipsGeometry.h"
+#include "shell/QuoriloFrm.h"
+
+#include "Platform/CommandBar.h"
+#include "Platform/forms/PictureButton.h"
+#include "Platform/forms/PictureScroller.h"
+#include "Platform/forms/RichTextControl.h"
+#include "core/CommandIds.h"
+#include "core/Environment.h"
+#include "core/Questionnaire.h"
+#include "core/StatusBar.h"
+#include "core/forms/WindowRegistry.h"
+#include "engine/EndOfTest.h"
+#include "engine/Navigation.h"
+#include "engine/ProgressInfo.h"
+#include "engine/RunControl.h"
+#include "engine/RunSetup.h"
+#include "engine/TestClocks.h"
+#include "engine/services/ObjectWindows.h"
+#include "question/InformationWindowPlacement.h"
+#include "question/QuestionFrameLayout.h"
+
+#include "engine/EngineFakes.h"
+#include "engine/RunFakes.h"
+#include "support/ScriptedMessageService.h"
+#include "support/TestEnvironment.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+// Object windows as the launcher opens them: a loaded window of the kind's name that carries
+// its button's index.
+class WindowObjects final : public ObjectWindows
+{
+public:
+    QStringList shown; // "kind:question:item:button"
+
+    void ShowObjectWindow(const MediaObject &object, int questionIndex, int item, int buttonIndex,
+                          bool, bool) override
+    {
+        shown << QStringLiteral("%1:%2:%3:%4")
+                     .arg(object.ObjectKind)
+                     .arg(questionIndex)
+                     .arg(item)
+                     .arg(buttonIndex);
+        static const QStringList names {
+            QStringLiteral("ObjectWindow1Frm"), QStringLiteral("ObjectWindow2Frm"),
+            QStringLiteral("ObjectWindow2Frm"), QStringLiteral("ObjectWindow4Frm"),
+            QStringLiteral("ObjectWindow5Frm"), QStringLiteral("ObjectWindow6Frm")};
+        if (object.ObjectKind > 5)
+            return;
+        auto *window = new QWidget;
+        window->setObjectName(names.at(object.ObjectKind));
+        window->setProperty("ButtonIndex", buttonIndex);
+        AppWindows().add(window);
+        window->show();
+    }
+};
+
+// Answers every box with its script and runs a hook inside the first one, as a modal box lets
+// the clocks tick.
+class HookedMessages final : public MessageService
+{
+public:
+    QList<MessageRequest> shown;
+    QQueue<MessageAnswer> answers;
+    std::function<void()> inside;
+
+    MessageAnswer ask(const MessageRequest &request) override
+    {
+        shown << request;
+        if (inside)
+            std::exchange(inside, nullptr)();
+        return answers.isEmpty() ? defaultAnswer(request.buttons, request.defaultButton)
+                                 : answers.dequeue();
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    void beep() override { }
+};
+
+struct Options
+{
+    bool interrupt = true;
+    bool navigation = false;
+    QString reports = QStringLiteral("----"); // per kind: '-' off, 'K' kept, 'L' lost
+    bool informationWindow = false; // progress in the window rather than the status band
+    int questionLimit = 0; // seconds, counted up
+};
+
+MediaObject headerObject(int kind, const QString &caption)
+{
+    MediaObject object;
+    object.ObjectKind = qint16(kind);
+    object.Caption = caption;
+    object.FileName = QStringLiteral("object%1.dat").arg(kind);
+    object.Placement = 5;
+    return object;
+}
+
+void flushDeletions()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A test begun in a loaded main window, as the begin command starts one.
+class RunningTest
+{
+public:
+    explicit RunningTest(const Options &options = {}, const QList<MediaObject> &objects = {})
+    {
+        main.Load(QString());
+        QList<QuestionRecord> questions;
+        for (int i = 0; i < 3; ++i) {
+            QuestionRecord q = makeQuestion(QuestionType::MultipleChoice, 2);
+            q.Timer.Limit = qint16(options.questionLimit);
+            q.Timer.Visible = -1;
+            questions << q;
+        }
+        questions[0].Objects.reset(0, -1);
+        for (const MediaObject &object : objects)
+            questions[0].Objects.append(object);
+        Questionnaire qn = makeQuestionnaire(questions);
+        qn.QuestionnairePath = QStringLiteral("/test/storia.qrl");
+        qn.QuestionnaireTimer.Limit = 10; // minutes, counted up
+        qn.QuestionnaireTimer.Visible = -1;
+        qn.QuestionnaireOptions.InterruptAllowed = options.interrupt ? -1 : 0;
+        qn.QuestionnaireOptions.ShowNavigationButtons = options.navigation ? -1 : 0;
+        qn.QuestionnaireOptions.ProgressInStatusBar = options.informationWindow ? 0 : -1;
+        if (options.informationWindow)
+            qn.QuestionnaireOptions.ProgressItems[0] = -1;
+        for (int kind = 0; kind < 4; ++kind) {
+            const QChar c = options.reports.at(kind);
+            qn.ReportSettings.ReportKindEnabled[std::size_t(kind)] = c == u'-' ? 0 : -1;
+            qn.InterruptKeepsReport[std::size_t(kind)] = c == u'K' ? -1 : 0;
+        }
+        AppQuestionnaire().data() = qn;
+
+        EngineServices &services = AppEngineServices();
+        services = EngineServices();
+        services.writers = &writers;
+        services.results = &results;
+        services.objects = &windows;
+        BuildReportOutputList(qn, AppReportOutputs());
+        AppRunState() = RunState();
+        InitTestSession(qn, AppRunState(), 0, 0);
+
+        CommandBar &bar = main.ActiveBar21();
+        bar.band(QStringLiteral("barMain"))->setVisible(false);
+        bar.band(QStringLiteral("barTest"))->setVisible(true);
+        bar.RecalcLayout();
+        window = QuestionFrm::Load();
+        StartTestTimer(qn, AppRunState(), services, -1);
+        ShowQuestionAt(qn, AppRunState(), services, 1);
+    }
+    ~RunningTest()
+    {
+        if (QuestionFrm *open = QuestionFrm::instance())
+            open->unloadQuestionWindow();
+        flushDeletions();
+        AppEngineServices() = EngineServices();
+        Quitting = false;
+    }
+
+    const Questionnaire &qn() const { return AppQuestionnaire().data(); }
+    PictureButton *button(int index) const { return window->CSCmdBtn1.value(index); }
+    QStringList loadedNames() const
+    {
+        QStringList names;
+        for (QWidget *w : AppWindows().windows())
+            names << w->objectName();
+        return names;
+    }
+    InformationWindowFrm *information() const
+    {
+        return main.findChild<InformationWindowFrm *>(QStringLiteral("InformationWindowFrm"));
+    }
+    CommandTool *statusTool(const QString &name)
+    {
+        return main.ActiveBar22().band(QStringLiteral("barStatus"))->tool(name);
+    }
+
+    QStringList log;
+    FakeReportWriters writers {log};
+    FakeResultWindows results {log};
+    WindowObjects windows;
+    QuoriloFrm main;
+    QPointer<QuestionFrm> window;
+};
+
+QStringList topMenus(QuoriloFrm &main)
+{
+    QStringList titles;
+    for (QAction *a : main.menuBar()->actions())
+        titles << a->text();
+    return titles;
+}
+
+} // namespace
+
+class TestQuestionFrm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        prepareTestEnvironment();
+        ShowWelcomeWindow = false;
+    }
+    void init()
+    {
+        InfoWindowLeft = 0;
+        InfoWindowTop = 0;
+        Quitting = false;
+    }
+
+    void refusedWithoutInterruptions()
+    {
+        ScriptedMessages messages;
+        RunningTest test({.interrupt = false});
+        QVERIFY(test.window->timerEnabled(0));
+        QVERIFY(!test.main.close());
+        QCOMPARE(messages->texts(), QStringList {CloseRefusedText()});
+        QCOMPARE(messages->shown.at(0).request.title, QStringLiteral("Quorilo Player"));
+        QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Information);
+        QCOMPARE(messages->shown.at(0).request.buttons, MessageButtons::Ok);
+        QCOMPARE(QuestionFrm::instance(), test.window.data());
+        QVERIFY(test.window->timerEnabled(0));
+        QVERIFY(!Quitting);
+        QVERIFY(!test.window->menuItem(QStringLiteral("mnuF_Exit"))->isEnabled());
+        QVERIFY(!test.window->menuItem(QStringLiteral("mnuQ_Finish"))->isVisible());
+    }
+
+    void closeConfirmation_data()
+    {
+        QTest::addColumn<QString>("reports");
+        QTest::addColumn<bool>("lossSentence");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("kept archive, lost text")
+            << QStringLiteral("KL--") << true
+            << QStringList {QStringLiteral("archive /test/storia.rpt")};
+        QTest::newRow("lost archive, kept text")
+            << QStringLiteral("LK--") << true
+            << QStringList {QStringLiteral("text /test/storia.txt 1 1")};
+        QTest::newRow("only lost reports") << QStringLiteral("-L-L") << true << QStringList();
+        QTest::newRow("no report") << QStringLiteral("----") << false << QStringList();
+    }
+    void closeConfirmation()
+    {
+        QFETCH(QString, reports);
+        QFETCH(bool, lossSentence);
+        QFETCH(QStringList, written);
+        ScriptedMessages messages;
+        messages->answers << MessageAnswer::Yes;
+        RunningTest test({.reports = reports});
+        QStringList unloaded;
+        QObject listening;
+        connect(&AppWindows(), &WindowRegistry::windowUnloaded, &listening,
+                [&unloaded](QObject *w) { unloaded << w->objectName(); });
+
+        QVERIFY(test.main.close());
+        const MessageRequest &box = messages->shown.at(0).request;
+        QCOMPARE(box.icon, MessageIcon::Question);
+        QCOMPARE(box.buttons, MessageButtons::YesNo);
+        QCOMPARE(box.defaultButton, 1);
+        QCOMPARE(box.text.contains(ReportLossSentence()), lossSentence);
+        // The lost kinds are not written; a surviving one ends the test normally, once.
+        QStringList reportsWritten;
+        for (const QString &entry : std::as_const(test.log)) {
+            if (entry.startsWith(u"archive") || entry.startsWith(u"text"))
+                reportsWritten << entry;
+        }
+        QCOMPARE(reportsWritten, written);
+        QCOMPARE(runControl().ended(), !written.isEmpty());
+        QVERIFY(Quitting);
+        QCOMPARE(unloaded.count(QStringLiteral("QuestionFrm")), 1);
+        QCOMPARE(QuestionFrm::instance(), nullptr);
+        QVERIFY(test.window); // still there until control is back in the event loop
+        flushDeletions();
+        QVERIFY(!test.window);
+        QVERIFY(topMenus(test.main).contains(QStringLiteral("&Questionario")));
+        QVERIFY(test.main.menuItem(QStringLiteral("mnuQ_Options")));
+    }
+
+    void noLeavesTheTestRunningAndCarriesOutAnExpiryAfterTheBox()
+    {
+        auto service = std::make_unique<HookedMessages>();
+        HookedMessages *messages = service.get();
+        auto previous = setMessageService(std::move(service));
+        messages->answers << MessageAnswer::No;
+        {
+            RunningTest test({.reports = QStringLiteral("-K--"), .questionLimit = 2});
+            int positionUnderTheBox = 0;
+            messages->inside = [&] {
+                // The question's clock runs out while the box waits.
+                RunState &run = AppRunState();
+                TickTestTimer(test.qn(), run, AppEngineServices(), run.CurrentPosition);
+                TickTestTimer(test.qn(), run, AppEngineServices(), run.CurrentPosition);
+                positionUnderTheBox = run.CurrentPosition;
+            };
+            QVERIFY(!test.main.close());
+            QCOMPARE(positionUnderTheBox, 1);
+            QCOMPARE(AppRunState().CurrentPosition, 2);
+            QVERIFY(!Quitting);
+            QCOMPARE(QuestionFrm::instance(), test.window.data());
+            QVERIFY(test.window->timerEnabled(0));
+            QVERIFY(!runControl().ended());
+        }
+        setMessageService(std::move(previous));
+    }
+
+    void unloadSteps()
+    {
+        ScriptedMessages messages;
+        RunningTest test(
+            {.informationWindow = true},
+            {headerObject(0, QStringLiteral("Foto")), headerObject(1, QStringLiteral("Voce"))});
+        QVERIFY(test.information() && test.information()->isVisible());
+        test.button(0)->click();
+        test.button(1)->click();
+        QCOMPARE(
+            test.loadedNames(),
+            (QStringList {QStringLiteral("QuestionFrm"), QStringLiteral("InformationWindowFrm"),
+                          QStringLiteral("ObjectWindow1Frm"), QStringLiteral("ObjectWindow2Frm")}));
+        test.statusTool(QStringLiteral("QuestionTime"))->setVisible(true);
+        AppStatusBar().Message(QStringLiteral("Domanda 1"));
+        QStringList unloaded;
+        QObject listening;
+        connect(&AppWindows(), &WindowRegistry::windowUnloaded, &listening,
+                [&unloaded](QObject *w) { unloaded << w->objectName(); });
+
+        EndQuestionnaire(test.qn(), AppRunState(), AppReportOutputs(), AppEngineServices());
+        // The information window first, the object windows last loaded first, the window itself
+        // at the end.
+        QCOMPARE(unloaded,
+                 (QStringList {QStringLiteral("InformationWindowFrm"),
+                               QStringLiteral("ObjectWindow2Frm"),
+                               QStringLiteral("ObjectWindow1Frm"), QStringLiteral("QuestionFrm")}));
+        QVERIFY(!test.statusTool(QStringLiteral("QuestionTime"))->isVisible());
+        QVERIFY(!test.statusTool(QStringLiteral("InformationWindow"))->isVisible());
+        QCOMPARE(AppStatusBar().Message(), StatusBar::defaultMessage());
+        QVERIFY(test.main.ActiveBar21().band(QStringLiteral("barMain"))->isVisible());
+        QVERIFY(!test.main.ActiveBar21().band(QStringLiteral("barTest"))->isVisible());
+        QVERIFY(!test.window->timerEnabled(0));
+        QCOMPARE(AppEngineServices().display, nullptr);
+        QCOMPARE(AppEngineServices().timers, nullptr);
+        // A second unload changes nothing.
+        test.window->unloadQuestionWindow();
+        QCOMPARE(unloaded.count(QStringLiteral("QuestionFrm")), 1);
+    }
+
+    void menus_data()
+    {
+        QTest::addColumn<bool>("navigation");
+        QTest::addColumn<bool>("interrupt");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("navigation") << true << false;
+        QTest::newRow("interruptions") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void menus()
+    {
+        QFETCH(bool, navigation);
+        QFETCH(bool, interrupt);
+        RunningTest test({.interrupt = interrupt, .navigation = navigation});
+        QuestionFrm &w = *test.window;
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(w.menuItem(QStringLiteral("mnuQ_Navigation(%1)").arg(i))->isVisible(),
+                     navigation);
+        QCOMPARE(w.menuItem(QStringLiteral("mnuQ_Separator_02"))->isVisible(), navigation);
+        QCOMPARE(w.menuItem(QStringLiteral("mnuF_Exit"))->isEnabled(), interrupt);
+        QCOMPARE(w.menuItem(QStringLiteral("mnuQ_Finish"))->isVisible(), interrupt);
+        // The question window's menus stand in the main menu bar and are found through it.
+        QCOMPARE(topMenus(test.main),
+                 (QStringList {QStringLiteral("&File"), QStringLiteral("&Questionario"),
+                               QStringLiteral("&?")}));
+        QCOMPARE(test.main.menuItem(QStringLiteral("QuestionFrm.mnuQ_Hint")),
+                 w.menuItem(QStringLiteral("mnuQ_Hint")));
+        QCOMPARE(test.main.menuItem(QStringLiteral("mnuQ_Options"))->isVisible(), true);
+    }
+
+    void menuItems_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shortcut");
+        QTest::addColumn<int>("command"); // 0: disabled, without action
+        QTest::newRow("open") << "mnuF_Open"
+                              << "&Apri..."
+                              << "" << 0;
+        QTest::newRow("save") << "mnuF_Save"
+                              << "&Salva"
+                              << "Shift+F12" << 0;
+        QTest::newRow("save as") << "mnuF_SaveAs"
+                                 << "Sa&lva con nome..."
+                                 << "F12" << 0;
+        QTest::newRow("exit") << "mnuF_Exit"
+                              << "&Esci"
+                              << "" << int(ExitCommand);
+        QTest::newRow("begin") << "mnuQ_Begin"
+                               << "&Inizia..."
+                               << "F5" << 0;
+        QTest::newRow("pause") << "mnuQ_Pause"
+                               << "&Pausa"
+                               << "" << int(PauseCommand);
+        QTest::newRow("finish") << "mnuQ_Finish"
+                                << "&Termina"
+                                << "Shift+F5" << int(FinishTestCommand);
+        QTest::newRow("hint") << "mnuQ_Hint"
+                              << "&Suggerisci..."
+                              << "" << int(HintCommand);
+        QTest::newRow("comments") << "mnuQ_Comments"
+                                  << "&Commenti..."
+                                  << "" << int(CommentsCommand);
+        QTest::newRow("first") << "mnuQ_Navigation(0)"
+                               << "Ini&zio"
+                               << "" << int(FirstQuestionCommand);
+        QTest::newRow("last") << "mnuQ_Navigation(3)"
+                              << "&Fine"
+                              << "" << int(LastQuestionCommand);
+        QTest::newRow("about") << "mnuH_About"
+                               << "&Informazioni su..."
+                               << "" << 0;
+    }
+    void menuItems()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, caption);
+        QFETCH(QString, shortcut);
+        QFETCH(int, command);
+        static QList<int> given;
+        given.clear();
+        RunningTest test({.interrupt = true, .navigation = true});
+        QuestionFrm::setCommandHandler([](int id, const QString &param1, bool param2) {
+            if (param1.isEmpty() && !param2)
+                given << id;
+        });
+        QAction *item = test.window->menuItem(name);
+        QVERIFY(item);
+        QCOMPARE(item->text(), caption);
+        QCOMPARE(item->shortcut().toString(), shortcut);
+        if (command == 0) {
+            QVERIFY(!item->isEnabled());
+        } else {
+            item->trigger();
+            QCOMPARE(given, QList<int> {command});
+        }
+        QuestionFrm::setCommandHandler(nullptr);
+    }
+
+    void menusRefreshWhenOpened()
+    {
+        RunningTest test;
+        QuestionRecord &q = AppQuestionnaire().data().Questions[AppRunState().questionAt(1)];
+        QuestionFrm &w = *test.window;
+        q.Options[1] = true; // save
+        q.Options[3] = true; // pause
+        w.menuItem(QStringLiteral("mnuQ_Hint"))->setEnabled(true);
+        emit w.menus().at(0)->aboutToShow();
+        emit w.menus().at(1)->aboutToShow();
+        QVERIFY(w.menuItem(QStringLiteral("mnuF_Save"))->isEnabled());
+        QVERIFY(w.menuItem(QStringLiteral("mnuF_SaveAs"))->isEnabled());
+        QVERIFY(w.menuItem(QStringLiteral("mnuQ_Pause"))->isEnabled());
+        QVERIFY(!w.menuItem(QStringLiteral("mnuQ_Comments"))->isEnabled());
+        QVERIFY(!w.menuItem(QStringLiteral("mnuQ_Hint"))->isEnabled()); // no hints
+        q.Options[1] = false;
+        q.Hints.reset(0, 1);
+        w.menuItem(QStringLiteral("mnuQ_Hint"))->setEnabled(true);
+        emit w.menus().at(0)->aboutToShow();
+        emit w.menus().at(1)->aboutToShow();
+        QVERIFY(!w.menuItem(QStringLiteral("mnuF_Save"))->isEnabled());
+        QVERIFY(w.menuItem(QStringLiteral("mnuQ_Hint"))->isEnabled());
+    }
+
+    void ticksReachTheClocks()
+    {
+        RunningTest test({.questionLimit = 100});
+        QVERIFY(test.window->timerEnabled(0));
+        QVERIFY(test.window->timerEnabled(1));
+        test.window->Timer3->setInterval(1);
+        test.window->Timer4->setInterval(1);
+        QTRY_VERIFY(AppRunState().QuestionnaireTimeCount >= 2);
+        QTRY_VERIFY(AppRunState().stateAt(1)->TimeCount >= 2);
+        QCOMPARE(AppRunState().stateAt(2)->TimeCount, 0);
+    }
+
+    void objectButtonsOfOneKind()
+    {
+        RunningTest test(
+            {},
+            {headerObject(0, QStringLiteral("Prima")), headerObject(0, QStringLiteral("Seconda"))});
+        PictureButton *first = test.button(0);
+        PictureButton *second = test.button(1);
+        QVERIFY(first && second && first->isVisible() && second->isVisible());
+        QCOMPARE(first->property("Tag").toString(), QStringLiteral("000000"));
+        QCOMPARE(second->property("Tag").toString(), QStringLiteral("001000"));
+        QCOMPARE(first->focusPolicy(), Qt::NoFocus);
+
+        first->click();
+        second->click();
+        QCOMPARE(test.windows.shown,
+                 (QStringList {QStringLiteral("0:1:0:0"), QStringLiteral("0:1:1:1")}));
+        QCOMPARE(first->state(), 0);
+        QCOMPARE(first->backColour(), QColor(0, 255, 255));
+        QCOMPARE(test.loadedNames().count(QStringLiteral("ObjectWindow1Frm")), 2);
+
+        second->click(); // released: only its own window goes
+        QCOMPARE(second->state(), 1);
+        QCOMPARE(second->backColour(), QColor(192, 192, 192));
+        const QList<QWidget *> loaded = AppWindows().windows();
+        QCOMPARE(test.loadedNames().count(QStringLiteral("ObjectWindow1Frm")), 1);
+        for (QWidget *w : loaded) {
+            if (w->objectName() == u"ObjectWindow1Frm")
+                QCOMPARE(w->property("ButtonIndex").toInt(), 0);
+        }
+        QCOMPARE(first->state(), 0);
+
+        // Closing the window by itself gives its button the released look.
+        for (QWidget *w : loaded) {
+            if (w->objectName() == u"ObjectWindow1Frm")
+                AppWindows().unload(w);
+        }
+        QCOMPARE(first->state(), 1);
+        QCOMPARE(first->backColour(), QColor(192, 192, 192));
+        flushDeletions();
+    }
+
+    void objectButtonKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("tag"); // empty: the tag the header gives
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("link springs back") << 6 << QString() << true;
+        QTest::newRow("program springs back") << 7 << QString() << true;
+        QTest::newRow("document springs back") << 8 << QString() << true;
+        QTest::newRow("kind 9 does nothing") << 9 << QString() << false;
+        QTest::newRow("tag of five digits") << 0 << QStringLiteral("00000") << false;
+        QTest::newRow("tag with letters") << 0 << QStringLiteral("00a000") << false;
+        QTest::newRow("tag naming no object") << 0 << QStringLiteral("007000") << false;
+    }
+    void objectButtonKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, tag);
+        QFETCH(bool, opens);
+        RunningTest test({}, {headerObject(kind, QStringLiteral("Oggetto"))});
+        PictureButton *button = test.button(0);
+        QVERIFY(button);
+        if (!tag.isEmpty())
+            button->setProperty("Tag", tag);
+        button->click();
+        QCOMPARE(test.windows.shown.size(), opens ? 1 : 0);
+        QVERIFY(!test.loadedNames().contains(QStringLiteral("ObjectWindow1Frm")));
+        if (kind != 9) {
+            QCOMPARE(button->state(), 1);
+            QCOMPARE(button->backColour(), QColor(192, 192, 192));
+        }
+    }
+
+    void objectIconOpensThePicture()
+    {
+        RunningTest test(
+            {},
+            {headerObject(4, QStringLiteral("Testo")), headerObject(0, QStringLiteral("Foto"))});
+        test.window->Image4->setProperty("Tag", QStringLiteral("1"));
+        test.window->Image4->show();
+        QTest::mouseDClick(test.window->Image4, Qt::LeftButton);
+        QCOMPARE(test.windows.shown, QStringList {QStringLiteral("0:1:1:-1")});
+    }
+
+    void scratchControlErrors_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("an error") << 20029 << true;
+        QTest::newRow("20077 passes") << 20077 << false;
+        QTest::newRow("321 passes") << 321 << false;
+    }
+    void scratchControlErrors()
+    {
+        QFETCH(int, number);
+        QFETCH(bool, told);
+        ScriptedMessages messages;
+        RunningTest test;
+        bool suppressed = false;
+        emit test.window->TXTextControl6->Error(number, QStringLiteral("Testo non valido"),
+                                                &suppressed);
+        QVERIFY(suppressed);
+        QCOMPARE(messages->texts(),
+                 told ? QStringList {QStringLiteral("Testo non valido")} : QStringList());
+        if (told)
+            QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Warning);
+        // The test goes on.
+        QVERIFY(test.window->timerEnabled(0));
+        QCOMPARE(QuestionFrm::instance(), test.window.data());
+    }
+
+    void coverAndLabel()
+    {
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        w.resize(600, 400);
+        QCOMPARE(twipsGeometry(w.Picture4), QRect(0, 30, 9000, 6000 - 30));
+        QCOMPARE(w.Picture4->geometry(), QRect(0, 2, 600, 398));
+        w.setCoverCaption(QStringLiteral("Il tempo a disposizione per questa domanda è scaduto"));
+        w.Label1->show();
+        const QPoint centre = w.Label1->geometry().center();
+        QVERIFY(qAbs(centre.x() - w.Picture4->width() / 2) <= 1);
+        QVERIFY(qAbs(centre.y() - w.Picture4->height() / 2) <= 1);
+        w.setCoverCaption(QStringLiteral("Pausa"));
+        QVERIFY(qAbs(w.Label1->geometry().center().x() - w.Picture4->width() / 2) <= 1);
+        QVERIFY(!w.coverVisible()); // the question is on the screen
+    }
+
+    void scrollingAndZoom()
+    {
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        setTwipsGeometry(w.Picture1[1], QRect(0, 0, 6000, 9000));
+        w.VScroll1->setRange(0, 3000);
+        w.VScroll1->setValue(450);
+        QCOMPARE(twipsGeometry(w.Picture1[1]).y(), -450);
+        QCOMPARE(w.Picture1[1]->y(), -30);
+
+        QImage picture(400, 300, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        w.cpvPicScroll1->setPicture(picture);
+        for (int i = 0; i < 6; ++i)
+            emit w.cpvPicScroll1->zoomInRequested();
+        QCOMPARE(w.cpvPicScroll1->zoom(), 200);
+        QCOMPARE(w.cpvPicScroll1->horizontalScrollBar()->value(), 0);
+        emit w.cpvPicScroll1->zoomOutRequested();
+        QCOMPARE(w.cpvPicScroll1->zoom(), 200 - PictureScroller::ZoomStep);
+        for (int i = 0; i < 6; ++i)
+            emit w.cpvPicScroll1->zoomOutRequested();
+        QCOMPARE(w.cpvPicScroll1->zoom(), 100);
+    }
+
+    void informationWindowParks()
+    {
+        RunningTest test({.informationWindow = true});
+        InformationWindowFrm *info = test.information();
+        QVERIFY(info && info->isVisible() && info->Loaded());
+        QCOMPARE(info->windowTitle(), QStringLiteral("Informazioni"));
+        CommandTool *tool = test.statusTool(QStringLiteral("InformationWindow"));
+        QVERIFY(!tool->isVisible());
+
+        info->close(); // the close box parks it
+        QVERIFY(!info->isVisible());
+        QVERIFY(info->Loaded());
+        QVERIFY(tool->isVisible());
+        UpdateProgressInfo(test.qn(), AppRunState(), AppEngineServices(), 1);
+        QVERIFY(!info->isVisible());
+
+        emit test.main.ActiveBar22().toolClicked(tool);
+        QVERIFY(info->isVisible());
+        QVERIFY(!tool->isVisible());
+
+        emit info->Picture1->doubleClicked(); // so does a double-click on the band
+        QVERIFY(!info->isVisible());
+        QVERIFY(tool->isVisible());
+    }
+
+    void informationWindowPages()
+    {
+        RunningTest test({.informationWindow = true});
+        InformationWindowFrm *info = test.information();
+        info->setTabVisible(1, true);
+        info->fpTabPro1->setCurrentIndex(1);
+        QCOMPARE(info->windowTitle(), QStringLiteral("Punteggio domanda"));
+        info->setTabVisible(1, false);
+        QCOMPARE(info->fpTabPro1->currentIndex(), 0);
+        QCOMPARE(info->windowTitle(), QStringLiteral("Informazioni"));
+        info->resize(600, 600);
+        QCOMPARE(info->size(), QSize(3360 / 15, 2340 / 15));
+    }
+
+    void informationWindowQuitting()
+    {
+        RunningTest test({.informationWindow = true});
+        InformationWindowFrm *info = test.information();
+        Quitting = true;
+        QVERIFY(info->close());
+        QVERIFY(!test.statusTool(QStringLiteral("InformationWindow"))->isVisible());
+    }
+
+    void informationWindowKeepsItsPlace()
+    {
+        QPoint moved;
+        {
+            RunningTest test({.informationWindow = true});
+            InformationWindowFrm *info = test.information();
+            // First use: beside the animation tool, or its fallback when the tool has no place.
+            QCOMPARE(info->y(), 120 / 15);
+            info->move(250, 170);
+            moved = info->pos();
+        }
+        QCOMPARE(InfoWindowLeft, 250 * 15);
+        QCOMPARE(InfoWindowTop, 170 * 15);
+        RunningTest again({.informationWindow = true});
+        QCOMPARE(again.information()->pos(), moved);
+    }
+
+    void titleBandAndLines()
+    {
+        RunningTest test({.informationWindow = true});
+        InformationWindowFrm *info = test.information();
+        const QImage band = info->Picture1->grab().toImage();
+        QVERIFY(band.width() > 20);
+        // The gradient runs from light cyan at the left towards the button face at the right.
+        const int y = band.height() - 1;
+        QCOMPARE(band.pixelColor(0, y), QColor(0, 255, 255));
+        const int middle = band.pixelColor(band.width() / 2, y).red();
+        const int right = band.pixelColor(band.width() - 1, y).red();
+        QVERIFY(0 < middle && middle < right);
+        QVERIFY(band.pixelColor(band.width() - 1, y).blue() >= 230);
+
+        const QImage whole = info->grab().toImage();
+        const QRect grey = info->Line1[0]->geometry();
+        const QRect white = info->Line1[1]->geometry();
+        QCOMPARE(white.y() - grey.y(), 1); // 15 twips lower
+        QCOMPARE(whole.pixelColor(grey.center()), QColor(128, 128, 128));
+        QCOMPARE(whole.pixelColor(white.center()), QColor(Qt::white));
+    }
+
+    void objectStripBand()
+    {
+        // The object strip of the question window carries the same band.
+        RunningTest objects({}, {headerObject(0, QStringLiteral("Foto"))});
+        const QImage strip = objects.window->Picture2[1]->grab().toImage();
+        QCOMPARE(strip.pixelColor(0, strip.height() / 2), QColor(0, 255, 255));
+    }
+};
+
+QTEST_MAIN(TestQuestionFrm)
+#include "tst_questionfrm.moc"
