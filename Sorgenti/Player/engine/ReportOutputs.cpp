@@ -100,7 +100,7 @@ InterruptReportWalk WalkInterruptReports(const Questionnaire &questionnaire,
                                          const ReportOutputList &list)
 {
     InterruptReportWalk walk;
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int kind = 0; kind < ReportKindCount; ++kind) {
         if (questionnaire.ReportSettings.ReportKindEnabled[std::size_t(kind)] == 0)
             continue;
         const ReportOutput output = list.Outputs.value(FindReportOutput(list, kind));
