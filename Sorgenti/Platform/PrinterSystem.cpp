@@ -1,0 +1,69 @@
+#include "PrinterSystem.h"
+
+#include <QSaveFile>
+
+#include "PageDocument.h"
+
+PrinterSystem::~PrinterSystem() = default;
+
+namespace {
+
+// No printers: print files are written, a printer is never accessible.
+class NoPrinters final : public PrinterSystem
+{
+public:
+    QStringList printers() const override { return {}; }
+    QString defaultPrinter() const override { return {}; }
+    QSize defaultPaperTwips(const QString &) const override { return {}; }
+    bool supportsA4(const QString &) const override { return false; }
+    bool supportsPortrait(const QString &) const override { return false; }
+    bool supportsCopies(const QString &) const override { return false; }
+    int beginError(const QString &) const override
+    {
+        return PageDocument::ErrorPrinterNotAccessible;
+    }
+    bool showProperties(const QString &) override { return false; }
+    int print(const PageDocument &document, const PrintJob &job) override
+    {
+        if (job.outputFile.isEmpty())
+            return PageDocument::ErrorPrinterNotAccessible;
+        return writePrintFile(document, job);
+    }
+};
+
+std::unique_ptr<PrinterSystem> &installed()
+{
+    static std::unique_ptr<PrinterSystem> system;
+    return system;
+}
+
+} // namespace
+
+int writePrintFile(const PageDocument &document, const PrintJob &job)
+{
+    QSaveFile file(job.outputFile);
+    if (!file.open(QIODevice::WriteOnly))
+        return PageDocument::ErrorFile;
+    if (!document.writePdf(file, job.fromPage, job.toPage) || !file.commit()) {
+        file.cancelWriting();
+        return PageDocument::ErrorFile;
+    }
+    return PageDocument::NoError;
+}
+
+PrinterSystem &printerSystem()
+{
+    static NoPrinters none;
+    return installed() ? *installed() : none;
+}
+
+bool hasPrinterSystem()
+{
+    return bool(installed());
+}
+
+std::unique_ptr<PrinterSystem> setPrinterSystem(std::unique_ptr<PrinterSystem> system)
+{
+    std::swap(installed(), system);
+    return system;
+}

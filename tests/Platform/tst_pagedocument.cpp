@@ -1,0 +1,469 @@
+#include <QtTest>
+
+#include "Platform/PageDocument.h"
+#include "Platform/RichTextDocument.h"
+#include "support/FakePrinterSystem.h"
+#include "support/TestEnvironment.h"
+
+namespace {
+
+int textOps(const PageDocument &document, int page)
+{
+    int count = 0;
+    for (const PageOp &op : document.pageOps(page))
+        count += op.kind == PageOp::Kind::Text ? 1 : 0;
+    return count;
+}
+
+int allOps(const PageDocument &document)
+{
+    int count = 0;
+    for (int page = 1; page <= document.pageCount(); ++page)
+        count += int(document.pageOps(page).size());
+    return count;
+}
+
+void setUpA4(PageDocument &document)
+{
+    document.setPaperSize(PageDocument::PaperA4);
+    document.setOrientation(0);
+    document.setMarginLeft(1418);
+    document.setMarginTop(1418);
+    document.setMarginRight(1418);
+    document.setMarginBottom(1418);
+}
+
+QString words(int count)
+{
+    QStringList list;
+    for (int i = 0; i < count; ++i)
+        list << QStringLiteral("parola%1").arg(i);
+    return list.join(u' ');
+}
+
+QString rtfParagraphs(int count)
+{
+    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}}\\f0\\fs20 ");
+    for (int i = 0; i < count; ++i)
+        rtf += QStringLiteral("Paragrafo numero %1 del testo.\\par ").arg(i);
+    return rtf + u'}';
+}
+
+} // namespace
+
+class tst_PageDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareTestEnvironment(); }
+
+    void plainTextAdvancesAndEndsLines()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        QCOMPARE(doc.currentX(), 1418);
+        QCOMPARE(doc.currentY(), 1418);
+        const int width = doc.textWidth(QStringLiteral("Nome"));
+        const int height = doc.textHeight(QStringLiteral("Nome"));
+        QVERIFY(width > 0 && height > 0);
+        doc.print(QStringLiteral("Nome"));
+        QCOMPARE(doc.currentX(), 1418 + width);
+        QCOMPARE(doc.currentY(), 1418);
+        QCOMPARE(doc.textBox(), QRect(1418, 1418, width, height));
+        doc.setIndentLeft(200);
+        doc.print(QStringLiteral(": Anna\r\nRiga"));
+        QCOMPARE(doc.currentY(), 1418 + height);
+        QCOMPARE(doc.currentX(), 1418 + 200 + doc.textWidth(QStringLiteral("Riga")));
+        const std::vector<PageOp> &ops = doc.pageOps(1);
+        QCOMPARE(ops.size(), size_t(3));
+        QCOMPARE(ops[0].text, QStringLiteral("Nome"));
+        QCOMPARE(ops[1].at, QPoint(1418 + width, 1418));
+        QCOMPARE(ops[2].at, QPoint(1618, 1418 + height));
+        doc.endDoc();
+        QCOMPARE(doc.pageCount(), 1);
+    }
+
+    void blockWrapsWithinTheIndentsAndJustifies()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        doc.setIndentLeft(189);
+        doc.setIndentRight(189);
+        doc.setTextAlign(PageDocument::AlignJustify);
+        doc.setCurrentX(1418 + 189);
+        const int top = doc.currentY();
+        doc.printBlock(words(60));
+        const int left = 1418 + 189;
+        const int right = 11906 - 1418 - 189;
+        const std::vector<PageOp> &ops = doc.pageOps(1);
+        QVERIFY(ops.size() >= 3);
+        int y = top;
+        for (size_t i = 0; i < ops.size(); ++i) {
+            QCOMPARE(ops[i].at.x(), left);
+            QCOMPARE(ops[i].at.y(), y);
+            QVERIFY(ops[i].bounds.right() < right + 1);
+            const bool last = i + 1 == ops.size();
+            // Every line but the last of the paragraph fills the line exactly.
+            if (!last) {
+                QVERIFY(ops[i].wordSpacing > 0);
+                QCOMPARE(ops[i].bounds.width(), right - left);
+            } else {
+                QCOMPARE(ops[i].wordSpacing, 0.0);
+            }
+            y += ops[i].bounds.height();
+        }
+        QCOMPARE(doc.currentY(), y);
+        QCOMPARE(doc.currentX(), left);
+        QCOMPARE(doc.y1(), top);
+        QCOMPARE(doc.y2(), y);
+    }
+
+    void blockFirstLineStartsAtTheCurrentX()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        doc.print(QStringLiteral("Risposta data: "));
+        const int x = doc.currentX();
+        doc.printBlock(words(40));
+        const std::vector<PageOp> &ops = doc.pageOps(1);
+        QCOMPARE(ops[1].at, QPoint(x, 1418));
+        QCOMPARE(ops[2].at.x(), 1418);
+    }
+
+    void automaticBreaksContinueAtTheTopMarginWithEventsInOrder()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QStringList events;
+        connect(&doc, &PageDocument::pageBegins, this, [&] {
+            events << QStringLiteral("begins %1 at %2").arg(doc.currentPage()).arg(doc.currentY());
+        });
+        connect(&doc, &PageDocument::pageFinished, this,
+                [&] { events << QStringLiteral("finished %1").arg(doc.currentPage()); });
+        connect(&doc, &PageDocument::documentFinished, this,
+                [&] { events << QStringLiteral("document %1").arg(doc.pageCount()); });
+        QVERIFY(doc.beginDoc());
+        for (int i = 0; i < 150; ++i)
+            doc.print(QStringLiteral("Riga %1\r\n").arg(i));
+        doc.endDoc();
+        QCOMPARE(doc.pageCount(), 3);
+        QCOMPARE(events,
+                 QStringList({QStringLiteral("begins 1 at 1418"), QStringLiteral("finished 1"),
+                              QStringLiteral("begins 2 at 1418"), QStringLiteral("finished 2"),
+                              QStringLiteral("begins 3 at 1418"), QStringLiteral("finished 3"),
+                              QStringLiteral("document 3")}));
+        const int height = doc.textHeight(QStringLiteral("R"));
+        for (int page = 1; page <= 3; ++page) {
+            const std::vector<PageOp> &ops = doc.pageOps(page);
+            QCOMPARE(ops.front().at.y(), 1418);
+            QVERIFY(ops.back().bounds.bottom() < 16838 - 1418);
+            if (page < 3) // a page is left only when the next line would not fit
+                QVERIFY(ops.back().at.y() + 2 * height > 16838 - 1418);
+        }
+        QCOMPARE(doc.pageOps(2).front().text, QStringLiteral("Riga %1").arg(textOps(doc, 1)));
+    }
+
+    void handlersDrawReentrantlyOnTheRightPage()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        connect(&doc, &PageDocument::pageFinished, this, [&] {
+            doc.drawLine(850, 1418, 850, doc.currentY());
+            doc.newPage(); // cannot break a page from inside its own end
+        });
+        connect(&doc, &PageDocument::pageBegins, this, [&] {
+            if (doc.currentPage() == 1)
+                return;
+            const int x = doc.currentX();
+            const int y = doc.currentY();
+            doc.print(QStringLiteral("Soluzioni"));
+            doc.setCurrentX(x);
+            doc.setCurrentY(y);
+        });
+        QVERIFY(doc.beginDoc());
+        doc.printBlock(words(1500));
+        doc.endDoc();
+        QVERIFY(doc.pageCount() >= 2);
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const std::vector<PageOp> &ops = doc.pageOps(page);
+            int lines = 0;
+            for (const PageOp &op : ops)
+                lines += op.kind == PageOp::Kind::Line ? 1 : 0;
+            QCOMPARE(lines, 1);
+            QCOMPARE(ops.back().kind, PageOp::Kind::Line);
+            if (page > 1) {
+                QCOMPARE(ops.front().text, QStringLiteral("Soluzioni"));
+                // The block goes on at the top margin, under the handler's text.
+                QCOMPARE(ops[1].at.y(), 1418);
+            }
+        }
+    }
+
+    void aTextTallerThanAPageNeverLoops_data()
+    {
+        QTest::addColumn<bool>("rtf");
+        QTest::newRow("plain line in a huge font") << false;
+        QTest::newRow("rich text in a huge font") << true;
+    }
+
+    void aTextTallerThanAPageNeverLoops()
+    {
+        QFETCH(bool, rtf);
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        doc.print(QStringLiteral("Prima\r\n"));
+        doc.setFontSize(700); // one line is taller than the page
+        doc.setTextRtf(rtf);
+        doc.printBlock(rtf ? QStringLiteral("{\\rtf1\\ansi\\fs1400 i}") : QStringLiteral("i"));
+        doc.endDoc();
+        QCOMPARE(doc.pageCount(), 2);
+        QCOMPARE(doc.pageOps(2).size(), size_t(1));
+    }
+
+    void aLongRichTextIsSplitAcrossPagesWithoutLosingLines()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        doc.setTextRtf(true);
+        QVERIFY(doc.beginDoc());
+        doc.printBlock(rtfParagraphs(200));
+        doc.endDoc();
+        QVERIFY(doc.pageCount() >= 3);
+        int covered = 0;
+        int offset = 0;
+        for (int page = 1; page <= doc.pageCount(); ++page) {
+            const std::vector<PageOp> &ops = doc.pageOps(page);
+            QCOMPARE(ops.size(), size_t(1));
+            const PageOp &op = ops.front();
+            QCOMPARE(op.kind, PageOp::Kind::RichText);
+            QVERIFY(op.bounds.bottom() < 16838 - 1418 + 1);
+            // Each page goes on exactly where the one before stopped (to a twip).
+            QVERIFY(std::abs(op.richOffset - offset) <= 1);
+            offset = op.richOffset + op.bounds.height();
+            covered += op.bounds.height();
+        }
+        RichTextDocument whole;
+        QVERIFY(whole.SetRTFText(rtfParagraphs(200)));
+        QVERIFY(std::abs(covered - whole.LayoutHeight(11906 - 2 * 1418)) <= doc.pageCount());
+    }
+
+    void measuringAddsNoOps()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        doc.print(QStringLiteral("Prima riga\r\n"));
+        const int ops = allOps(doc);
+        const QPoint at(doc.currentX(), doc.currentY());
+        doc.measureText(QStringLiteral("Testo misurato"));
+        QCOMPARE(doc.textBox(),
+                 QRect(at,
+                       QSize(doc.textWidth(QStringLiteral("Testo misurato")),
+                             doc.textHeight(QStringLiteral("Testo misurato")))));
+        doc.measureBlock(words(300));
+        const int measured = doc.y2() - doc.y1();
+        doc.setTextRtf(true);
+        doc.measureBlock(rtfParagraphs(5));
+        PageTable table;
+        table.columns = PageTable::columnsFromFormat(QStringLiteral("^+1134|=+3000"), u'|');
+        table.body = {{QStringLiteral("1"), QStringLiteral("uno")}};
+        doc.measureTable(table);
+        QCOMPARE(allOps(doc), ops);
+        QCOMPARE(QPoint(doc.currentX(), doc.currentY()), at);
+        // Measuring tells the height the block then takes when printed on a long enough page.
+        doc.setTextRtf(false);
+        doc.printBlock(words(300));
+        QCOMPARE(doc.currentY() - at.y(), measured);
+    }
+
+    void overlaysDrawOnTheReopenedPageOnly()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(!doc.startOverlay(1));
+        QCOMPARE(doc.error(), int(PageDocument::ErrorNoDocument));
+        QVERIFY(doc.beginDoc());
+        doc.print(QStringLiteral("uno"));
+        doc.newPage();
+        doc.print(QStringLiteral("due"));
+        doc.newPage();
+        doc.print(QStringLiteral("tre"));
+        QVERIFY(!doc.startOverlay(2));
+        QCOMPARE(doc.error(), int(PageDocument::ErrorDocumentOpen));
+        doc.endDoc();
+        QVERIFY(!doc.startOverlay(4));
+        QVERIFY(doc.startOverlay(2));
+        QCOMPARE(doc.currentPage(), 2);
+        doc.setFillColor(Qt::white);
+        doc.drawRectangle(1418, 5000, 10488, 15420);
+        doc.setCurrentY(16000);
+        doc.print(QStringLiteral("piede\r\npiede"));
+        doc.endOverlay();
+        QCOMPARE(doc.pageCount(), 3);
+        QCOMPARE(doc.pageOps(1).size(), size_t(1));
+        QCOMPARE(doc.pageOps(2).size(), size_t(4));
+        QCOMPARE(doc.pageOps(2)[1].kind, PageOp::Kind::Rectangle);
+        QCOMPARE(doc.pageOps(3).size(), size_t(1));
+    }
+
+    void tablesKeepCellsWithSeparatorsWhole()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        const QChar cell(227);
+        PageTable table;
+        table.columns = PageTable::columnsFromFormat(
+            QStringLiteral("^+1134%1^+1134%1=+5000").arg(cell), cell);
+        QCOMPARE(table.columns.size(), size_t(3));
+        QCOMPARE(table.columns[0].width, 1134);
+        QCOMPARE(table.columns[0].align, int(PageDocument::AlignCenter));
+        QCOMPARE(table.columns[2].align, int(PageDocument::AlignJustify));
+        table.header = {{QStringLiteral("Da"), QStringLiteral("A"), QStringLiteral("Descrizione")}};
+        table.body = {{QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("sì|no; forse")},
+                      {QStringLiteral("6"), QStringLiteral("10"), QStringLiteral("a;b")}};
+        table.headerShade = QColor(191, 191, 191);
+        const int top = doc.currentY();
+        doc.printTable(table);
+        QStringList texts;
+        for (const PageOp &op : doc.pageOps(1)) {
+            if (op.kind == PageOp::Kind::Text)
+                texts << op.text;
+        }
+        QCOMPARE(
+            texts,
+            QStringList({QStringLiteral("Da"), QStringLiteral("A"), QStringLiteral("Descrizione"),
+                         QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("sì|no; forse"),
+                         QStringLiteral("6"), QStringLiteral("10"), QStringLiteral("a;b")}));
+        QCOMPARE(doc.textBox().left(), 1418);
+        QCOMPARE(doc.textBox().width(), 1134 + 1134 + 5000);
+        QCOMPARE(doc.textBox().top(), top);
+        QCOMPARE(doc.currentY(), doc.y2());
+    }
+
+    void tableRowsThatDoNotFitStartANewPage()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        PageTable table;
+        table.columns = {{3000, 0}};
+        for (int i = 0; i < 100; ++i)
+            table.body.push_back({QStringLiteral("riga %1").arg(i)});
+        doc.printTable(table);
+        doc.endDoc();
+        QCOMPARE(doc.pageCount(), 3);
+        for (int page = 1; page <= 3; ++page) {
+            for (const PageOp &op : doc.pageOps(page))
+                QVERIFY(op.bounds.bottom() <= 16838 - 1418);
+        }
+    }
+
+    void symbolFacesPrintUnicodeSigns()
+    {
+        PageDocument doc;
+        QVERIFY(doc.beginDoc());
+        doc.setFontName(QStringLiteral("Wingdings"));
+        doc.print(QString(QChar(109)) + QChar(164) + QChar(113) + QChar(254) + QChar(180));
+        QCOMPARE(doc.pageOps(1).front().text, QStringLiteral("❍◉❑☑★"));
+        doc.setFontName(QStringLiteral("Verdana"));
+        doc.print(QStringLiteral("m"));
+        QCOMPARE(doc.pageOps(1).back().text, QStringLiteral("m"));
+    }
+
+    void headerAndFooterCarryThePageNumber()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        doc.setHeaderText(QStringLiteral("Sinistra|Centro|"));
+        doc.setFooterText(QStringLiteral("|Pagina %d|"));
+        QVERIFY(doc.beginDoc());
+        doc.newPage();
+        doc.endDoc();
+        QStringList texts;
+        int footerX = 0;
+        for (const PageOp &op : doc.pageOps(2)) {
+            texts << op.text;
+            if (op.text == u"Pagina 2")
+                footerX = op.at.x() + op.bounds.width() / 2;
+        }
+        QCOMPARE(texts,
+                 QStringList({QStringLiteral("Sinistra"), QStringLiteral("Centro"),
+                              QStringLiteral("Pagina 2")}));
+        QVERIFY(std::abs(footerX - 11906 / 2) <= 1);
+    }
+
+    void errorCodesOfCopiesDevicesAndBegin()
+    {
+        FakePrinters printers;
+        printers->names = {QStringLiteral("Ufficio"), QStringLiteral("Laser")};
+        PageDocument doc;
+        QCOMPARE(doc.device(), QStringLiteral("Ufficio"));
+        QCOMPARE(doc.deviceCount(), 2);
+        QCOMPARE(doc.deviceName(1), QStringLiteral("Laser"));
+
+        doc.setCopies(3);
+        QCOMPARE(doc.error(), 0);
+        QCOMPARE(doc.copies(), 3);
+        printers->refuseCopies = true;
+        doc.setCopies(2);
+        QCOMPARE(doc.error(), int(PageDocument::ErrorCopiesRefused));
+        QCOMPARE(doc.copies(), 3);
+        doc.setCopies(1);
+        QCOMPARE(doc.error(), 0);
+
+        doc.setDevice(QStringLiteral("Assente"));
+        QCOMPARE(doc.error(), int(PageDocument::ErrorNoSuchDevice));
+        QCOMPARE(doc.device(), QStringLiteral("Ufficio"));
+        doc.setDevice(QStringLiteral("Laser"));
+        QCOMPARE(doc.error(), 0);
+
+        QVERIFY(!doc.printDoc());
+        QCOMPARE(doc.error(), int(PageDocument::ErrorNoDocument));
+        for (const int code : {3, 4}) {
+            printers->failBegin = code;
+            QVERIFY(!doc.beginDoc());
+            QCOMPARE(doc.error(), code);
+            QVERIFY(!doc.isDocOpen());
+        }
+        printers->failBegin = 0;
+        QVERIFY(doc.beginDoc());
+        QVERIFY(!doc.printDoc());
+        QCOMPARE(doc.error(), int(PageDocument::ErrorDocumentOpen));
+        doc.newPage();
+        doc.endDoc();
+        printers->cancelPrompt = true;
+        QVERIFY(!doc.printDoc(true));
+        QCOMPARE(doc.error(), int(PageDocument::ErrorCancelled));
+        QVERIFY(printers->delivered.isEmpty());
+        QVERIFY(doc.printDoc(false, 2, 2));
+        QCOMPARE(printers->delivered.size(), 1);
+        QCOMPARE(printers->delivered[0].pages, 1);
+        QCOMPARE(printers->delivered[0].job.printer, QStringLiteral("Laser"));
+    }
+
+    void withoutPrintersPreviewAndFilesStillWork()
+    {
+        PageDocument doc;
+        QCOMPARE(doc.deviceCount(), 0);
+        QVERIFY(doc.beginDoc());
+        doc.print(QStringLiteral("x"));
+        doc.endDoc();
+        QVERIFY(!doc.printDoc());
+        QCOMPARE(doc.error(), int(PageDocument::ErrorPrinterNotAccessible));
+        QTemporaryDir dir;
+        doc.setOutputFile(dir.filePath(QStringLiteral("stampa.prt")));
+        QVERIFY(doc.printDoc());
+        QFile file(doc.outputFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(5) == "%PDF-");
+    }
+};
+
+QTEST_MAIN(tst_PageDocument)
+#include "tst_pagedocument.moc"
