@@ -71,7 +71,8 @@ void PageView::refresh()
     }
     const PageDocument &doc = *m_document;
     const double screenDpi = 1440.0 / twipsPerPixel();
-    const QSize room = viewport()->size() - QSize(2 * Gap, 2 * Gap);
+    // Room for the pages inside the gaps and the frames of their labels.
+    const QSize room = viewport()->size() - QSize(2 * Gap + 8, 2 * Gap + 8);
     const double pageW = doc.pageWidth() / 1440.0 * screenDpi; // pixels at 100 %
     const double pageH = doc.pageHeight() / 1440.0 * screenDpi;
     int first = doc.previewPage();
@@ -110,6 +111,7 @@ void PageView::refresh()
         label->setPixmap(QPixmap::fromImage(image));
         label->setFrameShape(QFrame::Box);
         grid->addWidget(label, i / columns, i % columns);
+        label->show();
     }
     m_canvas->adjustSize();
 }
