@@ -7,6 +7,7 @@ QUORILO_PACKAGES=(
     fonts-liberation fonts-dejavu-core tango-icon-theme
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     poppler-utils zip unzip
+    cups-daemon cups-client
 )
 
 quorilo_install_packages() {

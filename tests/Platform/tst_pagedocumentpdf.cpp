@@ -83,8 +83,8 @@ private slots:
         QVERIFY(PdfTools::text(pdf, 2, 2).contains(u"Pagina 2"));
         // The marks stay text: their Unicode signs are in the text layer.
         const QString third = PdfTools::text(pdf, 3, 3);
-        for (const QString &sign : {QStringLiteral("❍"), QStringLiteral("◉"), QStringLiteral("❑"),
-                                   QStringLiteral("☑")})
+        for (const QString &sign :
+             {QStringLiteral("❍"), QStringLiteral("◉"), QStringLiteral("❑"), QStringLiteral("☑")})
             QVERIFY2(third.contains(sign), qPrintable(third));
     }
 
@@ -104,8 +104,10 @@ private slots:
         };
         const PdfTools::Word first = find(QStringLiteral("Primo"));
         QCOMPARE(first.page, 1);
-        QVERIFY2(std::abs(first.box.left() - 70.9) <= 1.0, qPrintable(QString::number(first.box.left())));
-        QVERIFY2(std::abs(first.box.top() - 70.9) <= 1.5, qPrintable(QString::number(first.box.top())));
+        QVERIFY2(std::abs(first.box.left() - 70.9) <= 1.0,
+                 qPrintable(QString::number(first.box.left())));
+        QVERIFY2(std::abs(first.box.top() - 70.9) <= 1.5,
+                 qPrintable(QString::number(first.box.top())));
         // Its width is the one the display list measured.
         QVERIFY(std::abs(first.box.width() - doc.pageOps(1).front().bounds.width() / 20.0) <= 1.0);
         const PdfTools::Word rich = find(QStringLiteral("Testo"));
@@ -161,8 +163,9 @@ private slots:
         // A save that works replaces it whole, leaving no partial file beside it.
         QVERIFY(doc.saveDoc(pdf));
         QCOMPARE(PdfTools::pageCount(pdf), 1);
-        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral("earlier*")}, QDir::Files | QDir::Hidden),
-                 QStringList({QStringLiteral("earlier.pdf")}));
+        QCOMPARE(
+            QDir(m_dir.path()).entryList({QStringLiteral("earlier*")}, QDir::Files | QDir::Hidden),
+            QStringList({QStringLiteral("earlier.pdf")}));
     }
 };
 

@@ -20,7 +20,8 @@ struct Entry
 
 Entry entryOf(const PageDocument &doc)
 {
-    return {doc.textBox(), {doc.currentX(), doc.currentY()}, doc.font(), doc.textAlign(),
+    return {doc.textBox(),   {doc.currentX(), doc.currentY()},
+            doc.font(),      doc.textAlign(),
             doc.textColor(), doc.fillColor()};
 }
 

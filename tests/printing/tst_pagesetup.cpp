@@ -41,13 +41,14 @@ private slots:
         QTest::addColumn<bool>("refusePortrait");
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QSize>("page");
-        QTest::newRow("a printer with A4") << true << false << false << QStringList() << QSize(11906, 16838);
-        QTest::newRow("no printer") << false << false << false << QStringList({NoPrinter})
-                                    << QSize(11906, 16838);
-        QTest::newRow("no A4: its own paper stays") << true << true << false << QStringList({NoA4})
-                                                    << QSize(12240, 15840);
-        QTest::newRow("no portrait") << true << false << true << QStringList({NoPortrait})
-                                     << QSize(16838, 11906);
+        QTest::newRow("a printer with A4")
+            << true << false << false << QStringList() << QSize(11906, 16838);
+        QTest::newRow("no printer")
+            << false << false << false << QStringList({NoPrinter}) << QSize(11906, 16838);
+        QTest::newRow("no A4: its own paper stays")
+            << true << true << false << QStringList({NoA4}) << QSize(12240, 15840);
+        QTest::newRow("no portrait")
+            << true << false << true << QStringList({NoPortrait}) << QSize(16838, 11906);
     }
 
     void setupPrinterPage()

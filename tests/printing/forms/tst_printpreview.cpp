@@ -17,7 +17,8 @@
 
 namespace {
 
-const QString ZoomMessage = QStringLiteral("Il valore di zoom deve essere compreso tra 10% e 250%.");
+const QString ZoomMessage
+    = QStringLiteral("Il valore di zoom deve essere compreso tra 10% e 250%.");
 
 void layOut(PageDocument &doc, int pages)
 {
@@ -96,19 +97,22 @@ private slots:
         QStringList tools;
         for (const auto &tool : frm.ActiveBar21->band(QStringLiteral("barStandard"))->tools()) {
             if (tool->kind() != ToolKind::Separator)
-                tools << QStringLiteral("%1:%2:%3").arg(tool->name()).arg(tool->id()).arg(tool->toolTip());
+                tools << QStringLiteral("%1:%2:%3")
+                             .arg(tool->name())
+                             .arg(tool->id())
+                             .arg(tool->toolTip());
         }
-        QCOMPARE(tools, QStringList({QStringLiteral("mnuFirstPage:0:Prima pagina"),
-                                     QStringLiteral("mnuPreviousPage:1:Pagina precedente"),
-                                     QStringLiteral("mnuNextPage:2:Pagina successiva"),
-                                     QStringLiteral("mnuLastPage:3:Ultima pagina"),
-                                     QStringLiteral("mnuMargins:5:Margini"),
-                                     QStringLiteral("mnuFullScreen:6:Schermo intero"),
-                                     QStringLiteral("mnuPrint:7:Stampa"),
-                                     QStringLiteral("mnuZoom100:14:100 %"),
-                                     QStringLiteral("mnuZoom:9:Zoom"),
-                                     QStringLiteral("mnuClose:13:Chiudi"),
-                                     QStringLiteral("lblPage:12:Pagina")}));
+        QCOMPARE(
+            tools,
+            QStringList({QStringLiteral("mnuFirstPage:0:Prima pagina"),
+                         QStringLiteral("mnuPreviousPage:1:Pagina precedente"),
+                         QStringLiteral("mnuNextPage:2:Pagina successiva"),
+                         QStringLiteral("mnuLastPage:3:Ultima pagina"),
+                         QStringLiteral("mnuMargins:5:Margini"),
+                         QStringLiteral("mnuFullScreen:6:Schermo intero"),
+                         QStringLiteral("mnuPrint:7:Stampa"), QStringLiteral("mnuZoom100:14:100 %"),
+                         QStringLiteral("mnuZoom:9:Zoom"), QStringLiteral("mnuClose:13:Chiudi"),
+                         QStringLiteral("lblPage:12:Pagina")}));
         QCOMPARE(frm.zoomBox()->currentText(), QStringLiteral(" Pagina intera"));
         QCOMPARE(frm.zoomBox()->count(), 13);
         QCOMPARE(frm.zoomBox()->itemText(3), QStringLiteral("Larghezza"));
@@ -181,32 +185,36 @@ private slots:
         QTest::addColumn<bool>("message");
         QTest::addColumn<QString>("box");
         // The window starts at 100 % (zoom mode 0 after mnuZoom100).
-        QTest::newRow("whole page") << QString() << 0 << 100 << 3 << false << QStringLiteral("100 %");
-        QTest::newRow("two pages") << QString() << 1 << 100 << 2 << false << QStringLiteral("100 %");
-        QTest::newRow("thumbnails") << QString() << 2 << 100 << 1 << false << QStringLiteral("100 %");
-        QTest::newRow("page width") << QString() << 3 << 100 << 4 << false << QStringLiteral("100 %");
-        QTest::newRow("list 150 %") << QStringLiteral("150 %") << 9 << 150 << 0 << false
-                                    << QStringLiteral("150 %");
-        QTest::newRow("typed 1000") << QStringLiteral("1000") << -1 << 100 << 0 << true
-                                    << QStringLiteral("100 %");
-        QTest::newRow("typed 12.5") << QStringLiteral("12.5") << -1 << 100 << 0 << true
-                                    << QStringLiteral("100 %");
-        QTest::newRow("typed 9.5 is 10") << QStringLiteral("9.5") << -1 << 10 << 0 << false
-                                         << QStringLiteral("10 %");
-        QTest::newRow("12.5 % is 12") << QStringLiteral("12.5 %") << -1 << 12 << 0 << false
-                                      << QStringLiteral("12 %");
-        QTest::newRow("13.5 % is 14") << QStringLiteral("13.5 %") << -1 << 14 << 0 << false
-                                      << QStringLiteral("14 %");
+        QTest::newRow("whole page")
+            << QString() << 0 << 100 << 3 << false << QStringLiteral("100 %");
+        QTest::newRow("two pages")
+            << QString() << 1 << 100 << 2 << false << QStringLiteral("100 %");
+        QTest::newRow("thumbnails")
+            << QString() << 2 << 100 << 1 << false << QStringLiteral("100 %");
+        QTest::newRow("page width")
+            << QString() << 3 << 100 << 4 << false << QStringLiteral("100 %");
+        QTest::newRow("list 150 %")
+            << QStringLiteral("150 %") << 9 << 150 << 0 << false << QStringLiteral("150 %");
+        QTest::newRow("typed 1000")
+            << QStringLiteral("1000") << -1 << 100 << 0 << true << QStringLiteral("100 %");
+        QTest::newRow("typed 12.5")
+            << QStringLiteral("12.5") << -1 << 100 << 0 << true << QStringLiteral("100 %");
+        QTest::newRow("typed 9.5 is 10")
+            << QStringLiteral("9.5") << -1 << 10 << 0 << false << QStringLiteral("10 %");
+        QTest::newRow("12.5 % is 12")
+            << QStringLiteral("12.5 %") << -1 << 12 << 0 << false << QStringLiteral("12 %");
+        QTest::newRow("13.5 % is 14")
+            << QStringLiteral("13.5 %") << -1 << 14 << 0 << false << QStringLiteral("14 %");
         QTest::newRow("typed 5") << QStringLiteral("5") << -1 << 100 << 0 << true
                                  << QStringLiteral("100 %");
-        QTest::newRow("typed 250") << QStringLiteral("250") << -1 << 250 << 0 << false
-                                   << QStringLiteral("250 %");
-        QTest::newRow("typed 251 %") << QStringLiteral("251 %") << -1 << 100 << 0 << true
-                                     << QStringLiteral("100 %");
-        QTest::newRow("100 % again") << QStringLiteral("100 %") << 7 << 100 << 0 << false
-                                     << QStringLiteral("100 %");
-        QTest::newRow("popup item 75 %") << QStringLiteral("75 %") << 4 << 75 << 0 << false
-                                         << QStringLiteral("75 %");
+        QTest::newRow("typed 250")
+            << QStringLiteral("250") << -1 << 250 << 0 << false << QStringLiteral("250 %");
+        QTest::newRow("typed 251 %")
+            << QStringLiteral("251 %") << -1 << 100 << 0 << true << QStringLiteral("100 %");
+        QTest::newRow("100 % again")
+            << QStringLiteral("100 %") << 7 << 100 << 0 << false << QStringLiteral("100 %");
+        QTest::newRow("popup item 75 %")
+            << QStringLiteral("75 %") << 4 << 75 << 0 << false << QStringLiteral("75 %");
     }
 
     void applyZoomCombo()
@@ -286,8 +294,8 @@ private slots:
 
         // The custom item: a number out of 10..250 is refused by the window's rule and the box
         // shows the zoom in force; no number, 0 or beyond 16 bits do nothing.
-        for (const QString &typed : {QString(), QStringLiteral("abc"), QStringLiteral("0"),
-                                     QStringLiteral("70000")}) {
+        for (const QString &typed :
+             {QString(), QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("70000")}) {
             boxes->inputs.enqueue(typed);
             menu->findChild<QAction *>(QStringLiteral("mnuPP_Zoom_Custom"))->trigger();
         }
