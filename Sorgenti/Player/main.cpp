@@ -8,7 +8,12 @@
 #include "core/Questionnaire.h"
 #include "core/forms/ProtectionFrm.h"
 #include "engine/QuestionTextBlocks.h"
+#include "engine/ReportOutputs.h"
+#include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
+#include "reports/ReportModel.h"
+#include "reports/forms/ReportErrorFrm.h"
+#include "reports/forms/ResultForms.h"
 
 #include <QApplication>
 
@@ -28,5 +33,11 @@ int main(int argc, char *argv[])
     // The engine reads question texts from the open questionnaire's text files.
     QuestionTextBlocks questionTexts(AppQuestionnaire().data());
     AppEngineServices().texts = &questionTexts;
+    // The end of a test shows its results and fills the report model from the program's run.
+    ResultForms resultForms(AppQuestionnaire().data(), AppRunState(), AppReportOutputs(),
+                            AppReportModel());
+    AppEngineServices().results = &resultForms;
+    ReportErrorForms reportErrors;
+    AppEngineServices().reportErrors = &reportErrors;
     return Main(app);
 }
