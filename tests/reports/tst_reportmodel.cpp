@@ -429,7 +429,7 @@ private slots:
         questionnaire.Questions[1].TextFile = m_dir.filePath(QStringLiteral("mancante.que"));
         RunState run = mixedRun();
         const QList<ReportAnswerRow> rows
-            = BuildAnswerRows(questionnaire, run, FilterWrong, AnswerTableKind::Report);
+            = BuildAnswerRows(questionnaire, run, WrongAnswers, AnswerTableKind::Report);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.at(0).questionIndex, 1);
         QCOMPARE(rows.at(0).questionText, QString());

@@ -5,27 +5,27 @@
 
 bool IsCheckedQuestion(const QuestionRecord &question)
 {
-    return question.CheckMode != 2;
+    return question.CheckMode != NeverChecked;
 }
 
 int AnswerFilterBitOf(const QuestionRecord &question, const QuestionState &state)
 {
     if (!IsCheckedQuestion(question))
-        return FilterNotChecked;
+        return UncheckedAnswers;
     switch (state.ResultClass) {
     case ResultClass::Correct:
-        return FilterRight;
+        return RightAnswers;
     case ResultClass::Wrong:
-        return FilterWrong;
+        return WrongAnswers;
     case ResultClass::Null:
-        return FilterNull;
+        return NullAnswers;
     }
     return 0;
 }
 
 bool AnswerFilterAdmits(int filter, const QuestionRecord &question, const QuestionState &state)
 {
-    if (filter == 0 || filter == 15)
+    if (filter == 0 || filter == AllAnswers)
         return true;
     return (filter & AnswerFilterBitOf(question, state)) != 0;
 }

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "core/QuestionnaireRecords.h"
+
 struct QuestionRecord;
 struct QuestionState;
 
-// The result filter of the reports: which questions of a run get a row or a detail block.
-// The bits combine; a question passes when any set bit admits it.
-enum AnswerFilterBit : int {
-    FilterRight = 1, // checked, result class right
-    FilterWrong = 2, // checked, result class wrong
-    FilterNull = 4, // checked, result class null
-    FilterNotChecked = 8, // never checked (check mode 2), whatever its result class
-};
+// The result filter of the reports (AnswerFilterBits): which questions of a run get a row or a
+// detail block. The bits combine; a question passes when any set bit admits it.
 
 // A question is checked unless its check mode is 2.
 bool IsCheckedQuestion(const QuestionRecord &question);

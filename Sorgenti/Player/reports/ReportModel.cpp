@@ -255,18 +255,18 @@ QString ReportExplanation(bool hasCheckedAnswers, int filter)
         return QStringLiteral(
             "Nella tabella sono elencate tutte le risposte date. Premi il pulsante a fianco di "
             "ogni risposta per visualizzare la relativa domanda.");
-    if (filter == 0 || filter == 15)
+    if (filter == 0 || filter == AllAnswers)
         return QStringLiteral(
             "Nella tabella sono elencate tutte le risposte. Premi i pulsanti a fianco di ogni "
             "risposta per visualizzare le domande e le risposte esatte.");
     QStringList classes;
-    if (filter & FilterRight)
+    if (filter & RightAnswers)
         classes << QStringLiteral("esatte");
-    if (filter & FilterWrong)
+    if (filter & WrongAnswers)
         classes << QStringLiteral("errate");
-    if (filter & FilterNull)
+    if (filter & NullAnswers)
         classes << QStringLiteral("nulle");
-    if (filter & FilterNotChecked)
+    if (filter & UncheckedAnswers)
         classes << QStringLiteral("senza verifica");
     // A filter without any of the four bits lists no rows and names no class.
     const QString list

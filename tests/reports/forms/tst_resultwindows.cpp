@@ -18,9 +18,11 @@
 #include "engine/EndOfTest.h"
 #include "engine/ReportOutputs.h"
 #include "engine/RunControl.h"
+#include "engine/services/EngineServices.h"
 #include "engine/services/ReportWriters.h"
 
 #include "support/QuestionnaireBuilder.h"
+#include "support/ScriptedCommonDialogs.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
@@ -93,9 +95,12 @@ public:
     { }
     QStringList log;
 
+    bool failing = false;
+
     QString SaveReportArchive(const QString &path) override
     {
-        return seen(QStringLiteral("rpt"), path);
+        const QString saved = seen(QStringLiteral("rpt"), path);
+        return failing ? QString() : saved;
     }
     QString WriteTextReport(const QString &path, bool, bool) override
     {
@@ -436,6 +441,54 @@ private slots:
                  (QStringList {QStringLiteral("popup print ReportFrm"),
                                QStringLiteral("popup export ReportFrm")}));
         QVERIFY(!window.CSCmdBtn1->isChecked() && !window.CSCmdBtn2->isChecked());
+    }
+
+    void saveWritesTheArchiveIntoTheChosenFile_data()
+    {
+        QTest::addColumn<bool>("chosen");
+        QTest::addColumn<bool>("packed");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("cancelled") << false << true << QStringList() << QStringList();
+        QTest::newRow("saved") << true << true << QStringList {QStringLiteral("rpt")}
+                               << QStringList {QStringLiteral(
+                                      "Il rapporto è stato salvato con successo nel percorso "
+                                      "specificato (%1).")};
+        QTest::newRow("packing failed")
+            << true << false << QStringList {QStringLiteral("rpt")} << QStringList();
+    }
+
+    void saveWritesTheArchiveIntoTheChosenFile()
+    {
+        QFETCH(bool, chosen);
+        QFETCH(bool, packed);
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, shown);
+        QTemporaryDir dir;
+        // An earlier file of that name is replaced, so the archive holds this report only.
+        const QString name = writeTestFile(dir.filePath(QStringLiteral("vecchio.rpt")), "x");
+        const ReportModel model = modelOf(m_loaded, run());
+        ModelReadingWriters writers(model);
+        writers.failing = !packed;
+        ReportWriters *previous = AppEngineServices().writers;
+        AppEngineServices().writers = &writers;
+        ScriptedDialogs dialogs;
+        if (chosen)
+            dialogs->fileAnswers << FileDialogAnswer {true, {name}, 1};
+        ScriptedMessages messages;
+        ReportFrm window(m_loaded, model);
+        QTest::mouseClick(window.Command2, Qt::LeftButton);
+        AppEngineServices().writers = previous;
+        QCOMPARE(dialogs->fileRequests.size(), 1);
+        QCOMPARE(dialogs->fileRequests.at(0).title, QStringLiteral("Salva rapporto..."));
+        QStringList kinds;
+        for (const QString &line : std::as_const(writers.log))
+            kinds << line.section(QLatin1Char(' '), 0, 0);
+        QCOMPARE(kinds, written);
+        QCOMPARE(QFileInfo::exists(name), !chosen);
+        for (QString &text : shown)
+            text = text.arg(name);
+        QCOMPARE(messages->texts(), shown);
     }
 
     void evaluationWaitClosesAtTheEleventhTick()
