@@ -16,6 +16,8 @@ AnswerTable::AnswerTable(QWidget *parent)
     setObjectName(QStringLiteral("fpSpread2"));
     horizontalHeader()->hide();
     verticalHeader()->hide();
+    // Columns keep their twips, however narrow.
+    horizontalHeader()->setMinimumSectionSize(1);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::NoSelection);
     setColumnWidth(0, twipsToPixels(225));

@@ -92,6 +92,7 @@ ReportFrm::ReportFrm(const Questionnaire &questionnaire, const ReportModel &mode
     fpSpread1->setWordWrap(false);
     fpSpread1->setColumnHidden(3, true);
     fpSpread1->verticalHeader()->setMinimumSectionSize(1);
+    fpSpread1->horizontalHeader()->setMinimumSectionSize(1);
     fpSpread1->verticalHeader()->setDefaultSectionSize(twipsToPixels(255));
 
     smallIcon(details, QStringLiteral("dialog-information"), 120, 480 - tabStripTwips);
