@@ -427,6 +427,31 @@ private slots:
         QVERIFY(messages->shown.isEmpty());
     }
 
+    void evaluationTextErrors_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("a picture left out (321) is silent") << 321 << QStringList();
+        QTest::newRow("any other error is a warning")
+            << 20001 << QStringList {QStringLiteral("Immagine non trovata")};
+    }
+
+    void evaluationTextErrors()
+    {
+        QFETCH(int, number);
+        QFETCH(QStringList, shown);
+        ScriptedMessages messages;
+        EvaluationFrm window(m_loaded, run());
+        bool suppress = false;
+        emit window.TXTextControl1->Error(number, QStringLiteral("Immagine non trovata"),
+                                          &suppress);
+        // The control never shows its own box.
+        QVERIFY(suppress);
+        QCOMPARE(messages->texts(), shown);
+        if (!shown.isEmpty())
+            QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Warning);
+    }
+
     void reportMenusOpenBelowTheirButtons()
     {
         MenusScope scope;
