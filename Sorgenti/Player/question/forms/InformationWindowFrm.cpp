@@ -14,11 +14,14 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace {
@@ -72,7 +75,10 @@ InformationWindowFrm::InformationWindowFrm(QWidget *owner)
     fpSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fpSpread1->setSelectionMode(QAbstractItemView::NoSelection);
     fpSpread1->setFocusPolicy(Qt::NoFocus);
-    fpSpread1->horizontalHeader()->setStretchLastSection(true);
+    fpSpread1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+    fpSpread1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    fpSpread1->setWordWrap(false);
+    fpSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     const std::array<const char16_t *, 3> captions {u"In caso di risposta esatta:",
                                                     u"In caso di risposta errata:",
@@ -85,6 +91,18 @@ InformationWindowFrm::InformationWindowFrm(QWidget *owner)
         Label2[i]->setAlignment(Qt::AlignCenter);
         Label2[i]->setTextFormat(Qt::PlainText);
     }
+    // The pages' contents lie below the title band, which stands over the tab control's top.
+    const int bandRoom = twipsToPixels(255 + 45);
+    auto *progressColumn = new QVBoxLayout(progress);
+    progressColumn->setContentsMargins(2, bandRoom, 2, 2);
+    progressColumn->addWidget(fpSpread1);
+    auto *pointsGrid = new QGridLayout(points);
+    pointsGrid->setContentsMargins(4, bandRoom, 4, 2);
+    for (int i = 0; i < 3; ++i) {
+        pointsGrid->addWidget(Label1[i], i, 0);
+        pointsGrid->addWidget(Label2[i], i, 1);
+    }
+    pointsGrid->setRowStretch(3, 1);
 
     Picture1 = new DrawingBox(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -161,22 +179,6 @@ void InformationWindowFrm::ArrangeControls()
     }
     Picture1->raise();
 
-    // The pages' contents lie below the band.
-    const int pageTop = twipsToPixels(band.height() + 60);
-    for (int page = 0; page < 2; ++page) {
-        QWidget *content = fpTabPro1->widget(page);
-        const QRect area = content->rect().adjusted(4, pageTop, -4, -2);
-        if (page == 0) {
-            fpSpread1->setGeometry(area);
-        } else {
-            const int row = twipsToPixels(300);
-            for (int i = 0; i < 3; ++i) {
-                Label1[i]->setGeometry(area.x(), area.y() + i * row, area.width() * 2 / 3, row);
-                Label2[i]->setGeometry(area.x() + area.width() * 2 / 3, area.y() + i * row,
-                                       area.width() / 3, row);
-            }
-        }
-    }
     m_arranged = true;
     onPageShown(fpTabPro1->currentIndex());
 }
@@ -308,7 +310,9 @@ void InformationWindowFrm::setProgressRows(const QList<QPair<QString, QString>> 
         fpSpread1->setItem(r, 1, value);
         widest = qMax(widest, metrics.horizontalAdvance(rows.at(r).first));
     }
-    fpSpread1->setColumnWidth(0, widest + twipsToPixels(45));
+    // The cell's own text margins come on top of the room the names need.
+    const int cellMargins = 2 * (fpSpread1->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    fpSpread1->setColumnWidth(0, widest + twipsToPixels(45) + cellMargins);
     fpSpread1->setUpdatesEnabled(true);
 }
 

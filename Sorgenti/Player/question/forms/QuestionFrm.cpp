@@ -33,6 +33,7 @@
 #include "question/InformationWindowPlacement.h"
 #include "question/QuestionFrameLayout.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFrame>
@@ -249,6 +250,7 @@ void QuestionFrm::buildControls()
     }
     auto *button = new PictureButton(Picture2[1]);
     button->setObjectName(QStringLiteral("CSCmdBtn1(0)"));
+    button->setFont(QApplication::font()); // not the strip's title font
     button->setFocusPolicy(Qt::NoFocus);
     button->hide();
     connect(button, &PictureButton::Click, this, [this] { onObjectButton(0); });
@@ -567,6 +569,7 @@ void QuestionFrm::placeObjectButton(int index, const HeaderButton &header)
         const int n = int(CSCmdBtn1.size());
         auto *button = new PictureButton(Picture2[1]);
         button->setObjectName(QStringLiteral("CSCmdBtn1(%1)").arg(n));
+        button->setFont(QApplication::font());
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &PictureButton::Click, this,
                 [this, button] { onObjectButton(int(CSCmdBtn1.indexOf(button))); });

@@ -1,0 +1,199 @@
+// The question window and the information window on a real X11 display: a private Xvfb server
+// started by the test, without a window manager.
+
+#include "question/forms/DrawingBox.h"
+
+#include "Platform/Units.h"
+#include "core/Environment.h"
+
+#include "QuestionTestRun.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+pid_t g_server = -1;
+QString g_noDisplay; // why no server could be started
+
+// Starts Xvfb on a display number it chooses itself; answers that number, or -1.
+int startServer()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    g_server = ::fork();
+    if (g_server == 0) {
+        ::close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+                 "-nolisten", "tcp", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (g_server < 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    std::string number;
+    pollfd wait {fds[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    return number.empty() ? -1 : std::stoi(number);
+}
+
+void stopServer()
+{
+    if (g_server > 0) {
+        ::kill(g_server, SIGTERM);
+        ::waitpid(g_server, nullptr, 0);
+    }
+}
+
+// Saves a picture when the environment names a folder for screenshots.
+void keep(const QImage &picture, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        picture.save(QDir(folder).filePath(name));
+}
+
+QImage screenAt(const QRect &area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+} // namespace
+
+class TestQuestionFrmX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!g_noDisplay.isEmpty())
+            QSKIP(qPrintable(g_noDisplay));
+        prepareTestEnvironment();
+        // The display's own resolution: what a respondent sees.
+        setTwipsPerPixel(0);
+        ShowWelcomeWindow = false;
+    }
+    void init()
+    {
+        InfoWindowLeft = 0;
+        InfoWindowTop = 0;
+    }
+
+    void frameWithBothStrips()
+    {
+        RunningTest test(
+            {.section = QStringLiteral("Storia antica")},
+            {headerObject(0, QStringLiteral("Mappa")), headerObject(3, QStringLiteral("Filmato"))});
+        QVERIFY(QTest::qWaitForWindowExposed(&test.main));
+        settle();
+        QuestionFrm &w = *test.window;
+        QVERIFY(w.isVisible());
+        QVERIFY(w.stripVisible(0) && w.stripVisible(1));
+        // The section strip 30 twips under the window's top, the object strip 30 twips under it.
+        QCOMPARE(w.stripTop(0), 30);
+        QCOMPARE(w.stripTop(1), 30 + w.stripHeight(0) + 30);
+        const QImage frame = test.main.grab().toImage();
+        keep(frame, QStringLiteral("question-frame.png"));
+        const QImage screen = screenAt(test.main.frameGeometry());
+        keep(screen, QStringLiteral("question-screen.png"));
+        for (int strip = 0; strip < 2; ++strip) {
+            const QPoint left = test.main.mapFromGlobal(
+                w.Picture2[strip]->mapToGlobal(QPoint(1, w.Picture2[strip]->height() - 3)));
+            QCOMPARE(screen.pixelColor(left), QColor(0, 255, 255));
+        }
+        QVERIFY(w.CSCmdBtn1.value(1) && w.CSCmdBtn1.value(1)->isVisible());
+        QCOMPARE(w.Picture2[0]->font().family(), QStringLiteral("Times New Roman"));
+    }
+
+    void informationWindowBesideTheTool()
+    {
+        RunningTest test({.informationWindow = true});
+        QVERIFY(QTest::qWaitForWindowExposed(&test.main));
+        InformationWindowFrm *info = test.information();
+        QVERIFY(info);
+        QVERIFY(QTest::qWaitForWindowExposed(info));
+        settle();
+        const CommandTool *tool = test.main.ActiveBar21()
+                                      .band(QStringLiteral("barTest"))
+                                      ->tool(QStringLiteral("mnuAnimation"));
+        const QRect toolTwips = tool->geometryTwips();
+        QVERIFY(!toolTwips.isEmpty());
+        const int rightTwips = pixelsToTwips(info->frameGeometry().right() + 1);
+        QVERIFY(qAbs(rightTwips - (toolTwips.x() - 120)) <= int(twipsPerPixel()) + 1);
+        QVERIFY(qAbs(pixelsToTwips(info->frameGeometry().top()) - 120) <= int(twipsPerPixel()));
+        keep(screenAt(info->frameGeometry().adjusted(-40, -40, 40, 40)),
+             QStringLiteral("information-window.png"));
+        keep(screenAt(QGuiApplication::primaryScreen()->geometry()),
+             QStringLiteral("whole-screen.png"));
+
+        // Without a window manager the band drags the window itself.
+        const QPoint start = info->pos();
+        DrawingBox *band = info->Picture1;
+        const QPoint grip(20, band->height() / 2);
+        const QPoint pressedAt = band->mapToGlobal(grip);
+        QMouseEvent press(QEvent::MouseButtonPress, grip, pressedAt, Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(band, &press);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = grip + QPoint(10 * step, 6 * step);
+            QMouseEvent move(QEvent::MouseMove, at, pressedAt + QPoint(10, 6) * step, Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(band, &move);
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, grip, pressedAt + QPoint(40, 24),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(band, &release);
+        settle();
+        QCOMPARE(info->pos(), start + QPoint(40, 24));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const int display = startServer();
+    if (display < 0) {
+        g_noDisplay = QStringLiteral("Xvfb could not be started");
+    } else {
+        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        TestQuestionFrmX11 test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    stopServer();
+    return result;
+}
+
+#include "tst_questionfrmx11.moc"
