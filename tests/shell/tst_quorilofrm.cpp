@@ -170,7 +170,7 @@ private slots:
         window.show();
         // Unknown identifiers do nothing; the exit command closes the window.
         for (int id : {131, 132, 147, 148, 0, 99})
-            ExecuteCommand(id);
+            ExecuteCommand(CommandId(id));
         QVERIFY(window.isVisible());
         window.ActiveBar21()
             .band(QStringLiteral("barMain"))

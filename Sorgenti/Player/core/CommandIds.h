@@ -2,7 +2,8 @@
 
 // The player's commands by the design's numbers. ExecuteCommand takes them, and the toolbar tools
 // carry the same numbers as their identifiers, so a tool click passes its identifier unchanged.
-enum CommandId {
+// Every int is a CommandId (the animation tools carry numbers that name no command).
+enum CommandId : int {
     OpenQuestionnaireCommand = 1, // Param1 the file or empty, Param2 hide the welcome page
     QuestionnaireOptionsCommand = 2,
     PrintCommand = 3, // Param2 true: the print dialog; false: the print preview

@@ -1,27 +1,91 @@
 #include "ExecuteCommand.h"
 
-#include "QuoriloFrm.h"
+#include "CommandWindows.h"
+#include "Commands.h"
 
-#include "core/CommandIds.h"
-#include "core/HelpContents.h"
-#include "core/forms/AboutFrm.h"
+#include "core/Questionnaire.h"
 
-void ExecuteCommand(int CommandId, const QString &Param1, bool Param2)
+void ExecuteCommand(CommandId CommandId, const QString &Param1, bool Param2)
 {
-    Q_UNUSED(Param1);
-    Q_UNUSED(Param2);
+    CommandWindows &windows = AppCommandWindows();
     switch (CommandId) {
-    case HelpContentsCommand:
-        ShowHelpContents();
-        break;
-    case ExitCommand:
-        if (QuoriloFrm *window = QuoriloFrm::instance())
-            window->close();
-        break;
-    case AboutCommand:
-        ShowAbout(QuoriloFrm::instance());
+    case OpenQuestionnaireCommand:
+    case PrintCommand:
+    case BeginTestCommand:
+    case CloseQuestionnaireCommand:
+        // A shortcut can still reach these while a test runs; they would replace the run, its
+        // question order or the questionnaire under it.
+        if (windows.questionWindowLoaded())
+            return;
         break;
     default:
+        break;
+    }
+
+    switch (CommandId) {
+    case OpenQuestionnaireCommand: {
+        bool cancelled = false;
+        OpenQuestionnaire(Param1, Param2, cancelled);
+        if (BeginFollowsOpen(Param1, cancelled,
+                             AppQuestionnaire().data().QuestionnaireOptions.AutoBegin))
+            BeginQuestionnaire();
+        break;
+    }
+    case QuestionnaireOptionsCommand:
+        ShowQuestionnaireOptions();
+        break;
+    case PrintCommand:
+        ShowPrintOrPreview(Param2);
+        break;
+    case BeginTestCommand:
+        BeginQuestionnaire();
+        break;
+    case HelpContentsCommand:
+        windows.showHelpContents();
+        break;
+    case ExitCommand:
+        ExitProgram();
+        break;
+    case HintCommand:
+        RequestHint();
+        break;
+    case CommentsCommand:
+        ShowComments();
+        break;
+    case FirstQuestionCommand:
+        GoToFirstQuestion();
+        break;
+    case PreviousQuestionCommand:
+        GoToPreviousQuestion();
+        break;
+    case NextQuestionCommand:
+        GoToNextQuestion();
+        break;
+    case LastQuestionCommand:
+        GoToLastQuestion();
+        break;
+    case CheckAnswerCommand:
+    case ContinueCommand:
+    case SaveAnswerCommand:
+        ConfirmAnswer(CommandId - CheckAnswerCommand);
+        break;
+    case PauseCommand:
+        windows.togglePause();
+        break;
+    case FinishTestCommand:
+        FinishQuestionnaire();
+        break;
+    case OnlineArchiveCommand:
+        ShowOnlineArchive();
+        break;
+    case CloseQuestionnaireCommand:
+        CloseQuestionnaire();
+        break;
+    case EnvironmentOptionsCommand:
+        ShowEnvironmentOptions();
+        break;
+    case AboutCommand:
+        windows.showAbout();
         break;
     }
 }

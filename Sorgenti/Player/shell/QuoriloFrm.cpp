@@ -1,6 +1,7 @@
 #include "QuoriloFrm.h"
 
 #include "ExecuteCommand.h"
+#include "ProgramCommandWindows.h"
 
 #include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
@@ -72,7 +73,11 @@ QuoriloFrm::QuoriloFrm(QWidget *parent)
     setObjectName(QStringLiteral("QuoriloFrm"));
     g_instance = this;
     setMainWindow(this);
-    QuestionFrm::setCommandHandler(&ExecuteCommand);
+    QuestionFrm::setCommandHandler([](int id, const QString &param1, bool param2) {
+        ExecuteCommand(CommandId(id), param1, param2);
+    });
+    m_commandWindows = std::make_unique<ProgramCommandWindows>(this);
+    setCommandWindows(m_commandWindows.get());
     setWindowTitle(ApplicationTitle());
     setWindowIcon(QPixmap::fromImage(
         ReadPicture(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png")))));
@@ -406,7 +411,7 @@ void QuoriloFrm::repaint()
 void QuoriloFrm::onToolClick(CommandTool *tool)
 {
     BusyPointerScope busy;
-    ExecuteCommand(tool->id(), QString(), true);
+    ExecuteCommand(CommandId(tool->id()), QString(), true);
 }
 
 void QuoriloFrm::onStatusToolClick(CommandTool *tool)
@@ -475,5 +480,7 @@ void QuoriloFrm::Unload()
         AppStatusBar().setTarget(nullptr);
     if (MainWindow() == this)
         setMainWindow(nullptr);
+    if (&AppCommandWindows() == m_commandWindows.get())
+        setCommandWindows(nullptr);
     EmptyTempFolder();
 }

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class AnimatedPicture;
 class CaptionProgressBar;
@@ -15,6 +16,7 @@ class ClockLabel;
 class CommandBar;
 class CommandBarWidget;
 class CommandTool;
+class ProgramCommandWindows;
 class QFrame;
 class QMdiArea;
 class QMenu;
@@ -102,4 +104,6 @@ private:
     QHash<QString, QAction *> m_menuItems;
     RichTextControl *m_textControl1 = nullptr;
     bool m_unloaded = false;
+    // The windows the commands open, installed while the main window lives.
+    std::unique_ptr<ProgramCommandWindows> m_commandWindows;
 };
