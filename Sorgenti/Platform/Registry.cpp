@@ -36,15 +36,26 @@ void CreateRegistryKey(const QString &subKeyPath, RegistryRoot root)
 void WriteRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName,
                         const QVariant &value)
 {
-    if (root != RegistryRoot::CurrentUser || valueName.isEmpty())
-        return;
-    const int type = value.typeId();
-    if (type != QMetaType::QString && type != QMetaType::Int)
+    WriteRegistryValues(root, subKeyPath, {{valueName, value}});
+}
+
+void WriteRegistryValues(RegistryRoot root, const QString &subKeyPath,
+                         const QList<QPair<QString, QVariant>> &values)
+{
+    if (root != RegistryRoot::CurrentUser)
         return;
     QSettings settings(RegistryFilePath(), QSettings::IniFormat);
-    // Every value is kept as text, so the file reads the same to any reader.
-    settings.setValue(storeKey(subKeyPath, valueName), value.toString());
-    settings.sync();
+    bool changed = false;
+    for (const auto &[valueName, value] : values) {
+        const int type = value.typeId();
+        if (valueName.isEmpty() || (type != QMetaType::QString && type != QMetaType::Int))
+            continue;
+        // Every value is kept as text, so the file reads the same to any reader.
+        settings.setValue(storeKey(subKeyPath, valueName), value.toString());
+        changed = true;
+    }
+    if (changed)
+        settings.sync();
 }
 
 QVariant ReadRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -24,6 +26,10 @@ void CreateRegistryKey(const QString &subKeyPath, RegistryRoot root = RegistryRo
 // Writes value (a string or a 32-bit number) as the value valueName of the key.
 void WriteRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName,
                         const QVariant &value);
+
+// Writes several values of one key together, in one rewrite of the store (name, value).
+void WriteRegistryValues(RegistryRoot root, const QString &subKeyPath,
+                         const QList<QPair<QString, QVariant>> &values);
 
 // The value valueName of the key: its text (a number reads as its decimal text), or an invalid
 // QVariant when the key or the value is missing or unreadable.

@@ -86,9 +86,12 @@ void AddRecentFile(const QString &path, const QDate &today)
     else if (entries.size() >= MaxRecentFiles)
         entries.removeLast();
     entries.prepend({path, today.toString(QStringLiteral("dd/MM/yyyy"))});
+    // The whole list in one rewrite of the settings file, not one per entry.
+    QList<QPair<QString, QVariant>> values;
     for (qsizetype i = 0; i < entries.size(); ++i) {
         const RecentFileEntry &entry = entries.at(i);
-        SaveRegistrySetting(RecentFilesSection(), recentValueName(int(i) + 1),
-                            entry.path + QLatin1Char(';') + entry.date);
+        values.append({recentValueName(int(i) + 1), entry.path + QLatin1Char(';') + entry.date});
     }
+    CreateRegistryKey(sectionKey(RecentFilesSection()));
+    WriteRegistryValues(RegistryRoot::CurrentUser, sectionKey(RecentFilesSection()), values);
 }

@@ -44,12 +44,6 @@ constexpr int OptionsFunction = -4;
 // The questionnaire message shown when a questionnaire has been opened.
 constexpr int OpeningMessage = 3;
 
-// The report kinds, each with its page of the start wizard.
-constexpr int ReportArchiveKind = 0;
-constexpr int TextReportKind = 1;
-constexpr int DelimitedReportKind = 2;
-constexpr int HtmlReportKind = 3;
-
 bool promptClosePassword()
 {
     const Questionnaire &open = AppQuestionnaire().data();
@@ -95,8 +89,8 @@ StartWizardPages StartWizardPagesFor(const Questionnaire &questionnaire,
                                      const ReportOutputList &outputs, bool startMessageVisible)
 {
     const QuestionnaireOptions &options = questionnaire.QuestionnaireOptions;
-    auto offered = [&outputs](int kind) {
-        const int index = FindReportOutput(outputs, kind);
+    auto offered = [&outputs](ReportKind kind) {
+        const int index = FindReportOutput(outputs, int(kind));
         return index > 0 && index < outputs.Outputs.size() && outputs.Outputs[index].ShowInWizard;
     };
     StartWizardPages pages;
@@ -104,10 +98,10 @@ StartWizardPages StartWizardPagesFor(const Questionnaire &questionnaire,
     pages.ShowUserData = questionnaire.UserDataFields.upper() > 0;
     pages.ShowOptions = options.MaxHints == -2 || options.MaxErrors == -2
         || options.QuestionsToPresent == -2 || options.QuestionsToPresent == -3;
-    pages.ShowReportDefault = offered(ReportArchiveKind);
-    pages.ShowReportText = offered(TextReportKind);
-    pages.ShowReportTabText = offered(DelimitedReportKind);
-    pages.ShowReportHtml = offered(HtmlReportKind);
+    pages.ShowReportDefault = offered(ReportKind::Archive);
+    pages.ShowReportText = offered(ReportKind::Text);
+    pages.ShowReportTabText = offered(ReportKind::DelimitedText);
+    pages.ShowReportHtml = offered(ReportKind::Html);
     return pages;
 }
 
@@ -262,7 +256,9 @@ void FinishQuestionnaire()
 
     // The clocks tick on under the box; a clock that runs out meanwhile moves the test on only
     // once this command is over, so the test is never ended twice.
-    EngineStep step;
+    const EngineServices &services = AppEngineServices();
+    RunControl &control = services.runControl();
+    EngineStep step(control);
     MessageAnswer answer;
     {
         NormalPointerScope normal;
@@ -270,10 +266,9 @@ void FinishQuestionnaire()
                         MessageIcon::Question, ApplicationTitle(), 1);
     }
     setPointer(PointerShape::Busy);
-    if (answer != MessageAnswer::Yes || runControl().ended())
+    if (answer != MessageAnswer::Yes || control.ended())
         return;
     RunState &run = AppRunState();
-    const EngineServices &services = AppEngineServices();
     if (reports.reportSurvives) {
         // The reports the respondent was told about are not created.
         DropLostReports(outputs, reports);
@@ -282,7 +277,7 @@ void FinishQuestionnaire()
     }
     // Abandoned: the run is over before its window goes, so an expiry remembered meanwhile
     // finds it ended and writes none of the reports the respondent dropped.
-    runControl().beginEnd();
+    control.beginEnd();
     if (services.display)
         services.display->unloadQuestionWindow();
 }
@@ -309,9 +304,10 @@ void RequestHint()
     if (!questionnaire.Questions.contains(q))
         return;
     CommandWindows &windows = AppCommandWindows();
+    const EngineServices &services = AppEngineServices();
     // The chooser and the hint hold the engine: the hint is charged on the question it was
     // chosen for, and a clock that runs out meanwhile moves on after it.
-    EngineStep step;
+    EngineStep step(services.runControl());
     int hint = 1;
     if (questionnaire.Questions[q].Hints.upper() > 1) {
         const int chosen = windows.chooseHint(position);
@@ -319,7 +315,6 @@ void RequestHint()
             return;
         hint = chosen + 1;
     }
-    const EngineServices &services = AppEngineServices();
     if (run.RemainingHints > 0) {
         --run.RemainingHints;
         UpdateProgressInfo(questionnaire, run, services, position);
@@ -360,7 +355,7 @@ void ShowEnvironmentOptions()
 void ShowComments()
 {
     // The comment belongs to the question it was opened on: the engine is held meanwhile.
-    EngineStep step;
+    EngineStep step(AppEngineServices().runControl());
     AppCommandWindows().showComments();
 }
 
