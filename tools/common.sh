@@ -8,6 +8,7 @@ QUORILO_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     poppler-utils zip unzip xvfb
     cups-daemon cups-client
+    python3-aiosmtpd
 )
 
 quorilo_install_packages() {

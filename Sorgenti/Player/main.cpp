@@ -12,6 +12,7 @@
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
 #include "reports/ReportModel.h"
+#include "reports/SmtpReportMail.h"
 #include "reports/forms/ReportErrorFrm.h"
 #include "reports/forms/ResultForms.h"
 
@@ -39,5 +40,8 @@ int main(int argc, char *argv[])
     AppEngineServices().results = &resultForms;
     ReportErrorForms reportErrors;
     AppEngineServices().reportErrors = &reportErrors;
+    // One mail service for the whole run, so that its sign-on is asked once.
+    SmtpReportMail reportMail;
+    AppEngineServices().mail = &reportMail;
     return Main(app);
 }
