@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -235,7 +236,11 @@ int readEntry(zip_t *archive, const Entry &entry, std::vector<char> &buffer, Sin
         return codeForArchive(archive);
     qint64 total = 0;
     for (;;) {
-        const zip_int64_t n = zip_fread(file.get(), buffer.data(), buffer.size());
+        // One byte more than the entry has left: an entry that yields more than it declared is
+        // stopped there, with at most its declared size handed on.
+        const zip_uint64_t wanted
+            = zip_uint64_t(std::min<qint64>(qint64(buffer.size()), entry.size - total + 1));
+        const zip_int64_t n = zip_fread(file.get(), buffer.data(), wanted);
         if (n < 0)
             return codeForZipError(zip_error_code_zip(zip_file_get_error(file.get())),
                                    zip_error_code_system(zip_file_get_error(file.get())));
@@ -254,6 +259,17 @@ int readEntry(zip_t *archive, const Entry &entry, std::vector<char> &buffer, Sin
     if (zip_fclose(raw) != 0)
         return ZipResult::Damaged;
     return ZipResult::Ok;
+}
+
+// The sizes the entries whose titles match pattern declare, together.
+qint64 declaredTotal(const QList<Entry> &entries, const QString &pattern)
+{
+    qint64 total = 0;
+    for (const Entry &entry : entries) {
+        if (ZipArchive::matches(pattern, entry.title))
+            total += entry.size;
+    }
+    return total;
 }
 
 bool writeAll(int fd, const char *data, qsizetype size)
@@ -523,6 +539,8 @@ bool ZipArchive::test()
     QList<Entry> entries;
     if (checkedEntries(archive.get(), entries) != ZipResult::Ok)
         return false;
+    if (declaredTotal(entries, QStringLiteral("*.*")) > m_ceiling)
+        return false;
     std::vector<char> buffer(kBufferSize);
     for (const Entry &entry : std::as_const(entries)) {
         if (readEntry(archive.get(), entry, buffer,
@@ -564,6 +582,18 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
             targetFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
+    // What the entries declare is checked before anything is written: beyond the ceiling the
+    // archive is implausible, beyond the folder's free space it cannot be extracted whole.
+    const QString matchPattern = pattern.trimmed();
+    const qint64 total = declaredTotal(entries, matchPattern);
+    if (total > m_ceiling)
+        return ZipResult::UnsafeEntry;
+    struct statvfs fs;
+    if (::statvfs(QFile::encodeName(targetFolder).constData(), &fs) == 0
+        && total > qint64(fs.f_bavail) * qint64(fs.f_frsize))
+        return ZipResult::DiskFull;
+    qint64 done = 0;
+
     QStringList written;
     auto fail = [&written](int result) {
         for (const QString &file : std::as_const(written))
@@ -572,7 +602,8 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
     };
 
     std::vector<char> buffer(kBufferSize);
-    const QString matchPattern = pattern.trimmed();
+    if (m_progress)
+        m_progress(0, total);
     for (const Entry &entry : std::as_const(entries)) {
         if (!matches(matchPattern, entry.title))
             continue;
@@ -597,11 +628,15 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
         written.append(target);
         int writeErrno = 0;
         code = readEntry(archive.get(), entry, buffer,
-                         [fd, &writeErrno](const char *data, qsizetype size) {
-                             if (writeAll(fd, data, size))
-                                 return ZipResult::Ok;
-                             writeErrno = errno;
-                             return codeForErrno(writeErrno);
+                         [this, fd, &writeErrno, &done, total](const char *data, qsizetype size) {
+                             if (!writeAll(fd, data, size)) {
+                                 writeErrno = errno;
+                                 return codeForErrno(writeErrno);
+                             }
+                             done += size;
+                             if (m_progress)
+                                 m_progress(done, total);
+                             return ZipResult::Ok;
                          });
         if (::close(fd) != 0 && code == ZipResult::Ok)
             code = codeForErrno(errno);

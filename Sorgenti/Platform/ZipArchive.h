@@ -52,13 +52,17 @@ public:
     int open(const QString &archivePath);
     QString archivePath() const { return m_path; }
 
-    // True when every entry is acceptable and reads back with its checksum under the password.
+    // True when every entry is acceptable, the entries together declare no more than the
+    // ceiling, and each reads back with its checksum under the password.
     bool test();
     // The number of entries; 0 when the archive cannot be read.
     int count();
     // Extracts every entry whose title matches pattern ("*.*" every entry, or a name with the
     // wildcards * and ?) into targetFolder, which is created (mode 0700) when missing. A pattern
     // that matches nothing is no error. On failure nothing this call wrote is left behind.
+    // Before anything is written, entries that together declare more than the ceiling give
+    // UnsafeEntry, and more than the folder's free space DiskFull; an entry that yields more
+    // bytes than it declared is stopped (Damaged) with no more than its declared size written.
     int extract(const QString &targetFolder, const QString &pattern);
     // Adds one file under its bare name, replacing an entry of that name (in any case), encrypted
     // with the password. The path may be enclosed in double quotes. The archive is rewritten
@@ -83,6 +87,15 @@ public:
     void idle() { }
 
     void setOverwriteQuestion(OverwriteQuestion question) { m_overwrite = std::move(question); }
+
+    // The most the entries of one archive may declare together, in bytes.
+    void setCeiling(qint64 bytes) { m_ceiling = bytes; }
+    qint64 ceiling() const { return m_ceiling; }
+    static constexpr qint64 DefaultCeiling = qint64(4) * 1024 * 1024 * 1024;
+    // Called during an extraction with the bytes written so far and the bytes the extraction
+    // will write (first with 0, then after every piece written).
+    using Progress = std::function<void(qint64 done, qint64 total)>;
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
     // The question the main window asks: "Il file ... è già esistente. Vuoi sovrascriverlo?".
     static MessageAnswer askOverwrite(const QString &fileName);
 
@@ -99,4 +112,6 @@ private:
     QByteArray m_password;
     QString m_path;
     OverwriteQuestion m_overwrite;
+    qint64 m_ceiling = DefaultCeiling;
+    Progress m_progress;
 };

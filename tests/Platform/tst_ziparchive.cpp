@@ -4,10 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -320,6 +324,100 @@ private slots:
         QCOMPARE(zip.addFile(ini), ZipResult::WriteProtected);
         QCOMPARE(readFile(archive), before);
         QFile::setPermissions(archive, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void entriesTogetherBeyondTheCeilingAreRefused_data()
+    {
+        QTest::addColumn<qint64>("ceiling");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("within") << qint64(3000000) << true;
+        QTest::newRow("each within, together beyond") << qint64(2000000) << false;
+    }
+    void entriesTogetherBeyondTheCeilingAreRefused()
+    {
+        QFETCH(qint64, ceiling);
+        QFETCH(bool, accepted);
+        const QString archive = path(QStringLiteral("zeros.zip"));
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("a.bin"), QByteArray(1500000, '\0')},
+                          {QStringLiteral("b.bin"), QByteArray(1500000, '\0')}},
+                         kPassword));
+        QVERIFY(QFileInfo(archive).size() < 100000);
+        const QString target = freshFolder(QStringLiteral("zeros"));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        zip.setCeiling(ceiling);
+        QCOMPARE(zip.open(archive), ZipResult::Ok);
+        QCOMPARE(zip.test(), accepted);
+        QCOMPARE(zip.extract(target, QStringLiteral("*.*")),
+                 accepted ? ZipResult::Ok : ZipResult::UnsafeEntry);
+        QCOMPARE(filesIn(target).size(), accepted ? 2 : 0);
+        // One entry alone is within either ceiling.
+        QDir(target).removeRecursively();
+        QCOMPARE(zip.extract(target, QStringLiteral("a.bin")), ZipResult::Ok);
+    }
+
+    void entryYieldingMoreThanItDeclaredIsStopped()
+    {
+        const QString archive = path(QStringLiteral("liar.zip"));
+        QVERIFY(
+            writeFile(archive,
+                      rawZip({{"first.txt", "fine", std::nullopt, 0x031e, 0100644u << 16, false},
+                              {"zeros.bin", QByteArray(4 * 1024 * 1024, '\0'), 1000u, 0x031e,
+                               0100644u << 16, true}})));
+        const QString target = freshFolder(QStringLiteral("liar"));
+        ZipArchive zip;
+        QCOMPARE(zip.open(archive), ZipResult::Ok);
+        QVERIFY(!zip.test());
+        qint64 written = 0;
+        zip.setProgress([&written](qint64 done, qint64) { written = done; });
+        QCOMPARE(zip.extract(target, QStringLiteral("*.*")), ZipResult::Damaged);
+        QVERIFY2(written <= 1004, qPrintable(QString::number(written)));
+        QCOMPARE(filesIn(target), QStringList());
+    }
+
+    void progressRunsFromNothingToTheWhole()
+    {
+        const QString archive = path(QStringLiteral("progress.zip"));
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("a.bin"), QByteArray(3000000, 'a')},
+                          {QStringLiteral("b.bin"), QByteArray(10, 'b')}},
+                         kPassword));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        zip.open(archive);
+        QList<QPair<qint64, qint64>> calls;
+        zip.setProgress([&calls](qint64 done, qint64 total) { calls.append({done, total}); });
+        QCOMPARE(zip.extract(freshFolder(QStringLiteral("progress")), QStringLiteral("*.*")),
+                 ZipResult::Ok);
+        QVERIFY(calls.size() >= 3);
+        QCOMPARE(calls.first(), (QPair<qint64, qint64>(0, 3000010)));
+        QCOMPARE(calls.last(), (QPair<qint64, qint64>(3000010, 3000010)));
+        for (qsizetype i = 1; i < calls.size(); ++i)
+            QVERIFY(calls.at(i).first >= calls.at(i - 1).first);
+    }
+
+    void moreThanTheFreeSpaceIsRefusedBeforeAnythingIsWritten()
+    {
+        if (::geteuid() != 0)
+            QSKIP("Mounting a small file system needs root.");
+        const QString target = freshFolder(QStringLiteral("small"));
+        const QByteArray native = QFile::encodeName(target);
+        if (::mount("tmpfs", native.constData(), "tmpfs", 0, "size=1m") != 0)
+            QSKIP(qPrintable(QStringLiteral("Cannot mount a small file system: %1")
+                                 .arg(QString::fromLocal8Bit(strerror(errno)))));
+        const auto unmount = qScopeGuard([&] { ::umount2(native.constData(), MNT_DETACH); });
+        const QString archive = path(QStringLiteral("big.zip"));
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("small.txt"), "small"},
+                          {QStringLiteral("big.bin"), QByteArray(2 * 1024 * 1024, '\0')}},
+                         kPassword));
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        zip.open(archive);
+        QCOMPARE(zip.extract(target, QStringLiteral("*.*")), ZipResult::DiskFull);
+        QCOMPARE(filesIn(target), QStringList());
+        QCOMPARE(zip.extract(target, QStringLiteral("small.txt")), ZipResult::Ok);
     }
 
     void lockExcludesASecondHolder()

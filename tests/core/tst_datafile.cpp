@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <unistd.h>
 
@@ -326,6 +328,10 @@ private slots:
             QFile text(QuestionTextFileName(i));
             QVERIFY(text.open(QIODevice::ReadOnly));
             QCOMPARE(text.readAll(), b.textBlocks.at(i - 1));
+            // The questionnaire's texts are readable by this user only.
+            struct stat st;
+            QCOMPARE(::stat(QFile::encodeName(text.fileName()).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 07777), 0600);
         }
         QCOMPARE(tempFiles().size(), int(q.QuestionCount));
     }

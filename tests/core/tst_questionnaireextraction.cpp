@@ -1,6 +1,8 @@
 #include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
+#include "core/PlayerSettings.h"
 #include "core/QuestionnaireArchive.h"
+#include "core/StatusBar.h"
 #include "support/QrlBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/ScriptedProtectionPages.h"
@@ -8,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +25,27 @@ QString inTemp(const QString &name)
 {
     return QDir(TempFolder()).filePath(name);
 }
+
+// A status band that records every value written to its first bar.
+class RecordedBand final : public StatusBandTarget
+{
+public:
+    void setValue(int bar, int value) override
+    {
+        if (bar == 0)
+            values.append(value);
+    }
+    int value(int bar) const override { return bar == 0 && !values.isEmpty() ? values.last() : 0; }
+    void setCaption(int, const QString &) override { }
+    QString caption(int) const override { return {}; }
+    void setColours(int, const QColor &, const QColor &) override { }
+    QColor startColour(int) const override { return {}; }
+    QColor endColour(int) const override { return {}; }
+    void repaint() override { ++repaints; }
+
+    QList<int> values;
+    int repaints = 0;
+};
 
 } // namespace
 
@@ -145,6 +169,64 @@ private slots:
             messages->texts(),
             QStringList(QStringLiteral("Il file pic.png è già esistente. Vuoi sovrascriverlo?")));
         QCOMPARE(messages->shown.first().request.buttons, MessageButtons::YesNoCancel);
+        QVERIFY(tempFiles().isEmpty());
+    }
+
+    void largeExtractionShowsItsProgress_data()
+    {
+        QTest::addColumn<int>("mediaBytes");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("large") << 12 * 1024 * 1024 << true;
+        QTest::newRow("small") << 100000 << false;
+    }
+    void largeExtractionShowsItsProgress()
+    {
+        QFETCH(int, mediaBytes);
+        QFETCH(bool, shown);
+        const QString archive = m_dir.filePath(QStringLiteral("Film.qrl"));
+        QVERIFY(QrlBuilder()
+                    .addUser({})
+                    .addFile(QStringLiteral("film.mpg"), QByteArray(mediaBytes, 'f'))
+                    .write(archive));
+        RecordedBand band;
+        AppStatusBar().setTarget(&band);
+        const auto restore = qScopeGuard([] { AppStatusBar().setTarget(nullptr); });
+        ScriptedMessages messages;
+        ScriptedProtection pages;
+        QVERIFY(!ExtractQuestionnaire(archive).isEmpty());
+        if (!shown) {
+            QCOMPARE(band.values, QList<int>());
+            return;
+        }
+        // Whole percents, rising to 100, and the band empty again afterwards.
+        QVERIFY2(band.values.size() > 10, qPrintable(QString::number(band.values.size())));
+        QCOMPARE(band.values.last(), 0);
+        QCOMPARE(band.values.at(band.values.size() - 2), 100);
+        for (qsizetype i = 1; i < band.values.size() - 1; ++i)
+            QVERIFY(band.values.at(i) > band.values.at(i - 1));
+        QCOMPARE(band.repaints, band.values.size());
+    }
+
+    void ceilingSettingRefusesAnArchiveDeclaringMore()
+    {
+        const QString archive = m_dir.filePath(QStringLiteral("Zeros.qrl"));
+        QVERIFY(QrlBuilder()
+                    .addUser({})
+                    .addFile(QStringLiteral("zeros.bin"), QByteArray(3 * 1024 * 1024, '\0'))
+                    .write(archive));
+        SaveRegistrySetting(EnvironmentSection(), QStringLiteral("MaxArchiveContentMB"),
+                            QStringLiteral("2"));
+        const auto restore = qScopeGuard([] {
+            SaveRegistrySetting(EnvironmentSection(), QStringLiteral("MaxArchiveContentMB"), {});
+        });
+        ScriptedMessages messages;
+        QVERIFY(!ValidateQuestionnaireArchive(AppZip(), archive, true));
+        QCOMPARE(messages->texts(),
+                 QStringList(QStringLiteral("Impossibile continuare: il file ") + archive
+                             + QStringLiteral(" non è un questionario valido di Quorilo.")));
+        QCOMPARE(ExtractQuestionnaire(archive), QString());
+        QVERIFY(messages->texts().last().endsWith(
+            QStringLiteral("Codice di errore: %1.").arg(ZipResult::UnsafeEntry)));
         QVERIFY(tempFiles().isEmpty());
     }
 };

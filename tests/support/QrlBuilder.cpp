@@ -90,29 +90,35 @@ QByteArray rawZip(const QList<RawZipEntry> &entries)
         const quint32 offset = quint32(out.size());
         const quint32 size = entry.declaredSize.value_or(quint32(entry.data.size()));
         const quint32 crc = crc32Of(entry.data);
+        // qCompress gives a 4-byte length, then a zlib stream: a 2-byte header, the raw deflate
+        // data ZIP holds, and a 4-byte checksum.
+        const QByteArray stored
+            = entry.deflated ? qCompress(entry.data, 9).mid(6).chopped(4) : entry.data;
+        const quint32 storedSize = entry.deflated ? quint32(stored.size()) : size;
+        const quint16 method = entry.deflated ? 8 : 0;
         put32(out, 0x04034b50);
         put16(out, 20);
         put16(out, 0); // flags
-        put16(out, 0); // stored
+        put16(out, method);
         put16(out, 0);
         put16(out, 0x21); // 1980-01-01
         put32(out, crc);
-        put32(out, size);
+        put32(out, storedSize);
         put32(out, size);
         put16(out, quint32(entry.name.size()));
         put16(out, 0);
         out += entry.name;
-        out += entry.data;
+        out += stored;
 
         put32(central, 0x02014b50);
         put16(central, entry.madeBy);
         put16(central, 20);
-        put16(central, 0);
-        put16(central, 0);
+        put16(central, 0); // flags
+        put16(central, method);
         put16(central, 0);
         put16(central, 0x21);
         put32(central, crc);
-        put32(central, size);
+        put32(central, storedSize);
         put32(central, size);
         put16(central, quint32(entry.name.size()));
         put16(central, 0);

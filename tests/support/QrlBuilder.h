@@ -27,9 +27,10 @@ struct RawZipEntry
     std::optional<quint32> declaredSize; // the size written in the headers; default data.size()
     quint16 madeBy = 0x031e; // version made by: Unix, 3.0
     quint32 externalAttributes = 0100644u << 16; // a regular file
+    bool deflated = false; // data written deflated; the declared size stays the size it claims
 };
 
-// A ZIP archive of stored, unencrypted entries, as bytes.
+// A ZIP archive of unencrypted entries (stored, or deflated where asked), as bytes.
 QByteArray rawZip(const QList<RawZipEntry> &entries);
 
 // The questionnaire ini as extracted into the working folder.

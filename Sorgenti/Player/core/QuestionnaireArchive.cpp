@@ -9,6 +9,7 @@
 #include "core/NumericValue.h"
 #include "core/PlayerSettings.h"
 #include "core/QuestionnaireAccess.h"
+#include "core/StatusBar.h"
 #include "core/WebAddresses.h"
 
 #include <QFile>
@@ -42,6 +43,20 @@ QString olderVersionText(const QString &path)
         .arg(path);
 }
 
+// The most a questionnaire's entries may declare together: the setting MaxArchiveContentMB, in
+// MiB (default 4096, 4 GiB). A 1 MB archive can declare gigabytes of zeros.
+qint64 archiveCeiling()
+{
+    const double megabytes = LeadingNumericValue(GetRegistrySetting(
+        EnvironmentSection(), QStringLiteral("MaxArchiveContentMB"), QStringLiteral("4096")));
+    if (megabytes <= 0)
+        return ZipArchive::DefaultCeiling;
+    return qint64(std::min(megabytes, 1024.0 * 1024 * 1024) * 1024 * 1024);
+}
+
+// Extractions that write at least this much show their progress on the status band.
+constexpr qint64 ProgressFrom = qint64(8) * 1024 * 1024;
+
 } // namespace
 
 QString ArchivePassword()
@@ -59,6 +74,7 @@ ZipArchive &AppZip()
 bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, bool showMessages)
 {
     zipControl.setPassword(ArchivePassword());
+    zipControl.setCeiling(archiveCeiling());
     zipControl.open(path);
     const bool valid = zipControl.test();
     const int entries = zipControl.count();
@@ -140,8 +156,23 @@ QString ExtractQuestionnaire(const QString &archiveFile)
     const QString folder = TempFolder();
     ZipArchive &zip = AppZip();
     zip.setPassword(ArchivePassword());
+    zip.setCeiling(archiveCeiling());
     zip.open(archiveFile);
+    // A large archive shows how far the extraction has come, in whole percents.
+    int shown = -1;
+    zip.setProgress([&shown](qint64 done, qint64 total) {
+        if (total < ProgressFrom)
+            return;
+        const int percent = int(done * 100 / total);
+        if (percent != shown) {
+            shown = percent;
+            AppStatusBar().FillPercent(percent);
+        }
+    });
     const int code = zip.extract(folder, QStringLiteral("*.*"));
+    zip.setProgress({});
+    if (shown >= 0)
+        AppStatusBar().FillPercent(0);
     if (code == ZipResult::Cancelled) {
         setPointer(PointerShape::Normal);
         zip.idle();

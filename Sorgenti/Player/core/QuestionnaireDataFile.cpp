@@ -584,7 +584,9 @@ void ExtractQuestionBlock(DataFileReader &r, Questionnaire &questionnaire, int i
     q.TextFile = name;
     QFile out(name);
     // NewOnly: the name was free a moment ago; never write through whatever took its place.
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    // The texts are the questionnaire's own: readable by this user only.
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         // A folder that refuses new files is a permission problem the user can mend and retry.
         const QFileInfo folder(QFileInfo(name).absolutePath());
         const bool refused
