@@ -18,30 +18,44 @@
 
 namespace {
 
-constexpr int Blocks = 4200; // about 500 A4 pages with 2.5 cm margins
+constexpr int Blocks = 4900; // about 500 A4 pages with 2.5 cm margins
 
-// A question-like block: a bold number, a few sentences with italics and an accented word.
-QString block(int n)
+const QString Header
+    = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}{\\f1 Times New Roman;}}\\f0\\fs20 ");
+
+// A question-like paragraph: a bold number, a few sentences with italics and an accented word.
+QString body(int n)
 {
-    QString rtf = QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Verdana;}{\\f1 Times New Roman;}}"
-                                 "\\f0\\fs20 {\\b Domanda %1.} ")
-                      .arg(n);
+    QString rtf = QStringLiteral("{\\b Domanda %1.} ").arg(n);
     for (int s = 0; s < 5; ++s)
         rtf += QStringLiteral("Questa \\'e8 la frase %1 del blocco, con {\\i parole in corsivo} e "
                               "{\\f1 un altro carattere} per vedere come va a capo. ")
                    .arg(s);
-    return rtf + QStringLiteral("\\par}");
+    return rtf + QStringLiteral("\\par ");
 }
 
+// Each block as a rich text of its own, as the printing code hands them over.
 const std::vector<QString> &blocks()
 {
     static const std::vector<QString> all = [] {
         std::vector<QString> list;
         for (int i = 0; i < Blocks; ++i)
-            list.push_back(block(i + 1));
+            list.push_back(Header + body(i + 1) + u'}');
         return list;
     }();
     return all;
+}
+
+// The same paragraphs as one rich text.
+const QString &wholeText()
+{
+    static const QString whole = [] {
+        QString text = Header;
+        for (int i = 0; i < Blocks; ++i)
+            text += body(i + 1);
+        return text + u'}';
+    }();
+    return whole;
 }
 
 void BM_PageDocumentToPdf(benchmark::State &state)
@@ -74,10 +88,7 @@ void BM_QTextDocumentPrintToPdf(benchmark::State &state)
     for (auto _ : state) {
         // The same texts through the same reader, into one document.
         RichTextDocument all;
-        for (const QString &text : blocks()) {
-            all.SetSelStart(-1);
-            all.SetRTFSelText(text);
-        }
+        all.SetRTFText(wholeText());
         // A4 with 2.5 cm margins, in the document's units (pixels at 96 dpi).
         all.document()->setPageSize(QSizeF(210 / 25.4 * 96, 297 / 25.4 * 96));
         all.document()->setDocumentMargin(25 / 25.4 * 96);

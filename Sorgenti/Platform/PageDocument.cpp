@@ -210,6 +210,7 @@ bool PageDocument::beginDoc()
     m_current = 0;
     m_overlayPage = 0;
     m_open = true;
+    m_documentMargins = QMargins(m_marginLeft, m_marginTop, m_marginRight, m_marginBottom);
     m_previewPage = 1;
     succeed();
     startPage();
@@ -255,6 +256,8 @@ void PageDocument::endDoc()
 
 void PageDocument::drawHeaderFooter(int page)
 {
+    // Placed by the margins the document began with, whatever a page's handlers changed since.
+    const QMargins &margins = m_documentMargins;
     const auto draw = [&](const QString &text, bool header) {
         if (text.isEmpty())
             return;
@@ -264,18 +267,18 @@ void PageDocument::drawHeaderFooter(int page)
         const QFont font = pageFont(m_headerFont);
         const QFontMetricsF metrics(font);
         const int height = ceilTwips(metrics.height());
-        const int y = header ? std::max(0, (m_marginTop - height) / 2)
-                             : pageHeight() - (m_marginBottom + height) / 2;
+        const int y = header ? std::max(0, (margins.top() - height) / 2)
+                             : pageHeight() - (margins.bottom() + height) / 2;
         for (int i = 0; i < std::min<qsizetype>(3, parts.size()); ++i) {
             const QString part = parts.at(i);
             if (part.isEmpty())
                 continue;
             const int width = ceilTwips(metrics.horizontalAdvance(part));
-            int x = m_marginLeft;
+            int x = margins.left();
             if (i == 1)
-                x = m_marginLeft + (pageWidth() - m_marginLeft - m_marginRight - width) / 2;
+                x = margins.left() + (pageWidth() - margins.left() - margins.right() - width) / 2;
             else if (i == 2)
-                x = pageWidth() - m_marginRight - width;
+                x = pageWidth() - margins.right() - width;
             PageOp op;
             op.kind = PageOp::Kind::Text;
             op.at = QPoint(x, y);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QMargins>
 #include <QObject>
 #include <QPolygon>
 #include <QRect>
@@ -335,6 +336,7 @@ private:
     int m_marginBottom = 1440;
     int m_indentLeft = 0;
     int m_indentRight = 0;
+    QMargins m_documentMargins;
 
     PageFontSpec m_font;
     QColor m_textColor = Qt::black;

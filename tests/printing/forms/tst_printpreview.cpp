@@ -384,7 +384,9 @@ private slots:
         PageDocument &doc = *frm.VSPrinter1;
         doc.setMarginLeft(1418);
         doc.setMarginTop(1418);
+        doc.setMarginRight(1418);
         doc.setMarginBottom(1418);
+        doc.setFooterText(QStringLiteral("|Pagina %d|"));
         QVERIFY(doc.beginDoc());
         doc.setCurrentY(12000);
         // A question block as the printed report lays it out: rule top and x, a text margin
@@ -415,6 +417,10 @@ private slots:
             QCOMPARE(rule->from.y(), page == 1 ? 12000 : 1418);
             QVERIFY(rule->to.y() > 16838 - 1418 - 400);
             QCOMPARE(rule->penColor, QColor(128, 0, 0));
+            // The footer stays centred although the page ended with the rule's margin.
+            const PageOp &footer = doc.pageOps(page).back();
+            QCOMPARE(footer.text, QStringLiteral("Pagina %1").arg(page));
+            QVERIFY(std::abs(footer.at.x() + footer.bounds.width() / 2 - 11906 / 2) <= 1);
         }
     }
 
