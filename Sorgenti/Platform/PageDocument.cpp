@@ -1088,9 +1088,14 @@ void PageDocument::renderPage(QPainter &painter, int page) const
             pen.setStyle(penStyleOf(op.penStyle));
             pen.setJoinStyle(Qt::MiterJoin);
             painter.setPen(pen);
-            painter.setBrush(op.kind == PageOp::Kind::Line
-                                 ? QBrush()
-                                 : QBrush(op.fillColor, brushStyleOf(op.fillStyle)));
+            QBrush brush;
+            if (op.kind != PageOp::Kind::Line) {
+                brush = QBrush(op.fillColor, brushStyleOf(op.fillStyle));
+                // Hatches are drawn in pixels of a 96-dpi screen, whatever the device.
+                if (op.fillStyle >= 2 && op.fillStyle <= 7)
+                    brush.setTransform(QTransform::fromScale(15.0, 15.0));
+            }
+            painter.setBrush(brush);
             if (op.kind == PageOp::Kind::Line)
                 painter.drawLine(op.from, op.to);
             else if (op.kind == PageOp::Kind::Polygon)

@@ -441,6 +441,10 @@ private slots:
         if (!path.isEmpty()) {
             QTest::qWait(500);
             QVERIFY(frm.grab().save(path));
+            std::unique_ptr<QMenu> menu(buildPreviewMenu(frm, &frm));
+            menu->popup(frm.mapToGlobal(QPoint(200, 200)));
+            QTest::qWait(300);
+            QVERIFY(menu->grab().save(path + QStringLiteral(".menu.png")));
         }
     }
 };
