@@ -6,7 +6,7 @@ QUORILO_PACKAGES=(
     libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
     fonts-liberation fonts-dejavu-core tango-icon-theme
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    poppler-utils zip unzip xvfb
+    poppler-utils zip unzip xvfb openbox
     cups-daemon cups-client
     python3-aiosmtpd
 )
