@@ -960,6 +960,29 @@ private slots:
         QVERIFY(!runControl().ended());
     }
 
+    void testCommandsNeedARunningTest_data()
+    {
+        QTest::addColumn<int>("id");
+        for (int id = HintCommand; id <= FinishTestCommand; ++id)
+            QTest::addRow("%d", id) << id;
+    }
+    void testCommandsNeedARunningTest()
+    {
+        QFETCH(int, id);
+        m_windows->questionWindowAvailable = false;
+        open(fixture(QStringLiteral("idle.qrl"), plainQuestionnaire(3)));
+        // A preview leaves an order in the run state; no test runs on it.
+        ExecuteCommand(PrintCommand, QString(), false);
+        const RunState before = AppRunState();
+        m_windows->calls.clear();
+        msgs().clear();
+        ExecuteCommand(CommandId(id));
+        QCOMPARE(m_windows->calls, QStringList());
+        QCOMPARE(msgs().shown.size(), 0);
+        QCOMPARE(AppRunState().CurrentPosition, before.CurrentPosition);
+        QCOMPARE(AppRunState().RemainingHints, before.RemainingHints);
+    }
+
     // --- print, preview, close ---
 
     void printAndPreview_data()

@@ -18,6 +18,22 @@ void ExecuteCommand(CommandId CommandId, const QString &Param1, bool Param2)
         if (windows.questionWindowLoaded())
             return;
         break;
+    case HintCommand:
+    case CommentsCommand:
+    case FirstQuestionCommand:
+    case PreviousQuestionCommand:
+    case NextQuestionCommand:
+    case LastQuestionCommand:
+    case CheckAnswerCommand:
+    case ContinueCommand:
+    case SaveAnswerCommand:
+    case PauseCommand:
+    case FinishTestCommand:
+        // These act on the question of a running test; without one there is none (the run
+        // state may hold the order a print preview left).
+        if (!windows.questionWindowLoaded())
+            return;
+        break;
     default:
         break;
     }

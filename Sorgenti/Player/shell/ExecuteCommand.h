@@ -8,5 +8,6 @@
 // it with the command's identifier (the toolbar tools' identifiers are the same numbers). A
 // missing Param1 is empty, a missing Param2 false; an identifier without a command does nothing.
 // It returns when the command is done (after the modal window it showed has closed). While a
-// test runs, opening, printing, beginning and closing do nothing.
+// test runs, opening, printing, beginning and closing do nothing; without one, the commands of a
+// test (hints, comments, navigation, confirm, pause, finish) do nothing.
 void ExecuteCommand(CommandId CommandId, const QString &Param1 = QString(), bool Param2 = false);
