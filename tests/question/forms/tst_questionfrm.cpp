@@ -8,6 +8,7 @@
 #include "shell/QuoriloFrm.h"
 
 #include "Platform/CommandBar.h"
+#include "Platform/forms/AnimatedPicture.h"
 #include "Platform/forms/PictureButton.h"
 #include "Platform/forms/PictureScroller.h"
 #include "Platform/forms/RichTextControl.h"
@@ -196,6 +197,8 @@ private slots:
         QCOMPARE(AppStatusBar().Message(), StatusBar::defaultMessage());
         QVERIFY(test.main.ActiveBar21().band(QStringLiteral("barMain"))->isVisible());
         QVERIFY(!test.main.ActiveBar21().band(QStringLiteral("barTest"))->isVisible());
+        QVERIFY(!test.main.AniGIF1->isRunning()); // the logo stands still on its first frame
+        QCOMPARE(test.main.AniGIF1->currentFrame(), 0);
         QVERIFY(!test.window->timerEnabled(0));
         QCOMPARE(AppEngineServices().display, nullptr);
         QCOMPARE(AppEngineServices().timers, nullptr);
