@@ -10,6 +10,7 @@
 #include "engine/RunControl.h"
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
+#include "question/forms/QuestionFrm.h"
 
 #include "support/FakeCommandWindows.h"
 #include "support/QuestionnaireFixtures.h"
@@ -123,6 +124,47 @@ private slots:
         QCOMPARE(AppRunState().QuestionOrder, order);
         QCOMPARE(AppRunState().CurrentPosition, 2);
         QCOMPARE(runControl().runStartMilliseconds, started);
+        QCOMPARE(AppQuestionnaire().data().QuestionnairePath, path);
+    }
+
+    // With the program's own windows: the begin tool loads the real question window, the finish
+    // tool asks, and Yes abandons the test, which gives the main toolbar back.
+    void realQuestionWindow()
+    {
+        ScriptedMessages messages;
+        ScriptedProtection pages;
+        QuoriloFrm window;
+        window.Load(QString());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString path = m_dir.filePath(QStringLiteral("vera.qrl"));
+        QVERIFY(writeQuestionnaireFile(path, plainQuestionnaire(3, QStringLiteral("Vera"))));
+        ExecuteCommand(OpenQuestionnaireCommand, path);
+        QVERIFY(QuestionFrm::instance() && !QuestionFrm::instance()->isUnloaded());
+        QVERIFY(window.ActiveBar21().band(QStringLiteral("barTest"))->isVisible());
+        QVERIFY(!window.ActiveBar21().band(QStringLiteral("barMain"))->isVisible());
+        QCOMPARE(AppRunState().CurrentPosition, 1);
+        QTest::qWait(0);
+
+        QToolButton *next
+            = toolButton(window, QStringLiteral("barTest"), QStringLiteral("mnuNext"));
+        QVERIFY(next && next->isEnabled());
+        QTest::mouseClick(next, Qt::LeftButton);
+        QCOMPARE(AppRunState().CurrentPosition, 2);
+
+        QToolButton *stop
+            = toolButton(window, QStringLiteral("barTest"), QStringLiteral("mnuStop"));
+        QVERIFY(stop && stop->isVisible() && stop->isEnabled());
+        messages->clear();
+        messages->answers.enqueue(MessageAnswer::Yes);
+        QTest::mouseClick(stop, Qt::LeftButton);
+        QCOMPARE(messages->texts(),
+                 QStringList {
+                     QStringLiteral("Vuoi veramente terminare lo svolgimento del questionario?")});
+        QVERIFY(!QuestionFrm::instance() || QuestionFrm::instance()->isUnloaded());
+        QVERIFY(runControl().ended());
+        QVERIFY(window.ActiveBar21().band(QStringLiteral("barMain"))->isVisible());
+        QVERIFY(!window.ActiveBar21().band(QStringLiteral("barTest"))->isVisible());
         QCOMPARE(AppQuestionnaire().data().QuestionnairePath, path);
     }
 

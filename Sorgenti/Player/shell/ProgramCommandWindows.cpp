@@ -24,17 +24,19 @@ StartWizardResult ProgramCommandWindows::runStartWizard(const StartWizardPages &
 
 bool ProgramCommandWindows::questionWindowLoaded() const
 {
-    // The question window installs its display in the engine's services while it lives.
-    return AppEngineServices().display != nullptr;
+    const QuestionFrm *window = QuestionFrm::instance();
+    return window && !window->isUnloaded();
 }
 
 bool ProgramCommandWindows::canShowQuestionWindow() const
 {
-    return false;
+    return true;
 }
 
 void ProgramCommandWindows::showQuestionWindow()
-{ }
+{
+    QuestionFrm::Load();
+}
 
 int ProgramCommandWindows::chooseHint(int)
 {
