@@ -36,8 +36,12 @@ private slots:
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                   | QFileDevice::ExeOwner);
         const QString questionnaire = root.filePath(QStringLiteral("Documenti/Prova finale.qrl"));
+        // With a start message the begin that follows the open waits for the start wizard, so
+        // no test runs when the player is ended.
+        QuestionnaireBuilder fixture = plainQuestionnaire(2, QStringLiteral("Prova"));
+        fixture.questionnaire.QuestionnaireTexts.Messages[4] = QStringLiteral("Benvenuti");
         QVERIFY(writeQuestionnaireFile(
-            questionnaire, plainQuestionnaire(2, QStringLiteral("Prova")),
+            questionnaire, fixture,
             QrlBuilder().addUser({}).addFile(QStringLiteral("Sigla.WAV"), "RIFF")));
 
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
