@@ -303,6 +303,16 @@ void PageDocument::addOp(PageOp op)
     m_pages[m_current - 1].push_back(std::move(op));
 }
 
+void PageDocument::drawPageOf(const PageDocument &source, int page)
+{
+    if (page < 1 || page > source.pageCount())
+        return;
+    // A copy first: the source may be this document.
+    const std::vector<PageOp> ops = source.m_pages[size_t(page - 1)];
+    for (const PageOp &op : ops)
+        addOp(op);
+}
+
 bool PageDocument::saveDoc(const QString &path)
 {
     if (m_open)

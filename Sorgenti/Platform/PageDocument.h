@@ -235,6 +235,10 @@ public:
     void measureTable(const PageTable &table);
     void printTable(const PageTable &table);
 
+    // Draws every drawing of page `page` of another document onto the current page, where they
+    // stood there: a page printed again, as for a further copy. Nothing for a page it lacks.
+    void drawPageOf(const PageDocument &source, int page);
+
     // Overlays: re-opens page n of the finished document; drawing goes onto it until endOverlay.
     bool startOverlay(int page);
     void endOverlay();

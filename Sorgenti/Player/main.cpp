@@ -15,6 +15,7 @@
 #include "reports/SmtpReportMail.h"
 #include "reports/forms/ReportErrorFrm.h"
 #include "reports/forms/ResultForms.h"
+#include "shell/ShellDialogs.h"
 
 #include <QApplication>
 
@@ -43,5 +44,8 @@ int main(int argc, char *argv[])
     // One mail service for the whole run, so that its sign-on is asked once.
     SmtpReportMail reportMail;
     AppEngineServices().mail = &reportMail;
+    // The message window and the feedback box the engine opens while a test runs.
+    ShellDialogs dialogs;
+    AppEngineServices().dialogs = &dialogs;
     return Main(app);
 }

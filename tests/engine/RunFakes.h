@@ -151,6 +151,10 @@ public:
     {
         return written(3, QStringLiteral("html ") + path, path);
     }
+    bool WriteHtmlDetailFile(const QString &path) override
+    {
+        return !written(4, QStringLiteral("detail ") + path, path).isEmpty();
+    }
     void PrintGeneralReport(int action, bool withDetails, bool showDialog, int &copies, int &filter,
                             bool pageSetting, const QString &fileName) override
     {

@@ -61,6 +61,20 @@ bool FileExists(const QString &path)
     return info.exists() || info.isSymLink();
 }
 
+namespace {
+
+bool toldDeleted(bool deleted, const QString &pathOrMask, bool showError)
+{
+    if (!deleted && showError) {
+        MsgBox(QStringLiteral("Impossibile eliminare il (i) file(s) %1. Il disco (o il file) "
+                              "potrebbe essere di sola lettura.")
+                   .arg(pathOrMask));
+    }
+    return deleted;
+}
+
+} // namespace
+
 bool DeleteFiles(const QString &pathOrMask, bool showError)
 {
     const QFileInfo info(pathOrMask);
@@ -72,12 +86,12 @@ bool DeleteFiles(const QString &pathOrMask, bool showError)
     } else {
         deleted = !pathOrMask.isEmpty() && deleteOne(pathOrMask);
     }
-    if (!deleted && showError) {
-        MsgBox(QStringLiteral("Impossibile eliminare il (i) file(s) %1. Il disco (o il file) "
-                              "potrebbe essere di sola lettura.")
-                   .arg(pathOrMask));
-    }
-    return deleted;
+    return toldDeleted(deleted, pathOrMask, showError);
+}
+
+bool DeleteFileExactly(const QString &path, bool showError)
+{
+    return toldDeleted(!path.isEmpty() && deleteOne(path), path, showError);
 }
 
 QString GetFileTitle(const QString &path, bool alsoForwardSlash)

@@ -18,6 +18,10 @@ bool FileExists(const QString &path);
 // deleted.
 bool DeleteFiles(const QString &pathOrMask, bool showError);
 
+// Deletes the one file (or link) named by path, "*" and "?" taken as part of the name wherever
+// it lies: for a name the user chose. Failures as DeleteFiles, with the same message.
+bool DeleteFileExactly(const QString &path, bool showError);
+
 // The part of path after its last backslash and, with alsoForwardSlash, after its last forward
 // slash as well; empty when path ends in a separator. Paths on this system use forward slashes,
 // so both separators count unless the caller asks for backslashes only.

@@ -114,6 +114,10 @@ public:
     {
         return seen(QStringLiteral("htm"), path);
     }
+    bool WriteHtmlDetailFile(const QString &path) override
+    {
+        return !seen(QStringLiteral("detail"), path).isEmpty();
+    }
     void PrintGeneralReport(int, bool, bool, int &, int &, bool, const QString &) override { }
 
 private:

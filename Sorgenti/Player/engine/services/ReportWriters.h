@@ -16,6 +16,9 @@ public:
                                          const QString &separator)
         = 0;
     virtual QString UpdateSharedHtmlReport(const QString &path) = 0;
+    // The HTML detail page of the test, built in a buffer of the writer's own and saved at path:
+    // true when it was written; a failure has been told in the writer's file-error box.
+    virtual bool WriteHtmlDetailFile(const QString &path) = 0;
     // What PrintGeneralReport does with the report.
     enum PrintAction : int { PrintPreview = 0, PrintToPrinter = 1, PrintToFile = 2 };
     // action a PrintAction (PrintToFile saves to fileName). copies and filter may be written
