@@ -100,6 +100,10 @@ public:
     {
         return write(path, QByteArray("<html><body>Rapporto</body></html>\r\n"));
     }
+    bool WriteHtmlDetailFile(const QString &path) override
+    {
+        return !write(path, QByteArray("<html><body>Dettagli</body></html>\r\n")).isEmpty();
+    }
     void PrintGeneralReport(int, bool, bool, int &, int &, bool, const QString &) override { }
 
 private:
