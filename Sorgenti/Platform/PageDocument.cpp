@@ -374,6 +374,7 @@ void PageDocument::print(const QString &text)
             m_textBox = QRect(m_x, m_y, 0, height);
             continue;
         }
+        m_x = plainLineX(width);
         const int x = m_x;
         if (breakForHeight(height))
             m_x = x;
@@ -760,12 +761,26 @@ int PageDocument::textWidth(const QString &text) const
 
 int PageDocument::textHeight(const QString &text) const
 {
-    return lineHeight() * int(splitLines(text).size());
+    // A line end closes its line: "A\r\n" and "\r\n" are one line high, "A\r\nB" two.
+    QStringList lines = splitLines(text);
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lineHeight() * int(lines.size());
+}
+
+int PageDocument::plainLineX(int width) const
+{
+    if (m_align == AlignCenter)
+        return leftEdge() + (rightEdge() - leftEdge() - width) / 2;
+    if (m_align == AlignRight)
+        return rightEdge() - width;
+    return m_x;
 }
 
 void PageDocument::measureText(const QString &text)
 {
-    m_textBox = QRect(m_x, m_y, textWidth(text), textHeight(text));
+    const int width = textWidth(text);
+    m_textBox = QRect(plainLineX(width), m_y, width, textHeight(text));
 }
 
 // Tables

@@ -143,8 +143,9 @@ public:
     void setTextRtf(bool on) { m_textRtf = on; }
 
     // Prints a text at the current position and advances x; "\r\n" (or "\n") ends the line (x back
-    // to the left margin plus indent, y one line down). A line that would end below the bottom
-    // margin starts a new page first. The text box holds the extent of the last line.
+    // to the left margin plus indent, y one line down). Centred and right alignment place each line
+    // between the margins less the indents instead of at x. A line that would end below the
+    // bottom margin starts a new page first. The text box holds the extent of the last line.
     void print(const QString &text);
     // A text block: wrapped between the margins less the indents, aligned, its first line from the
     // current x when that lies right of the left edge; y is left below it and x at the left edge.
@@ -303,6 +304,7 @@ private:
     bool readsAsRtf(const QString &text) const;
     int lineHeight() const;
     int bottomLimit() const;
+    int plainLineX(int width) const;
     int leftEdge() const { return m_marginLeft + m_indentLeft; }
     int rightEdge() const { return pageWidth() - m_marginRight - m_indentRight; }
     void addOp(PageOp op);

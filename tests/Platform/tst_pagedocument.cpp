@@ -85,6 +85,34 @@ private slots:
         QCOMPARE(doc.pageCount(), 1);
     }
 
+    void plainTextFollowsCentredAndRightAlignment()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        const int width = doc.textWidth(QStringLiteral("Etichetta:"));
+        doc.setTextAlign(PageDocument::AlignRight);
+        doc.setMarginRight(11906 / 3); // a label column ending at two thirds of the page
+        doc.measureText(QStringLiteral("Etichetta:"));
+        QCOMPARE(doc.x2(), 11906 - 11906 / 3);
+        doc.print(QStringLiteral("Etichetta:"));
+        QCOMPARE(doc.pageOps(1).back().at.x(), 11906 - 11906 / 3 - width);
+        doc.setMarginRight(1418);
+        doc.setTextAlign(PageDocument::AlignCenter);
+        doc.setCurrentX(5000);
+        doc.print(QStringLiteral("\r\nEtichetta:"));
+        QCOMPARE(doc.pageOps(1).back().at.x(), 1418 + (11906 - 2 * 1418 - width) / 2);
+        doc.setTextAlign(PageDocument::AlignJustify);
+        doc.setCurrentX(5000);
+        doc.print(QStringLiteral("Etichetta:"));
+        QCOMPARE(doc.pageOps(1).back().at.x(), 5000);
+        // A line end is one line high, as print moves by it.
+        const int line = doc.textHeight(QStringLiteral("E"));
+        QCOMPARE(doc.textHeight(QStringLiteral("\r\n")), line);
+        QCOMPARE(doc.textHeight(QStringLiteral("E\r\n")), line);
+        QCOMPARE(doc.textHeight(QStringLiteral("E\r\nF")), 2 * line);
+    }
+
     void blockWrapsWithinTheIndentsAndJustifies()
     {
         PageDocument doc;
