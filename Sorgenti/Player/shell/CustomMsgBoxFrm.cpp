@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QLabel>
+#include <QMoveEvent>
 #include <QPushButton>
 
 CustomMsgBoxFrm::CustomMsgBoxFrm(QWidget *parent)
@@ -33,8 +34,10 @@ CustomMsgBoxFrm::CustomMsgBoxFrm(QWidget *parent)
     TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
     TXTextControl1->SetScrollBars(RichTextControl::NoScrollBars);
     TXTextControl1->setFrameShape(QFrame::NoFrame);
-    TXTextControl1->setAutoFillBackground(false);
-    TXTextControl1->viewport()->setAutoFillBackground(false);
+    // The text stands on the box itself, as a message box's does.
+    QPalette onBox = TXTextControl1->palette();
+    onBox.setColor(QPalette::Base, palette().color(QPalette::Window));
+    TXTextControl1->setPalette(onBox);
     PlaceTwips(TXTextControl1, CustomMsgBoxTextLeft, CustomMsgBoxTextTop, CustomMsgBoxTextWidth,
                330);
     // The text can be read, not edited or selected by keyboard: its focus goes on to OK.
@@ -80,8 +83,23 @@ void CustomMsgBoxFrm::applyHeight()
     Image1->move(Image1->x(), twipsToPixels(layout.iconTop));
     m_outerHeight = layout.outerHeight;
     // The outer height includes the frame: on screen the real one is taken off.
-    const int frame = isVisible() ? pixelsToTwips(frameGeometry().height() - height()) : 0;
-    setFixedHeight(twipsToPixels(CustomMsgBoxClientHeight(layout.outerHeight, frame)));
+    m_frameApplied = frameTwips();
+    setFixedHeight(twipsToPixels(CustomMsgBoxClientHeight(layout.outerHeight, m_frameApplied)));
+}
+
+int CustomMsgBoxFrm::frameTwips() const
+{
+    return isVisible() ? qMax(0, pixelsToTwips(frameGeometry().height() - height())) : 0;
+}
+
+void CustomMsgBoxFrm::moveEvent(QMoveEvent *event)
+{
+    QDialog::moveEvent(event);
+    // The window manager frames the box after it is shown: then its real frame is known.
+    if (frameTwips() != m_frameApplied) {
+        applyHeight();
+        CenterForm(this);
+    }
 }
 
 void CustomMsgBoxFrm::showEvent(QShowEvent *event)

@@ -32,14 +32,17 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void reject() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void applyHeight();
+    int frameTwips() const;
     void Command1_Click();
     void TXTextControl1_Error(int number, const QString &description, bool *suppress);
 
     int m_outerHeight = 0;
+    int m_frameApplied = 0; // twips of frame the client height was sized for; 0 the stand-in
     bool m_unloaded = false;
 };

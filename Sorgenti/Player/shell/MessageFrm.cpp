@@ -6,7 +6,6 @@
 #include "Platform/Units.h"
 #include "Platform/forms/PictureButton.h"
 #include "Platform/forms/RichTextControl.h"
-#include "Platform/forms/ThemePictures.h"
 #include "core/DrawingHelpers.h"
 #include "core/TextFields.h"
 #include "core/forms/SharedPopupMenus.h"
@@ -66,8 +65,10 @@ MessageFrm::MessageFrm(QWidget *parent)
 
     CSCmdBtn1 = new PictureButton(this);
     CSCmdBtn1->setObjectName(QStringLiteral("CSCmdBtn1"));
+    // The caption alone, in the small font, fits the button's twips.
     CSCmdBtn1->setCaption(QStringLiteral("Copia / Stampa"));
-    CSCmdBtn1->setIcon(ThemePicture(QStringLiteral("edit-copy")));
+    CSCmdBtn1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    UseSmallFont(CSCmdBtn1);
     CSCmdBtn1->setBackColour(palette().color(QPalette::Button));
     PlaceTwips(CSCmdBtn1, 6240, buttonTop, 1335, 375);
 
