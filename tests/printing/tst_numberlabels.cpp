@@ -3,6 +3,7 @@
 #include "Platform/PageDocument.h"
 #include "core/QuestionnaireRecords.h"
 #include "printing/NumberLabels.h"
+#include "support/PdfTools.h"
 #include "support/TestEnvironment.h"
 
 namespace {
@@ -171,6 +172,47 @@ private slots:
         // The number is centred in its box.
         QCOMPARE(text.at.x(), box.bounds.left() + (box.bounds.width() - width) / 2);
         QCOMPARE(text.at.y(), 4000);
+    }
+
+    void badgesAndLabelsInAPdf()
+    {
+        PageDocument doc;
+        doc.setMarginLeft(1418);
+        doc.setMarginTop(1418);
+        QVERIFY(doc.beginDoc());
+        PrintSettings settings;
+        settings.QuestionNumberStyle = 1;
+        doc.setPenColor(QColor(0, 128, 0)); // a right answer's badge
+        PrintNumberLabel(doc, settings, QuestionBadge, 14, 0);
+        doc.setCurrentY(4000);
+        PrintNumberLabel(doc, settings, AnswerLabel, 7, 2000);
+        doc.endDoc();
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("labels.pdf"));
+        QVERIFY(doc.saveDoc(pdf));
+        const QString text = PdfTools::text(pdf);
+        QVERIFY2(text.contains(u"XIV"), qPrintable(text));
+        QVERIFY2(text.contains(u"07"), qPrintable(text));
+        bool ok = false;
+        PdfTools::run(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("144"), pdf,
+                       dir.filePath(QStringLiteral("labels"))},
+                      &ok);
+        QVERIFY(ok);
+        const QImage page(dir.filePath(QStringLiteral("labels-1.png")));
+        QVERIFY(!page.isNull());
+        // 144 dpi: 10 twips a pixel. The badge's box starts at (1418, 1418); its fill is the line
+        // colour, its number white, and the paper round it white.
+        const QRect badge = doc.pageOps(1)[0].bounds;
+        QCOMPARE(page.pixelColor(badge.left() / 10 + 2, badge.top() / 10 + 2), QColor(0, 128, 0));
+        QCOMPARE(page.pixelColor(badge.left() / 10 - 3, badge.top() / 10 + 2), QColor(Qt::white));
+        QCOMPARE(page.pixelColor(badge.right() / 10 + 3, badge.top() / 10 + 2), QColor(Qt::white));
+        int white = 0;
+        for (int x = badge.left() / 10 + 2; x < badge.right() / 10 - 1; ++x) {
+            const QColor c = page.pixelColor(x, badge.center().y() / 10);
+            white += c.red() > 200 && c.green() > 200 && c.blue() > 200 ? 1 : 0;
+        }
+        QVERIFY2(white > 0, "the number is drawn white on the badge");
     }
 };
 
