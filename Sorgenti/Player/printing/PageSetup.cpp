@@ -43,9 +43,11 @@ float MeasureRtfWidth(PageDocument &printer, const QString &rtf)
     PageDocument *measuring = printer.parent()
         ? printer.parent()->findChild<PageDocument *>(QStringLiteral("VSPrinter2"))
         : nullptr;
-    PageDocument own;
-    if (!measuring || measuring == &printer)
-        measuring = &own;
+    if (!measuring || measuring == &printer) {
+        // One for the program's life: answer layouts measure every answer of every question.
+        static PageDocument *const own = new PageDocument;
+        measuring = own;
+    }
     // Measuring needs no printer: a printer that cannot begin a document must not stop it.
     measuring->setDevice(QString());
     measuring->setPaperSize(printer.paperSize());
