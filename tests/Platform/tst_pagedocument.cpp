@@ -392,6 +392,34 @@ private slots:
         }
     }
 
+    void polygonsFromPointTexts_data()
+    {
+        QTest::addColumn<QString>("points");
+        QTest::addColumn<int>("corners");
+        QTest::newRow("three points") << QStringLiteral("100 200 300 400 500 600 ") << 3;
+        QTest::newRow("without the last blank") << QStringLiteral("100 200 300 400") << 2;
+        QTest::newRow("one point") << QStringLiteral("100 200 ") << 0;
+        QTest::newRow("an odd number") << QStringLiteral("100 200 300 ") << 0;
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("not numbers") << QStringLiteral("a b c d ") << 0;
+        QTest::newRow("a number spoilt") << QStringLiteral("100 200 3x0 400 ") << 0;
+    }
+
+    void polygonsFromPointTexts()
+    {
+        QFETCH(QString, points);
+        QFETCH(int, corners);
+        PageDocument doc;
+        QVERIFY(doc.beginDoc());
+        doc.drawPolygon(points);
+        const std::vector<PageOp> &ops = doc.pageOps(1);
+        QCOMPARE(int(ops.size()), corners > 0 ? 1 : 0);
+        if (corners > 0) {
+            QCOMPARE(ops[0].polygon.size(), corners);
+            QCOMPARE(ops[0].polygon.first(), QPoint(100, 200));
+        }
+    }
+
     void symbolFacesPrintUnicodeSigns()
     {
         PageDocument doc;
