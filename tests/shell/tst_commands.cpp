@@ -751,6 +751,20 @@ private slots:
             QCOMPARE(m_log.filter(writers[kind]).size(), kinds[kind] == 2 ? 1 : 0);
     }
 
+    void finishRefusedByTheAuthorsRule()
+    {
+        open(fixture(QStringLiteral("nofinish.qrl"), plainQuestionnaire(2),
+                     QrlBuilder().addUser({}).function(2, QStringLiteral("0"))));
+        QVERIFY(m_windows->questionWindowLoaded());
+        msgs().clear();
+        msgs().answers.enqueue(MessageAnswer::Yes);
+        ExecuteCommand(FinishTestCommand);
+        QCOMPARE((*m_pages)->shown.size(), 1);
+        QVERIFY(!msgs().texts().contains(FinishQuestionText(false)));
+        QVERIFY(m_windows->questionWindowLoaded());
+        QVERIFY(!runControl().ended());
+    }
+
     void finishTexts()
     {
         QCOMPARE(FinishQuestionText(false),
