@@ -226,6 +226,8 @@ int checkedEntries(zip_t *archive, QList<Entry> &entries)
 }
 
 constexpr qsizetype kBufferSize = 1 << 20;
+// What check() reads of each entry.
+constexpr qsizetype kCheckedStart = 4096;
 
 // Reads the entry to its end, handing each piece to sink; checks the size and the checksum.
 template<typename Sink>
@@ -546,6 +548,32 @@ bool ZipArchive::test()
         if (readEntry(archive.get(), entry, buffer,
                       [](const char *, qsizetype) { return ZipResult::Ok; })
             != ZipResult::Ok)
+            return false;
+    }
+    return true;
+}
+
+bool ZipArchive::check()
+{
+    int code = ZipResult::Ok;
+    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY | ZIP_CHECKCONS, code);
+    if (!archive)
+        return false;
+    QList<Entry> entries;
+    if (checkedEntries(archive.get(), entries) != ZipResult::Ok)
+        return false;
+    if (declaredTotal(entries, QStringLiteral("*.*")) > m_ceiling)
+        return false;
+    // Opening an encrypted entry checks the password against its header; the first piece read
+    // shows that it decrypts and inflates. The rest is checked by the extraction.
+    std::vector<char> buffer(kCheckedStart);
+    for (const Entry &entry : std::as_const(entries)) {
+        ZipFileHandle file(zip_fopen_index(archive.get(), entry.index, 0));
+        if (!file)
+            return false;
+        const zip_uint64_t wanted
+            = zip_uint64_t(std::min<qint64>(qint64(buffer.size()), entry.size));
+        if (wanted > 0 && zip_fread(file.get(), buffer.data(), wanted) != zip_int64_t(wanted))
             return false;
     }
     return true;

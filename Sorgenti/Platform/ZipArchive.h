@@ -55,6 +55,12 @@ public:
     // True when every entry is acceptable, the entries together declare no more than the
     // ceiling, and each reads back with its checksum under the password.
     bool test();
+    // The same without reading the entries whole: true when the archive's directory is
+    // consistent, every entry is acceptable, the entries together declare no more than the
+    // ceiling, and every entry opens under the password and yields its first bytes. A damaged
+    // entry is then found by the extraction's own checksum check (Damaged), which removes what
+    // it wrote.
+    bool check();
     // The number of entries; 0 when the archive cannot be read.
     int count();
     // Extracts every entry whose title matches pattern ("*.*" every entry, or a name with the

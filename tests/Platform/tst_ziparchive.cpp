@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -418,6 +419,45 @@ private slots:
         QCOMPARE(zip.extract(target, QStringLiteral("*.*")), ZipResult::DiskFull);
         QCOMPARE(filesIn(target), QStringList());
         QCOMPARE(zip.extract(target, QStringLiteral("small.txt")), ZipResult::Ok);
+    }
+
+    void checkReadsOnlyTheStartOfEachEntry_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<bool>("corrupt");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<int>("extracted");
+        QTest::newRow("whole") << kPassword << false << true << int(ZipResult::Ok);
+        QTest::newRow("damaged late in an entry")
+            << kPassword << true << true << int(ZipResult::Damaged);
+        QTest::newRow("wrong password")
+            << QStringLiteral("NotThePassword") << false << false << int(ZipResult::WrongPassword);
+    }
+    void checkReadsOnlyTheStartOfEachEntry()
+    {
+        QFETCH(QString, password);
+        QFETCH(bool, corrupt);
+        QFETCH(bool, checked);
+        QFETCH(int, extracted);
+        QByteArray media(300000, Qt::Uninitialized);
+        QRandomGenerator(16).fillRange(reinterpret_cast<quint32 *>(media.data()), media.size() / 4);
+        const QString archive = path(QStringLiteral("late.zip"));
+        QVERIFY(writeZip(archive,
+                         {{QStringLiteral("a.txt"), "a"}, {QStringLiteral("m.bin"), media}},
+                         kPassword));
+        if (corrupt) {
+            QByteArray bytes = readFile(archive);
+            bytes[bytes.size() * 3 / 4] = char(bytes.at(bytes.size() * 3 / 4) ^ 0x5A);
+            QVERIFY(writeFile(archive, bytes));
+        }
+        ZipArchive zip;
+        zip.setPassword(password);
+        zip.open(archive);
+        QCOMPARE(zip.check(), checked);
+        QCOMPARE(zip.test(), !corrupt && checked);
+        const QString target = freshFolder(QStringLiteral("late"));
+        QCOMPARE(zip.extract(target, QStringLiteral("*.*")), extracted);
+        QCOMPARE(filesIn(target).size(), extracted == ZipResult::Ok ? 2 : 0);
     }
 
     void lockExcludesASecondHolder()

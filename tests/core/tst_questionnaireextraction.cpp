@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -227,6 +228,35 @@ private slots:
         QCOMPARE(ExtractQuestionnaire(archive), QString());
         QVERIFY(messages->texts().last().endsWith(
             QStringLiteral("Codice di errore: %1.").arg(ZipResult::UnsafeEntry)));
+        QVERIFY(tempFiles().isEmpty());
+    }
+
+    // The open command checks an archive's contents once, while extracting it: a damaged media
+    // entry passes the validation and is refused by the extraction, with the validation's own
+    // message, and nothing of it is left.
+    void damagedEntryIsRefusedByTheExtraction()
+    {
+        const QString archive = m_dir.filePath(QStringLiteral("Damaged.qrl"));
+        QByteArray media(400000, Qt::Uninitialized);
+        QRandomGenerator(15).fillRange(reinterpret_cast<quint32 *>(media.data()), media.size() / 4);
+        QVERIFY(QrlBuilder().addUser({}).addFile(QStringLiteral("film.mpg"), media).write(archive));
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2));
+        const char byte = file.read(1).at(0);
+        QVERIFY(file.seek(file.size() / 2));
+        file.write(QByteArray(1, char(byte ^ 0x5A)));
+        file.close();
+
+        ScriptedMessages messages;
+        ScriptedProtection pages;
+        QVERIFY(ValidateQuestionnaireArchive(AppZip(), archive, true));
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(ExtractQuestionnaire(archive), QString());
+        QCOMPARE(messages->texts(),
+                 QStringList(QStringLiteral("Impossibile continuare: il file ") + archive
+                             + QStringLiteral(" non è un questionario valido di Quorilo.")));
+        QCOMPARE(messages->beeps, 1);
         QVERIFY(tempFiles().isEmpty());
     }
 };

@@ -43,6 +43,31 @@ QString olderVersionText(const QString &path)
         .arg(path);
 }
 
+// The refusal of an archive that is not a questionnaire, or a damaged one; the busy pointer is
+// set again afterwards.
+void refuseInvalid(const QString &path)
+{
+    if (path.right(3).toUpper() == QStringLiteral("QOP"))
+        refuse(QStringLiteral("Impossibile continuare: il file %1 non è stato "
+                              "precedentemente compilato. Per svolgere a video un "
+                              "questionario, è necessario compilarlo selezionando in Quorilo "
+                              "Editor il comando File | Compila.")
+                   .arg(path),
+               true);
+    else
+        refuse(QStringLiteral("Impossibile continuare: il file %1 non è un questionario "
+                              "valido di Quorilo.")
+                   .arg(path),
+               true);
+    setPointer(PointerShape::Busy);
+}
+
+// Results of an extraction that mean the archive's contents are damaged.
+bool isDamage(int code)
+{
+    return code == ZipResult::Damaged || code == ZipResult::WrongPassword;
+}
+
 // The most a questionnaire's entries may declare together: the setting MaxArchiveContentMB, in
 // MiB (default 4096, 4 GiB). A 1 MB archive can declare gigabytes of zeros.
 qint64 archiveCeiling()
@@ -76,26 +101,15 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
     zipControl.setPassword(ArchivePassword());
     zipControl.setCeiling(archiveCeiling());
     zipControl.open(path);
-    const bool valid = zipControl.test();
+    // Names, sizes, methods and the password; the entries' contents are checked once, by the
+    // extraction that follows in the open command.
+    const bool valid = zipControl.check();
     const int entries = zipControl.count();
     zipControl.idle();
 
     if (!valid) {
-        if (!showMessages)
-            return false;
-        if (path.right(3).toUpper() == QStringLiteral("QOP"))
-            refuse(QStringLiteral("Impossibile continuare: il file %1 non è stato "
-                                  "precedentemente compilato. Per svolgere a video un "
-                                  "questionario, è necessario compilarlo selezionando in Quorilo "
-                                  "Editor il comando File | Compila.")
-                       .arg(path),
-                   true);
-        else
-            refuse(QStringLiteral("Impossibile continuare: il file %1 non è un questionario "
-                                  "valido di Quorilo.")
-                       .arg(path),
-                   true);
-        setPointer(PointerShape::Busy);
+        if (showMessages)
+            refuseInvalid(path);
         return false;
     }
     if (entries < 2) {
@@ -116,7 +130,9 @@ bool ValidateQuestionnaireArchive(ZipArchive &zipControl, const QString &path, b
     const int code = zipControl.extract(folder, iniName());
 
     bool outcome = false;
-    if (code != ZipResult::Ok) {
+    if (isDamage(code)) {
+        refuseInvalid(path);
+    } else if (code != ZipResult::Ok) {
         if (code == ZipResult::OldFormat)
             refuse(olderVersionText(path), false);
         else
@@ -175,6 +191,12 @@ QString ExtractQuestionnaire(const QString &archiveFile)
         AppStatusBar().FillPercent(0);
     if (code == ZipResult::Cancelled) {
         setPointer(PointerShape::Normal);
+        zip.idle();
+        return {};
+    }
+    if (isDamage(code)) {
+        // What a full test of the archive would have refused before: the same message.
+        refuseInvalid(archiveFile);
         zip.idle();
         return {};
     }
