@@ -143,6 +143,11 @@ private slots:
         for (int i = 0; i < 4; ++i)
             spenders.push_back(
                 player({QStringLiteral("spend"), archive, QStringLiteral("0"), stop}));
+        // The readers start once the spenders are at work, however busy the machine is.
+        const QDeadlineTimer started(30000);
+        while (remainingOpenings(archive) > 29990 && !started.hasExpired())
+            QThread::msleep(10);
+        const int before = remainingOpenings(archive);
         for (int i = 0; i < 4; ++i)
             readers.push_back(player({QStringLiteral("open"), archive, QStringLiteral("500")}));
         int opened = 0;
@@ -153,6 +158,7 @@ private slots:
             if (p->exitCode() != 0)
                 failures << QString::fromUtf8(output);
         }
+        const int after = remainingOpenings(archive);
         writeTestFile(stop, "stop");
         int spent = 0;
         for (auto &p : spenders) {
@@ -164,7 +170,7 @@ private slots:
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         QCOMPARE(opened, 2000);
         // The opens did meet rewrites.
-        QVERIFY2(spent >= 20, qPrintable(QString::number(spent)));
+        QVERIFY2(after < before, qPrintable(QStringLiteral("%1 %2").arg(before).arg(after)));
         QCOMPARE(remainingOpenings(archive), 30000 - spent);
     }
 
@@ -193,6 +199,10 @@ private slots:
             }
             QFile::remove(next);
         });
+        const QDeadlineTimer started(30000);
+        while (replaced < 20 && !started.hasExpired())
+            QThread::msleep(1);
+        const int before = replaced;
         std::vector<std::unique_ptr<QProcess>> readers;
         for (int i = 0; i < 4; ++i)
             readers.push_back(player({QStringLiteral("open"), archive, QStringLiteral("250")}));
@@ -204,11 +214,12 @@ private slots:
             if (p->exitCode() != 0)
                 failures << QString::fromUtf8(output);
         }
+        const int during = replaced - before;
         done = true;
         other.join();
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1Char('\n'))));
         QCOMPARE(opened, 1000);
-        QVERIFY(replaced > 100);
+        QVERIFY2(during > 0, qPrintable(QString::number(during)));
     }
 
     void killedDuringTheRewriteLeavesTheArchiveWhole()
