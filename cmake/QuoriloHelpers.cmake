@@ -69,3 +69,34 @@ function(quorilo_tests)
             ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}/runtime;QUORILO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endforeach()
 endfunction()
+
+# quorilo_theme_pictures(<target> <names...>)
+#
+# Compiles the named pictures of the tool theme (the Tango icon theme package, its fixed PNG
+# sizes) into <target> as the resources :/theme/<size>/<name>.png, which ThemePicture reads: the
+# program needs no icon theme at run time. A name the theme lacks stops the configuration.
+function(quorilo_theme_pictures target)
+    find_path(QUORILO_TOOL_THEME_DIR index.theme PATHS /usr/share/icons/Tango NO_DEFAULT_PATH
+              DOC "The folder of the Tango icon theme the tool pictures are taken from")
+    if(NOT QUORILO_TOOL_THEME_DIR)
+        message(FATAL_ERROR "The Tango icon theme (package tango-icon-theme) was not found.")
+    endif()
+    set(_files)
+    foreach(_name IN LISTS ARGN)
+        set(_any FALSE)
+        foreach(_size 16 22 24 32)
+            file(GLOB _found ${QUORILO_TOOL_THEME_DIR}/${_size}x${_size}/*/${_name}.png)
+            if(_found)
+                list(GET _found 0 _file)
+                set_source_files_properties(${_file} PROPERTIES
+                                            QT_RESOURCE_ALIAS ${_size}/${_name}.png)
+                list(APPEND _files ${_file})
+                set(_any TRUE)
+            endif()
+        endforeach()
+        if(NOT _any)
+            message(FATAL_ERROR "The tool theme has no picture ${_name}.")
+        endif()
+    endforeach()
+    qt_add_resources(${target} tool_pictures PREFIX /theme FILES ${_files})
+endfunction()

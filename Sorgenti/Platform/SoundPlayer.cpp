@@ -1,7 +1,5 @@
 #include "SoundPlayer.h"
 
-SoundPlayer::~SoundPlayer() = default;
-
 namespace {
 
 class SilentSoundPlayer final : public SoundPlayer

@@ -9,7 +9,9 @@
 class SoundPlayer
 {
 public:
-    virtual ~SoundPlayer();
+    // Defined here, so the media module, which implements this interface but cannot see the
+    // program's symbols, gets the vtable without a second copy of the player's globals.
+    virtual ~SoundPlayer() = default;
 
     // Starts file, stopping a sound that is playing. Never waits; a missing or unreadable file
     // plays nothing (never a default sound).

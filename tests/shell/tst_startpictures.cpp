@@ -1,7 +1,10 @@
+#include "Platform/CommandBar.h"
 #include "Platform/forms/ProgramStyle.h"
+#include "Platform/forms/ThemePictures.h"
 #include "shell/QuoriloFrm.h"
 #include "support/TestEnvironment.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -45,6 +48,31 @@ private slots:
         window.grab(); // every tool and menu picture drawn
         QCOMPARE(loadedImagePlugins(), QStringList {QStringLiteral("libqgif.so")});
         window.close();
+    }
+
+    // The pictures are compiled in: every one the menus and toolbars name is there, at the
+    // tools' own size, with no icon theme needed at run time.
+    void everyNamedPictureIsCompiledIn()
+    {
+        QuoriloFrm window;
+        QStringList missing;
+        for (CommandBar *bar : {&window.ActiveBar21(), &window.ActiveBar22()}) {
+            for (const auto &band : bar->bands()) {
+                for (const auto &tool : band->tools()) {
+                    if (!tool->iconName().isEmpty()
+                        && !ThemePicture(tool->iconName()).availableSizes().contains(QSize(32, 32)))
+                        missing << tool->iconName();
+                }
+            }
+        }
+        for (const char *name : {"mnuF_Open", "mnuF_Save", "mnuF_SaveAs", "mnuF_PrintPreview",
+                                 "mnuF_Print", "mnuF_Exit", "mnuQ_Begin", "mnuQ_Pause",
+                                 "mnuQ_Finish", "mnuQ_Options", "mnuH_Contents"}) {
+            const QAction *item = window.menuItem(QLatin1String(name));
+            if (!item || item->icon().isNull())
+                missing << QLatin1String(name);
+        }
+        QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char(' '))));
     }
 };
 

@@ -8,7 +8,6 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -19,48 +18,24 @@
 
 namespace {
 
-// One size folder of the theme ("32x32") with its context folders ("actions", "apps", ...).
-struct SizeFolder
+// The sizes the program's resources hold pictures at, smallest first: the folders of :/theme,
+// named by their size ("16", "32"), each with its pictures as <name>.png.
+const std::vector<int> &pictureSizes()
 {
-    int size = 0;
-    QStringList contexts; // absolute paths
-};
-
-// The theme's fixed-size PNG folders, smallest first; the first theme folder found wins.
-const std::vector<SizeFolder> &themeFolders()
-{
-    static const std::vector<SizeFolder> folders = [] {
-        std::vector<SizeFolder> result;
-        QStringList roots {QDir::homePath() + QStringLiteral("/.icons")};
-        roots
-            += QStandardPaths::locateAll(QStandardPaths::GenericDataLocation,
-                                         QStringLiteral("icons"), QStandardPaths::LocateDirectory);
-        for (const QString &root : std::as_const(roots)) {
-            const QDir theme(root + QLatin1Char('/') + ToolPictureTheme());
-            if (!theme.exists())
-                continue;
-            const QStringList sizes = theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-            for (const QString &name : sizes) {
-                const qsizetype x = name.indexOf(QLatin1Char('x'));
-                bool ok = false;
-                const int size = x > 0 ? name.left(x).toInt(&ok) : 0;
-                if (!ok || size <= 0 || name.mid(x + 1) != name.left(x))
-                    continue;
-                SizeFolder folder;
-                folder.size = size;
-                const QDir sizeDir(theme.filePath(name));
-                for (const QString &context : sizeDir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-                    folder.contexts.append(sizeDir.filePath(context));
-                result.push_back(std::move(folder));
-            }
-            if (!result.empty())
-                break;
+    static const std::vector<int> sizes = [] {
+        std::vector<int> result;
+        const QStringList names
+            = QDir(QStringLiteral(":/theme")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            bool ok = false;
+            const int size = name.toInt(&ok);
+            if (ok && size > 0)
+                result.push_back(size);
         }
-        std::sort(result.begin(), result.end(),
-                  [](const SizeFolder &a, const SizeFolder &b) { return a.size < b.size; });
+        std::sort(result.begin(), result.end());
         return result;
     }();
-    return folders;
+    return sizes;
 }
 
 class ThemePictureEngine : public QIconEngine
@@ -117,9 +92,9 @@ public:
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
-        for (const SizeFolder &folder : themeFolders()) {
-            if (!fileIn(folder).isEmpty())
-                sizes.append(QSize(folder.size, folder.size));
+        for (int size : pictureSizes()) {
+            if (!fileAt(size).isEmpty())
+                sizes.append(QSize(size, size));
         }
         return sizes;
     }
@@ -127,70 +102,50 @@ public:
     bool isNull() override
     {
         // One size is enough, the largest first (the tools' own size).
-        const auto &folders = themeFolders();
-        return std::none_of(folders.rbegin(), folders.rend(),
-                            [this](const SizeFolder &folder) { return !fileIn(folder).isEmpty(); });
+        const auto &sizes = pictureSizes();
+        return std::none_of(sizes.rbegin(), sizes.rend(),
+                            [this](int size) { return !fileAt(size).isEmpty(); });
     }
     QString iconName() override { return m_name; }
     QString key() const override { return QStringLiteral("ThemePictureEngine"); }
     QIconEngine *clone() const override { return new ThemePictureEngine(*this); }
 
 private:
-    // The file of this picture in one size folder, looked for once.
-    QString fileIn(const SizeFolder &folder)
+    // The resource of this picture at one size, looked for once; empty when it has none.
+    QString fileAt(int size)
     {
-        const auto found = m_files.find(folder.size);
+        const auto found = m_files.find(size);
         if (found != m_files.end())
             return found->second;
-        QString file;
-        const QString leaf = m_name + QStringLiteral(".png");
-        // The context the picture was found in at another size comes first.
-        QStringList order = folder.contexts;
-        if (!m_context.isEmpty()) {
-            const auto it = std::find_if(order.begin(), order.end(), [this](const QString &c) {
-                return QFileInfo(c).fileName() == m_context;
-            });
-            if (it != order.end())
-                std::rotate(order.begin(), it, it + 1);
-        }
-        for (const QString &context : std::as_const(order)) {
-            const QString candidate = context + QLatin1Char('/') + leaf;
-            if (QFileInfo::exists(candidate)) {
-                file = candidate;
-                m_context = QFileInfo(context).fileName();
-                break;
-            }
-        }
-        m_files.emplace(folder.size, file);
+        QString file = QStringLiteral(":/theme/%1/%2.png").arg(QString::number(size), m_name);
+        if (m_name.contains(QLatin1Char('/')) || !QFileInfo(file).isFile())
+            file.clear();
+        m_files.emplace(size, file);
         return file;
     }
 
     // The read picture for an extent: the smallest size at or above it, else the largest.
     const QPixmap *pictureFor(int extent)
     {
-        const SizeFolder *chosen = nullptr;
-        for (const SizeFolder &folder : themeFolders()) {
-            if (fileIn(folder).isEmpty())
+        int chosen = 0;
+        for (int size : pictureSizes()) {
+            if (fileAt(size).isEmpty())
                 continue;
-            chosen = &folder;
-            if (folder.size >= extent)
+            chosen = size;
+            if (size >= extent)
                 break;
         }
-        if (!chosen)
+        if (chosen == 0)
             return nullptr;
-        auto it = m_pictures.find(chosen->size);
-        if (it == m_pictures.end()) {
-            it = m_pictures
-                     .emplace(chosen->size,
-                              QPixmap::fromImage(ReadPicture(m_files.at(chosen->size))))
+        auto it = m_pictures.find(chosen);
+        if (it == m_pictures.end())
+            it = m_pictures.emplace(chosen, QPixmap::fromImage(ReadPicture(m_files.at(chosen))))
                      .first;
-        }
         return it->second.isNull() ? nullptr : &it->second;
     }
 
     QString m_name;
-    QString m_context;
-    std::map<int, QString> m_files; // size -> file ("" when the size has none)
+    std::map<int, QString> m_files; // size -> resource ("" when the size has none)
     std::map<int, QPixmap> m_pictures; // size -> read picture
     std::map<std::tuple<int, int, int>, QPixmap> m_made; // width, height, mode -> as drawn
 };

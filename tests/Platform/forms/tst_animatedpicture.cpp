@@ -1,5 +1,5 @@
-#include "Platform/GifWriter.h"
 #include "Platform/forms/AnimatedPicture.h"
+#include "shell/tools/GifWriter.h"
 #include "support/TestEnvironment.h"
 
 #include <QElapsedTimer>

@@ -2,22 +2,9 @@
 #include "Platform/forms/ThemePictures.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QStandardPaths>
 #include <QTest>
 
 namespace {
-
-// Writes a square picture of one colour into the test's own copy of the tool theme.
-void writePicture(const QString &folder, const QString &name, int size, QColor colour)
-{
-    const QString root = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/icons/") + ToolPictureTheme() + QLatin1Char('/') + folder;
-    QVERIFY(QDir().mkpath(root));
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QVERIFY(image.save(root + QLatin1Char('/') + name + QStringLiteral(".png")));
-}
 
 QColor colourOf(const QPixmap &picture)
 {
@@ -26,23 +13,13 @@ QColor colourOf(const QPixmap &picture)
 
 } // namespace
 
+// The test's resources hold document-open at 16 (red) and 32 (blue) and help-browser at 22
+// (green) only.
 class TestThemePictures : public QObject
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // The theme found first (the user's own data folder) is the one used.
-        writePicture(QStringLiteral("16x16/actions"), QStringLiteral("document-open"), 16, Qt::red);
-        writePicture(QStringLiteral("32x32/actions"), QStringLiteral("document-open"), 32,
-                     Qt::blue);
-        writePicture(QStringLiteral("22x22/apps"), QStringLiteral("help-browser"), 22, Qt::green);
-        QVERIFY(QDir().mkpath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                              + QStringLiteral("/icons/") + ToolPictureTheme()
-                              + QStringLiteral("/scalable/actions")));
-    }
-
     void theSizeAtOrAboveTheOneAskedForIsUsed_data()
     {
         QTest::addColumn<QString>("name");

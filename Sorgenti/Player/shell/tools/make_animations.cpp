@@ -2,7 +2,7 @@
 // logo.dat (the toolbar logo), 1.dat (the welcome page), 5.dat (the about box), all GIF, and
 // qoplayer.png, the window icon.
 
-#include "Platform/GifWriter.h"
+#include "shell/tools/GifWriter.h"
 
 #include <QDir>
 #include <QGuiApplication>

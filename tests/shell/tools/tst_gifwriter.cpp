@@ -1,4 +1,4 @@
-#include "Platform/GifWriter.h"
+#include "shell/tools/GifWriter.h"
 
 #include <QBuffer>
 #include <QImageReader>
