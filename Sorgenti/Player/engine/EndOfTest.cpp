@@ -174,8 +174,8 @@ void EndQuestionnaire(const Questionnaire &questionnaire, RunState &run, ReportO
     // test without leaving the question, whose clock would otherwise run on under the windows
     // opened here.
     if (services.timers) {
-        services.timers->setTimerEnabled(0, false);
-        services.timers->setTimerEnabled(1, false);
+        services.timers->setTimerEnabled(TestTimers::QuestionnaireClock, false);
+        services.timers->setTimerEnabled(TestTimers::QuestionClock, false);
     }
     fixEndTime(questionnaire, run, services);
 

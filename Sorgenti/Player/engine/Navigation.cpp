@@ -12,6 +12,7 @@
 #include "engine/services/StatusTools.h"
 #include "engine/services/TestTimers.h"
 
+#include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
 
@@ -48,13 +49,13 @@ void LeaveQuestion(const Questionnaire &questionnaire, RunState &run,
                    const EngineServices &services, int position)
 {
     if (services.timers)
-        services.timers->setTimerEnabled(1, false);
+        services.timers->setTimerEnabled(TestTimers::QuestionClock, false);
     StatusTools *tools = services.statusTools;
     if (tools) {
         tools->setToolVisible(QStringLiteral("TimeSeparator2"), false);
         tools->setToolVisible(QStringLiteral("QuestionTime"), false);
         tools->setToolVisible(QStringLiteral("FillOcx2"), false);
-        tools->setToolDisplayKind(QStringLiteral("Time"), 6);
+        tools->setToolDisplayKind(QStringLiteral("Time"), int(DisplayKind::Time));
     }
     const TimerSettings &whole = questionnaire.QuestionnaireTimer;
     if (whole.Visible == 0 || whole.Limit <= 0)
@@ -82,7 +83,7 @@ void LeaveQuestion(const Questionnaire &questionnaire, RunState &run,
     if (services.header)
         services.header->removeObjectButtons();
     if (tools) {
-        tools->setToolDisplayKind(QStringLiteral("Date"), 5);
+        tools->setToolDisplayKind(QStringLiteral("Date"), int(DisplayKind::Date));
         tools->recalcLayout();
     }
 }

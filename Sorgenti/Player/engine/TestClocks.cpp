@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr int QuestionnaireClock = 0;
-constexpr int QuestionClock = 1;
+constexpr int QuestionnaireClock = TestTimers::QuestionnaireClock;
+constexpr int QuestionClock = TestTimers::QuestionClock;
 
 // Colours of the questionnaire file are 0x00BBGGRR.
 QColor colourFromFile(qint32 value)

@@ -13,7 +13,7 @@ public:
 
     virtual void setToolVisible(const QString &tool, bool visible) = 0;
     virtual bool toolVisible(const QString &tool) const = 0;
-    // 0 a plain caption, 5 the current date, 6 the current time.
+    // A DisplayKind (Platform/CommandBar.h): 0 a plain caption, 5 the current date, 6 the time.
     virtual void setToolDisplayKind(const QString &tool, int kind) = 0;
     // Lays the band out again after tools were shown, hidden or resized, and redraws it.
     virtual void recalcLayout() = 0;

@@ -7,6 +7,8 @@ class TestTimers
 public:
     virtual ~TestTimers();
 
+    enum Clock : int { QuestionnaireClock = 0, QuestionClock = 1 };
+
     virtual void setTimerEnabled(int clock, bool enabled) = 0;
     virtual bool timerEnabled(int clock) const = 0;
 };
