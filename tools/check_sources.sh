@@ -16,12 +16,13 @@ if ! clang-format --dry-run -Werror "${sources[@]}" 2>/tmp/quorilo-format.$$; th
 fi
 rm -f /tmp/quorilo-format.$$
 
-# The headless folders: the platform layer's top level, and core, engine, reports and printing
-# without their forms/ subfolders.
+# The headless folders: the platform layer's top level, and core, engine, question, reports and
+# printing without their forms/ subfolders.
 headless() {
-    git ls-files --cached --others --exclude-standard -- 'Sorgenti/Platform/*.cpp' 'Sorgenti/Platform/*.h' | grep -v '^Sorgenti/Platform/.*/' || true
-    git ls-files --cached --others --exclude-standard -- 'Sorgenti/Player/core' 'Sorgenti/Player/engine' 'Sorgenti/Player/reports' \
-        'Sorgenti/Player/printing' | grep -E '\.(cpp|h)$' | grep -v '/forms/' || true
+    local list=(git ls-files --cached --others --exclude-standard --)
+    "${list[@]}" 'Sorgenti/Platform/*.cpp' 'Sorgenti/Platform/*.h' | grep -v '^Sorgenti/Platform/.*/' || true
+    "${list[@]}" Sorgenti/Player/core Sorgenti/Player/engine Sorgenti/Player/question \
+        Sorgenti/Player/reports Sorgenti/Player/printing | grep -E '\.(cpp|h)$' | grep -v '/forms/' || true
 }
 
 # The widget headers: every header of Qt Widgets by either spelling (<QWidget>, <qwidget.h>,
