@@ -8,7 +8,7 @@ QUORILO_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     poppler-utils zip unzip xvfb openbox
     cups-daemon cups-client
-    python3-aiosmtpd
+    python3-aiosmtpd e2fsprogs
 )
 
 quorilo_install_packages() {

@@ -13,7 +13,9 @@
 #include "engine/services/EngineServices.h"
 #include "reports/ReportModel.h"
 #include "reports/SmtpReportMail.h"
+#include "reports/forms/FileWaitFrm.h"
 #include "reports/forms/ReportErrorFrm.h"
+#include "reports/forms/ReportWriterForms.h"
 #include "reports/forms/ResultForms.h"
 #include "shell/ShellDialogs.h"
 
@@ -47,5 +49,10 @@ int main(int argc, char *argv[])
     // The message window and the feedback box the engine opens while a test runs.
     ShellDialogs dialogs;
     AppEngineServices().dialogs = &dialogs;
+    // The writers read the report model the result windows filled; a shared file's wait shows
+    // its window.
+    ReportWriterForms reportWriters(AppQuestionnaire().data(), AppReportModel());
+    AppEngineServices().writers = &reportWriters;
+    FileWaitForms fileWait;
     return Main(app);
 }

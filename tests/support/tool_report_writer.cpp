@@ -1,0 +1,244 @@
+// A player that writes report files, for the tests that run many real processes on one shared
+// report. Each process builds the same fixture questionnaire (one question of each of the six
+// types, a user-data field) and a finished run of it, and writes reports through the real
+// writers; the respondent's name, a user-data value, is "<prefix>-<i>".
+//
+//   report_writer text|delimited <file> <count> <prefix> [options]
+//       writes count reports under the lock, one after the other
+//   report_writer hold <file> <stop file>
+//       holds the report's lock until the stop file exists
+//   report_writer half-text|half-delimited <file> <prefix>
+//       writes the first half of a report under the lock and waits to be killed
+//
+// Options: --go <file> waits for that file before writing (to release many players at once);
+// --unlocked writes without the lock; --separator <code>; --timeout <TimeOut>;
+// --fsize <bytes> lowers RLIMIT_FSIZE; --answers retry,cancel,... answers the boxes in turn
+// (then Cancel), a Retry first raising RLIMIT_FSIZE again; --choose <file> answers the save
+// dialog.
+//
+// Prints "ready", then a line "box: <text>" for each box, "written=<name>" for each report
+// (empty after Cancel) and at the end "sleeps=<n>": the number of pauses the waits took.
+
+#include "support/QuestionnaireBuilder.h"
+#include "support/ScriptedCommonDialogs.h"
+
+#include "reports/DelimitedReport.h"
+#include "reports/ReportFileWait.h"
+#include "reports/ReportModel.h"
+#include "reports/SharedReportFile.h"
+#include "reports/TextReport.h"
+
+#include "Platform/MessageService.h"
+#include "core/AppFolders.h"
+#include "core/PlayerSettings.h"
+#include "core/Questionnaire.h"
+#include "core/QuestionnaireDataFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+void say(const QString &line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+class ToolMessages final : public MessageService
+{
+public:
+    QStringList answers;
+    MessageAnswer ask(const MessageRequest &request) override
+    {
+        say(QStringLiteral("box: ") + request.text);
+        const QString answer = answers.isEmpty() ? QStringLiteral("cancel") : answers.takeFirst();
+        if (answer == QLatin1String("retry")) {
+            struct rlimit limit;
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = limit.rlim_max;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            return MessageAnswer::Retry;
+        }
+        return MessageAnswer::Cancel;
+    }
+    std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+    void beep() override { }
+};
+
+// The fixture and its finished run, with the respondent's name as user-data value 1.
+struct Respondents
+{
+    Questionnaire questionnaire;
+    RunState run;
+    ReportModel model;
+
+    bool load(const QString &folder)
+    {
+        QuestionnaireBuilder builder;
+        builder.questionnaire = QuestionnaireBuilder::sampleQuestionnaire();
+        builder.textBlocks = QuestionnaireBuilder::sampleTextBlocks(builder.questionnaire);
+        const QString path = folder + QStringLiteral("/condiviso.qop");
+        if (!builder.writeTo(path) || !LoadQuestionnaireData(path, questionnaire))
+            return false;
+        const int count = questionnaire.QuestionCount;
+        run.RunQuestionCount = qint16(count);
+        run.QuestionOrder.resize(count + 1);
+        run.QuestionStates.resize(count + 1);
+        for (int p = 1; p <= count; ++p) {
+            run.QuestionOrder[p] = qint16(p);
+            QuestionState &state = run.QuestionStates[p];
+            state.Shown = true;
+            state.ResultClass = ::ResultClass(p % 3);
+            if (questionnaire.Questions[p].QuestionType == QuestionType(2))
+                state.Answer
+                    = QStringLiteral("risposta\r\nsu due righe, \"virgolette\"; e virgole");
+        }
+        run.HasCheckedAnswers = true;
+        run.RunStart = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));
+        run.RunEnd = run.RunStart.addSecs(754);
+        FillReportModel(questionnaire, run, userValues(QStringLiteral("nessuno")), model);
+        return true;
+    }
+
+    BoundedArray<QString> userValues(const QString &name) const
+    {
+        BoundedArray<QString> values(1, std::max(1, questionnaire.UserDataFields.upper()));
+        for (int i = values.lower(); i <= values.upper(); ++i)
+            values[i] = i == 1 ? name : QStringLiteral("valore %1").arg(i);
+        return values;
+    }
+
+    const ReportModel &of(const QString &name)
+    {
+        model.infoRows = BuildInfoRows(questionnaire, run, userValues(name), model.comments);
+        return model;
+    }
+};
+
+QDateTime created()
+{
+    return QDateTime(QDate(2026, 3, 2), QTime(9, 12, 34));
+}
+
+QString option(QStringList &arguments, const QString &name, const QString &fallback = {})
+{
+    const qsizetype at = arguments.indexOf(name);
+    if (at < 0 || at + 1 >= arguments.size())
+        return fallback;
+    const QString value = arguments.at(at + 1);
+    arguments.remove(at, 2);
+    return value;
+}
+
+bool flag(QStringList &arguments, const QString &name)
+{
+    return arguments.removeAll(name) > 0;
+}
+
+void waitFor(const QString &file)
+{
+    while (!file.isEmpty() && !QFileInfo::exists(file))
+        QThread::usleep(200);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QTemporaryDir home;
+    if (!home.isValid())
+        return 2;
+    // A working folder of its own, as each player on a machine of its own has.
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+
+    auto messages = std::make_unique<ToolMessages>();
+    messages->answers = option(arguments, QStringLiteral("--answers"))
+                            .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    setMessageService(std::move(messages));
+    auto dialogs = std::make_unique<ScriptedCommonDialogService>();
+    const QString choice = option(arguments, QStringLiteral("--choose"));
+    for (int i = 0; i < 3 && !choice.isEmpty(); ++i)
+        dialogs->fileAnswers.enqueue({true, {choice}, 1});
+    setCommonDialogs(std::move(dialogs));
+    SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"),
+                        option(arguments, QStringLiteral("--timeout"), QStringLiteral("45")));
+    int sleeps = 0;
+    setWaitSleeper([&](int ms) {
+        ++sleeps;
+        QThread::msleep(static_cast<unsigned long>(ms));
+    });
+    const QString go = option(arguments, QStringLiteral("--go"));
+    const bool unlocked = flag(arguments, QStringLiteral("--unlocked"));
+    const char separator
+        = char(option(arguments, QStringLiteral("--separator"), QStringLiteral("44")).toInt());
+    const QString fileSize = option(arguments, QStringLiteral("--fsize"));
+    if (arguments.size() < 3 || !EnsureTempFolder())
+        return 2;
+    const QString command = arguments.at(0);
+    QString file = arguments.at(1);
+
+    if (command == QLatin1String("hold")) {
+        SharedReportFile held;
+        if (held.open(file, true) != SharedReportFile::OpenResult::Opened)
+            return 1;
+        say(QStringLiteral("held"));
+        waitFor(arguments.at(2));
+        return 0;
+    }
+
+    Respondents respondents;
+    if (!respondents.load(home.path()))
+        return 2;
+    if (command.startsWith(QLatin1String("half-"))) {
+        const ReportModel &model = respondents.of(arguments.at(2) + QStringLiteral("-1"));
+        SharedReportFile held;
+        if (held.open(file, true) != SharedReportFile::OpenResult::Opened || !held.prepareAppend())
+            return 1;
+        QByteArray block;
+        if (command == QLatin1String("half-text")) {
+            block = TextReportBlock(model, true, created());
+        } else {
+            const DelimitedReportLines lines
+                = DelimitedReportOf(model, respondents.questionnaire, true, separator);
+            block = held.holdsNoLine() ? lines.header + lines.values : lines.values;
+        }
+        block.truncate(block.size() / 2);
+        if (!held.append(block))
+            return 1;
+        say(QStringLiteral("half"));
+        for (;;)
+            QThread::sleep(60);
+    }
+
+    const int count = arguments.at(2).toInt();
+    const QString prefix = arguments.value(3, QStringLiteral("P"));
+    say(QStringLiteral("ready"));
+    waitFor(go);
+    if (!fileSize.isEmpty()) {
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = rlim_t(fileSize.toLongLong());
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    for (int i = 1; i <= count; ++i) {
+        const ReportModel &model = respondents.of(prefix + QLatin1Char('-') + QString::number(i));
+        QString name = file;
+        const QString written = command == QLatin1String("text")
+            ? WriteTextReport(name, true, !unlocked, model, created())
+            : WriteDelimitedReport(name, true, !unlocked, QString(QLatin1Char(separator)), model,
+                                   respondents.questionnaire);
+        say(QStringLiteral("written=") + written);
+    }
+    say(QStringLiteral("sleeps=%1").arg(sleeps));
+    return 0;
+}
