@@ -261,7 +261,7 @@ private slots:
         QString path = folder + QStringLiteral("/r.txt");
         const QString written
             = WriteTextReport(path, false, true, sampleReportModel(), pinnedCreation());
-        setMessageService(std::move(previous));
+        const auto restored = setMessageService(std::move(previous)); // keeps ours alive
         QCOMPARE(written, path);
         QCOMPARE(messages->asked, 1);
         QCOMPARE(readAll(path), TextReportBlock(sampleReportModel(), false, pinnedCreation()));

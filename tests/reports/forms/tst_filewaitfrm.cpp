@@ -25,7 +25,13 @@ private slots:
         forms.showFailedTries(QStringLiteral("1"));
         FileWaitFrm *window = forms.window();
         QVERIFY(window && window->isVisible());
-        QCOMPARE(window->size(), QSize(327, 71)); // 4905 x 1065 twips
+        // 4905 x 1065 twips, wider only where our font needs it; every text shown whole.
+        QCOMPARE(window->height(), 71);
+        QVERIFY(window->width() >= 327);
+        for (QLabel *label : {window->Label1_0, window->Label1_1, window->Label1_2}) {
+            QVERIFY(label->width() >= label->sizeHint().width());
+            QVERIFY(window->rect().contains(label->geometry()));
+        }
         QCOMPARE(window->Label1_0->text(),
                  QStringLiteral("In attesa di accedere al file (max 12 secondi)..."));
         QCOMPARE(window->Label1_1->text(), QStringLiteral("Attendere"));

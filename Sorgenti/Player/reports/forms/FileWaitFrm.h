@@ -9,8 +9,8 @@
 class QLabel;
 
 // The small window "Attendere" that counts the failed tries while a shared report file is held
-// by another player. No event loop runs during the wait, so it repaints itself when it is shown
-// and when the count changes.
+// by another player. The wait runs no event loop of its own, so the window repaints itself when
+// it is shown and when the count changes.
 class FileWaitFrm : public QDialog
 {
     Q_OBJECT
