@@ -41,23 +41,26 @@ if [ -z "$widget_names" ]; then
     exit 1
 fi
 
-while IFS= read -r file; do
-    while IFS= read -r line; do
-        header=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]([^>"]+)[>"].*/\1/' <<<"${line#*:}")
-        module=${header%%/*}
-        name=${header##*/}
-        name=$(tr 'A-Z' 'a-z' <<<"$name")
-        widget=0
-        if [ "$module" = QtWidgets ] || [ "$header" = QtWidgets ] || [ "$header" = QtPrintSupport ]; then
-            widget=1
-        elif [ "$module" = "$header" ] || [ "$module" = QtPrintSupport ]; then
-            grep -qxF -- "$name" <<<"$widget_names" && widget=1
-        fi
-        if [ $widget = 1 ]; then
-            echo "$file:${line%%:*}: a headless library includes the widget header <$header>" >&2
-            status=1
-        fi
-    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][Qq]' "$file" || true)
-done < <(headless)
+mapfile -t files < <(headless)
+if [ ${#files[@]} -gt 0 ]; then
+    found=$(grep -nHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][Qq]' "${files[@]}" | awk -v names="$widget_names" '
+        BEGIN { n = split(names, list, "\n"); for (i = 1; i <= n; i++) widget[list[i]] = 1 }
+        {
+            match($0, /^[^:]+:[0-9]+:/)
+            where = substr($0, 1, RLENGTH - 1)
+            header = substr($0, RLENGTH + 1)
+            sub(/^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]/, "", header)
+            sub(/[>"].*/, "", header)
+            module = header; sub(/\/.*/, "", module)
+            name = header; sub(/.*\//, "", name)
+            if (module == "QtWidgets" || header == "QtPrintSupport" \
+                || ((module == header || module == "QtPrintSupport") && (tolower(name) in widget)))
+                print where ": a headless library includes the widget header <" header ">"
+        }' || true)
+    if [ -n "$found" ]; then
+        echo "$found" >&2
+        status=1
+    fi
+fi
 
 exit $status
