@@ -369,6 +369,9 @@ private slots:
         gaps("cloze: choice matching no alternative", QStringLiteral("alfa\tepsilon\tx"), W, 1, 20);
         gaps("cloze: shorter answer leaves gaps empty", QStringLiteral("alfa"), W, -1 + 1, 0);
         gaps("cloze: timed out", timedOut + QStringLiteral("\t"), W, -1, 0);
+        // Only the exact timed-out form is one: this is the marker's text typed into gap 1.
+        gaps("cloze: marker text typed, other gaps right", timedOut + QStringLiteral("\tdelta\tx"),
+             W, 1, 20);
 
         // Image areas: judged and scored from the question's own stored markers and areas.
         auto image
@@ -391,6 +394,7 @@ private slots:
         image("image: two markers in one area", QStringLiteral("01"), {InArea1, InArea1}, R, 6,
               100);
         image("image: timed out with a marker", QStringLiteral("99"), {Hidden, InArea1}, W, -1, 0);
+        image("image: timed out with no marker", QStringLiteral("99"), {Hidden, Hidden}, W, -1, 0);
         image("image: only the second marker, outside", QStringLiteral("00"), {Hidden, Outside}, W,
               -1, 0);
 

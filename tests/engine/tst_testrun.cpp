@@ -111,7 +111,12 @@ struct Run
         QuestionState *state = run.stateAt(position);
         state->Shown = true;
         window.state = AnswerSnapshot();
-        window.state.ChoiceMarks = QList<bool>(2, false);
+        const QuestionRecord &question = qn.Questions[q];
+        if (question.QuestionType == QuestionType::ImageAreas)
+            window.state.Markers
+                = QList<MarkerPosition>(question.MaxAnswers, markerAt(false, 0, 0));
+        else
+            window.state.ChoiceMarks = QList<bool>(2, false);
         RestoreAnswer(qn, run, window, position);
         const ClockSpec spec = QuestionClockSpec(qn.Questions[q]);
         if (spec.limitSeconds > 0 && !clockShouldRun(spec, state->TimeCount)) {
@@ -305,6 +310,68 @@ private slots:
         QCOMPARE(r.count(QStringLiteral("unload question window")), 1);
         // Deferred checking is silent: the only box was the time-out.
         QCOMPARE(r.log.filter(QStringLiteral("box ")).size(), 1);
+    }
+
+    // An image question left with no marker placed when a clock runs out holds the timed-out
+    // marker although its marker data says nothing was placed: it is wrong, not unanswered.
+    void imageQuestionRunsOutWithNoMarker_data()
+    {
+        QTest::addColumn<int>("checkingMode");
+        QTest::addColumn<bool>("questionnaireClock");
+        QTest::addColumn<QList<int>>("counts");
+        QTest::addColumn<double>("score");
+        // Question 1 right (2), the image wrong (-1), question 3 right (2) when it is reached.
+        QTest::newRow("immediate, its own clock") << 0 << false << QList<int> {2, 1, 0} << 3.0;
+        QTest::newRow("deferred, its own clock") << 1 << false << QList<int> {2, 1, 0} << 3.0;
+        QTest::newRow("immediate, the test's clock") << 0 << true << QList<int> {1, 1, 0} << 1.0;
+        QTest::newRow("deferred, the test's clock") << 1 << true << QList<int> {1, 1, 0} << 1.0;
+    }
+    void imageQuestionRunsOutWithNoMarker()
+    {
+        QFETCH(int, checkingMode);
+        QFETCH(bool, questionnaireClock);
+        QFETCH(QList<int>, counts);
+        QFETCH(double, score);
+
+        Run r;
+        QuestionRecord image = makeQuestion(QuestionType::ImageAreas, 2);
+        image.TypeData = imageTypeData({rect(0, 0, 50, 50), rect(80, 40, 200, 120)});
+        image.MinAnswers = image.MaxAnswers = 1;
+        image.AnswerKey = QStringLiteral("10");
+        image.ResultPoints(0, 0) = 2;
+        image.ResultPoints(1, 0) = -1;
+        image.AnswerPoints(0, 0) = 4;
+        image.AnswerPoints(1, 0) = 4;
+        image.Options[0] = true; // an answer is required
+        image.ShowResultText = {true, true, true};
+        if (questionnaireClock)
+            r.qn.QuestionnaireTimer = {1, 3, {}, 0, 0, 1, 0, 1, 0, 0}; // 3 s counting down
+        else
+            image.Timer = {0, 3, {}, 0, 0, 1, 0, 1, 0, 0};
+        r.qn.Questions[2] = image;
+        r.qn.QuestionnaireOptions.CheckingMode = qint16(checkingMode);
+        r.marks[1] = {true, false};
+        r.marks[3] = {true, false};
+
+        r.begin();
+        r.wait(1);
+        r.next();
+        QCOMPARE(r.run.CurrentPosition, 2);
+        r.wait(3); // no marker is ever placed
+        if (!questionnaireClock) {
+            QCOMPARE(r.run.CurrentPosition, 3);
+            r.next();
+        }
+        QVERIFY(r.control.ended());
+
+        QCOMPARE(r.state(2).Answer, QStringLiteral("99"));
+        QCOMPARE(r.state(2).ResultClass, ResultClass::Wrong);
+        QCOMPARE(r.run.ResultCounts, (std::array<int, 3> {counts[0], counts[1], counts[2]}));
+        QCOMPARE(double(r.run.ScaleScores.at(0)), score);
+        QCOMPARE(double(r.state(2).Score), -1.0);
+        if (checkingMode == 0)
+            QVERIFY(r.log.contains(QStringLiteral(
+                "box Il tempo massimo è scaduto.\r\nMi dispiace, la risposta data non è esatta.")));
     }
 
     void pausedQuestionIsNotCollected()

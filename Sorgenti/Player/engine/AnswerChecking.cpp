@@ -111,18 +111,18 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
     const QuestionRecord &question = questionnaire.Questions[q];
     const QString &answer = state->Answer;
     const QString &key = question.AnswerKey;
+    // Before any "answered at all" test: a run-out clock leaves an image question's markers as
+    // they were, so its marker data may say nothing was placed while the answer is the marker.
+    if (IsTimedOutAnswer(question, answer))
+        return ResultClass::Wrong;
     switch (question.QuestionType) {
     case QuestionType::MultipleChoice:
         if (answer.count(u'0') == answer.size())
             return ResultClass::Null;
-        if (IsTimedOutAnswer(question, answer))
-            return ResultClass::Wrong;
         return singleAnswerRight(question, answer, key) ? ResultClass::Correct : ResultClass::Wrong;
     case QuestionType::OpenAnswer:
         if (answer.isEmpty())
             return ResultClass::Null;
-        if (IsTimedOutAnswer(question, answer))
-            return ResultClass::Wrong;
         for (int i = 0; i < itemCount(question); ++i) {
             if (MatchTextAnswer(question, answer, state->AcceptedTexts.value(i)))
                 return ResultClass::Correct;
@@ -131,8 +131,6 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
     case QuestionType::TrueFalse:
         if (answer.count(u'0') == answer.size())
             return ResultClass::Null;
-        if (IsTimedOutAnswer(question, answer))
-            return ResultClass::Wrong;
         return answer == key ? ResultClass::Correct : ResultClass::Wrong;
     case QuestionType::Matching: {
         const int groups = int(answer.size() / 2);
@@ -141,8 +139,6 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
             answered = answered || answer.mid(2 * (b - 1), 2) != QLatin1String("01");
         if (!answered)
             return ResultClass::Null;
-        if (IsTimedOutAnswer(question, answer))
-            return ResultClass::Wrong;
         for (int b = 1; b <= groups; ++b) {
             if (pairValue(key, b) + 1 != pairValue(answer, b))
                 return ResultClass::Wrong;
@@ -150,8 +146,6 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
         return ResultClass::Correct;
     }
     case QuestionType::Cloze: {
-        if (IsTimedOutAnswer(question, answer))
-            return ResultClass::Wrong;
         bool empty = false;
         bool wrong = false;
         bool right = false;
@@ -173,8 +167,6 @@ ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run,
             answered = answered || markers.value(m).Visible;
         if (!answered)
             return ResultClass::Null;
-        if (IsTimedOutAnswer(question, answer))
-            return ResultClass::Wrong;
         return singleAnswerRight(question, answer, key) ? ResultClass::Correct : ResultClass::Wrong;
     }
     default:

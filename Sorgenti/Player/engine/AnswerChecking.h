@@ -16,7 +16,7 @@ QList<GapResult> JudgeClozeGaps(const QuestionRecord &question, int questionInde
                                 const QString &answer, TextBlocks *texts);
 
 // The automatic judgement of the stored answer of the question at a run position. An answer
-// that is its type's timed-out marker is Wrong.
+// that is exactly its type's timed-out marker is Wrong, whatever markers an image question has.
 ResultClass JudgeAnswer(const Questionnaire &questionnaire, const RunState &run, TextBlocks *texts,
                         int position);
 

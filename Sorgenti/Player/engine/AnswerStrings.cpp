@@ -80,9 +80,9 @@ bool IsTimedOutAnswer(const QuestionRecord &question, const QString &answer)
     case QuestionType::Matching:
         return !answer.isEmpty() && answer == TimedOutAnswer(question);
     case QuestionType::OpenAnswer:
-        return answer == TimedOutText();
     case QuestionType::Cloze:
-        return answer.section(u'\t', 0, 0) == TimedOutText();
+        // The whole string: a respondent may type the marker's text into a gap.
+        return answer == TimedOutAnswer(question);
     default:
         return false;
     }
