@@ -20,7 +20,8 @@ public:
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
 };
 
-// The installed opener; until another is installed, the desktop's own (QDesktopServices, QProcess).
+// The installed opener; until another is installed, the desktop's own (xdg-open or gio open,
+// QProcess).
 DesktopOpener &desktopOpener();
 // Installs an opener (null: the desktop's own again); answers the previous one.
 std::unique_ptr<DesktopOpener> setDesktopOpener(std::unique_ptr<DesktopOpener> opener);

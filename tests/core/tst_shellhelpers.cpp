@@ -1,11 +1,13 @@
 #include "Platform/Pointer.h"
 #include "Platform/SoundPlayer.h"
+#include "core/HelpContents.h"
 #include "core/ShellHelpers.h"
 #include "support/RecordingDesktopOpener.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +55,50 @@ public:
 
     bool playing = false;
     QStringList log;
+};
+
+// Puts stand-ins for the desktop's openers first on the PATH, with the system's own opener
+// installed, and puts everything back afterwards. Each stand-in writes its arguments, one a line,
+// to its record file and exits with the status given.
+class StandInOpeners
+{
+public:
+    StandInOpeners()
+        : m_path(qgetenv("PATH"))
+        , m_previous(setDesktopOpener(nullptr))
+    {
+        qputenv("PATH", m_dir.path().toLocal8Bit());
+    }
+    ~StandInOpeners()
+    {
+        qputenv("PATH", m_path);
+        setDesktopOpener(std::move(m_previous));
+    }
+    void add(const QString &name, int status)
+    {
+        makeFile(m_dir, name,
+                 QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1'\nexit %2\n")
+                     .arg(record(name))
+                     .arg(status)
+                     .toLocal8Bit(),
+                 true);
+    }
+    QString record(const QString &name) const
+    {
+        return m_dir.filePath(name + QStringLiteral(".args"));
+    }
+    QStringList arguments(const QString &name) const
+    {
+        QFile file(record(name));
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(not run)")};
+        return QString::fromLocal8Bit(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_path;
+    std::unique_ptr<DesktopOpener> m_previous;
 };
 
 } // namespace
@@ -257,6 +303,70 @@ private slots:
         ShellOpenDocument(true, program, QString());
         QCOMPARE(messages->shown.size(), 2);
         QCOMPARE(messages->shown.at(1).request.text, openFailure(program, 31));
+    }
+
+    // The desktop's opener runs as a process with the address as its one argument, and its exit
+    // status is the answer: a browser that is missing or refuses to start shows the warning.
+    void theDesktopsOpenerAnswers_data()
+    {
+        QTest::addColumn<QString>("opener");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("what"); // link, document or help
+        QTest::addColumn<QString>("warning"); // empty: none
+        QTest::newRow("link opened")
+            << QStringLiteral("xdg-open") << 0 << QStringLiteral("link") << QString();
+        QTest::newRow("link: no browser")
+            << QStringLiteral("xdg-open") << 3 << QStringLiteral("link")
+            << QString::fromUtf8(browserFailure).arg(31);
+        QTest::newRow("link through gio, failing")
+            << QStringLiteral("gio") << 2 << QStringLiteral("link")
+            << QString::fromUtf8(browserFailure).arg(31);
+        QTest::newRow("link: no opener installed") << QString() << 0 << QStringLiteral("link")
+                                                   << QString::fromUtf8(browserFailure).arg(31);
+        QTest::newRow("document opened")
+            << QStringLiteral("xdg-open") << 0 << QStringLiteral("document") << QString();
+        QTest::newRow("document: no application")
+            << QStringLiteral("xdg-open") << 4 << QStringLiteral("document")
+            << QStringLiteral("open failure");
+        QTest::newRow("help page: no browser")
+            << QStringLiteral("xdg-open") << 3 << QStringLiteral("help")
+            << QStringLiteral("Impossibile trovare o aprire la guida ") + HelpFilePath() + u'.';
+    }
+    void theDesktopsOpenerAnswers()
+    {
+        QFETCH(QString, opener);
+        QFETCH(int, status);
+        QFETCH(QString, what);
+        QFETCH(QString, warning);
+        QTemporaryDir dir;
+        const QString document
+            = makeFile(dir, QStringLiteral("scheda; rm -rf ~.pdf"), "%PDF-1.4\n");
+        StandInOpeners openers;
+        if (!opener.isEmpty())
+            openers.add(opener, status);
+        ScriptedMessages messages;
+
+        QString expected;
+        if (what == u"link") {
+            QString target = QStringLiteral("https://example.org/a b?x=1&y=$(id)");
+            OpenLink(target);
+            expected = QStringLiteral("https://example.org/a%20b?x=1&y=$(id)");
+        } else if (what == u"document") {
+            ShellOpenDocument(false, document, QString());
+            expected = document;
+            if (!warning.isEmpty())
+                warning = openFailure(document, 31);
+        } else {
+            QVERIFY(QFileInfo(HelpFilePath()).isFile());
+            ShowHelpContents();
+            expected = HelpFilePath();
+        }
+        QStringList arguments {expected};
+        if (opener == u"gio")
+            arguments.prepend(QStringLiteral("open"));
+        if (!opener.isEmpty())
+            QCOMPARE(openers.arguments(opener), arguments);
+        QCOMPARE(messages->texts(), warning.isEmpty() ? QStringList() : QStringList {warning});
     }
 
     void names() { QVERIFY(!GetLogonUserName().isEmpty()); }
