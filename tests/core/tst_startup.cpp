@@ -1,5 +1,6 @@
 #include "core/AppFolders.h"
 #include "core/Environment.h"
+#include "core/HelpContents.h"
 #include "core/StartUp.h"
 
 #include "support/FakeMainWindow.h"
@@ -8,6 +9,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +63,36 @@ private slots:
     {
         QVERIFY(SingleInstanceLock::defaultLockPath().startsWith(
             qEnvironmentVariable("XDG_RUNTIME_DIR")));
+    }
+
+    // Menus show their keys in Italian, as the help page names them, and every Qt catalog the
+    // windows use is there (the media one as well as the base one).
+    void keyNamesAndQtTextsAreItalian()
+    {
+        QVERIFY(InstallQtTranslations());
+        QCOMPARE(QKeySequence(Qt::SHIFT | Qt::Key_F12).toString(QKeySequence::NativeText),
+                 QStringLiteral("Maiusc+F12"));
+        QCOMPARE(
+            QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete).toString(QKeySequence::NativeText),
+            QStringLiteral("Ctrl+Alt+Canc"));
+        QCOMPARE(QCoreApplication::translate(
+                     "QMediaPlayer", "The QMediaPlayer object does not have a valid service"),
+                 QStringLiteral("L'oggetto QMediaPlayer non ha un servizio valido"));
+
+        QFile help(HelpFilePath());
+        QVERIFY(help.open(QIODevice::ReadOnly));
+        const QString page = QString::fromUtf8(help.readAll());
+        static const QRegularExpression keys(
+            QStringLiteral("<kbd>[^<]+</kbd>(\\+<kbd>[^<]+</kbd>)*"));
+        int found = 0;
+        for (const QRegularExpressionMatch &match : keys.globalMatch(page)) {
+            QString written = match.captured(0);
+            written.remove(QStringLiteral("<kbd>")).remove(QStringLiteral("</kbd>"));
+            const QKeySequence read = QKeySequence::fromString(written, QKeySequence::NativeText);
+            QCOMPARE(read.toString(QKeySequence::NativeText), written);
+            ++found;
+        }
+        QVERIFY(found >= 2);
     }
 
     void secondInstanceMessage()

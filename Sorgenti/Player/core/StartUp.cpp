@@ -14,10 +14,13 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QPainter>
 #include <QPalette>
 #include <QStandardPaths>
+#include <QTranslator>
 
 SingleInstanceLock::SingleInstanceLock(const QString &lockPath)
     : m_lock(std::make_unique<QLockFile>(lockPath.isEmpty() ? defaultLockPath() : lockPath))
@@ -48,6 +51,45 @@ QString SecondInstanceMessage()
 {
     return QStringLiteral("Impossibile avviare un'ulteriore istanza di %1.")
         .arg(ApplicationTitle());
+}
+
+namespace {
+
+// The key names of shortcuts that Qt's Italian catalog keeps in English.
+class ItalianKeyNames final : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *disambiguation,
+                      int n) const override
+    {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Shift") == 0)
+            return QStringLiteral("Maiusc");
+        return {};
+    }
+};
+
+} // namespace
+
+bool InstallQtTranslations()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    auto *qt = new QTranslator(app);
+    const bool loaded
+        = qt->load(QLocale(QLocale::Italian), QStringLiteral("qt"), QStringLiteral("_"),
+                   QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (loaded)
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
+    // Installed last, so asked first.
+    QCoreApplication::installTranslator(new ItalianKeyNames(app));
+    return loaded;
 }
 
 void EmptyTempFolder()

@@ -36,6 +36,12 @@ private:
 // "Impossibile avviare un'ulteriore istanza di Quorilo Player."
 QString SecondInstanceMessage();
 
+// Installs Qt's own Italian translations for every Qt module the windows use (the "qt" catalog
+// brings in each module's: standard dialogs, key names, media errors), and over them the Italian
+// key names those catalogs leave in English, so menus read "Maiusc+F12" as an Italian keyboard
+// and the help page do. Answers false when Qt's catalogs are not installed.
+bool InstallQtTranslations();
+
 // Deletes the files of the working folder (links as links, never what they point to); its
 // folders and a working folder that is itself a link are left alone; what cannot be deleted
 // stays, silently.

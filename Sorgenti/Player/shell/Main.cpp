@@ -12,10 +12,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QSocketNotifier>
-#include <QTranslator>
 
 #include <csignal>
 #include <sys/socket.h>
@@ -78,11 +75,8 @@ int Main(QApplication &app)
     }
     setPointer(PointerShape::Busy);
 
-    // Qt's own dialogs speak Italian like the rest of the program.
-    auto *translator = new QTranslator(&app);
-    if (translator->load(QLocale(QLocale::Italian), QStringLiteral("qtbase"), QStringLiteral("_"),
-                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(translator);
+    // Qt's own dialogs and key names speak Italian like the rest of the program.
+    InstallQtTranslations();
     // Our tool pictures come from one freely licensed theme, whatever the desktop's.
     QIcon::setThemeName(ToolPictureTheme());
 
