@@ -5,11 +5,70 @@
 #include "core/StartUp.h"
 
 #include "support/ScriptedMessageService.h"
+#include "support/XServer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+// The real program, as a user starts it, on the test's X server.
+class Player
+{
+public:
+    Player(const XServer &x, const QStringList &arguments = {})
+        : m_x(x)
+    {
+        m_process.setProcessEnvironment(x.environment());
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/qoplayer"),
+                        arguments);
+        m_process.waitForStarted(10000);
+    }
+    ~Player()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    qint64 pid() const { return m_process.processId(); }
+    // The main window is maximised; a box is small.
+    bool showsMainWindow() const
+    {
+        for (const QRect &window : m_x.visibleWindows(pid())) {
+            if (window.width() >= 800)
+                return true;
+        }
+        return false;
+    }
+    bool waitForWindows(int count) const { return m_x.waitForWindows(pid(), count); }
+    void signal(int number) { ::kill(pid_t(pid()), number); }
+    // True when the program ended by itself with status 0.
+    bool endsNormally()
+    {
+        return m_process.waitForFinished(20000) && m_process.exitStatus() == QProcess::NormalExit
+            && m_process.exitCode() == 0;
+    }
+
+private:
+    const XServer &m_x;
+    QProcess m_process;
+};
+
+bool placeInWorkingFolder(const QString &name)
+{
+    QFile file(JoinPath(TempFolder(), name));
+    return file.open(QIODevice::WriteOnly);
+}
+
+} // namespace
 
 class TestMain : public QObject
 {
@@ -37,6 +96,54 @@ private slots:
         QCOMPARE(boxes->shown.at(0).request.title, QStringLiteral("Quorilo Player"));
         QVERIFY(!QuoriloFrm::instance());
         QVERIFY(QFile::exists(kept)); // the first copy's working files stay
+    }
+
+    // A termination request ends the program the normal way whatever box is open: the program
+    // exits, empties its working folder and gives back the single-instance lock, so the next
+    // start works.
+    void terminationDuringAStartUpBox_data()
+    {
+        QTest::addColumn<bool>("secondCopy"); // else the only copy refuses its command line
+        QTest::addColumn<int>("signal");
+        QTest::newRow("the second copy's box, SIGTERM") << true << SIGTERM;
+        QTest::newRow("a box of the only copy, SIGTERM") << false << SIGTERM;
+        QTest::newRow("a box of the only copy, SIGINT") << false << SIGINT;
+    }
+    void terminationDuringAStartUpBox()
+    {
+        QFETCH(bool, secondCopy);
+        QFETCH(int, signal);
+        XServer x;
+        if (!x.start())
+            QSKIP(qPrintable(x.error()));
+
+        if (secondCopy) {
+            Player first(x);
+            QVERIFY(first.waitForWindows(1));
+            QVERIFY(first.showsMainWindow());
+            Player second(x);
+            QVERIFY(second.waitForWindows(1)); // "Impossibile avviare un'ulteriore istanza..."
+            QVERIFY(!second.showsMainWindow());
+            second.signal(signal);
+            QVERIFY(second.endsNormally());
+            QVERIFY(placeInWorkingFolder(QStringLiteral("test0001.qst")));
+            first.signal(SIGTERM);
+            QVERIFY(first.endsNormally());
+        } else {
+            Player only(x, {QDir::temp().filePath(QStringLiteral("scheda.txt"))});
+            QVERIFY(only.waitForWindows(2)); // the main window and "Impossibile aprire il file"
+            QVERIFY(placeInWorkingFolder(QStringLiteral("test0001.qst")));
+            only.signal(signal);
+            QVERIFY(only.endsNormally());
+        }
+        QVERIFY(QDir(TempFolder()).isEmpty(QDir::Files | QDir::Hidden | QDir::System));
+
+        Player next(x);
+        QVERIFY(next.waitForWindows(1));
+        QTRY_VERIFY_WITH_TIMEOUT(next.showsMainWindow(), 10000);
+        QCOMPARE(x.visibleWindows(next.pid()).size(), 1);
+        next.signal(SIGTERM);
+        QVERIFY(next.endsNormally());
     }
 
     // The desktop appends an application display name to every window title ("Informazioni

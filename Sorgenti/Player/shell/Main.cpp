@@ -21,6 +21,10 @@
 namespace {
 
 int g_signalPipe[2] = {-1, -1};
+bool g_terminating = false;
+
+// How long the program may take to unwind after a termination request before the alarm ends it.
+constexpr unsigned TerminationGraceSeconds = 10;
 
 void onTerminationSignal(int)
 {
@@ -29,21 +33,29 @@ void onTerminationSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
 }
 
-// The session ending (SIGTERM, SIGHUP) or Ctrl+C in a terminal closes the main window the way
-// its close box does: the exit password is asked, the locked mode released, the working folder
-// emptied and the single-instance lock given back.
-void closeOnTerminationSignals(QObject *owner)
+// The session ending (SIGTERM, SIGHUP) or Ctrl+C in a terminal ends the program the normal way,
+// whatever box is open: every running event loop is left (a box's included, and a box opened
+// after it returns at once), Main returns, and the main window unloads as it goes (locked mode
+// released, working folder emptied) and the single-instance lock is given back. Nothing is
+// asked: a session that ends cannot wait for the exit password. Should some step still hold on,
+// the alarm ends the process; the next start takes over the lock of a copy that died and empties
+// the working folder.
+void endOnTerminationSignals(QObject *owner)
 {
+    if (g_signalPipe[0] >= 0)
+        return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
     auto *notifier = new QSocketNotifier(g_signalPipe[1], QSocketNotifier::Read, owner);
     QObject::connect(notifier, &QSocketNotifier::activated, owner, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t got = ::read(g_signalPipe[1], &byte, 1);
-        if (QuoriloFrm *window = QuoriloFrm::instance())
-            window->close();
-        else
-            QCoreApplication::quit();
+        if (!g_terminating) {
+            g_terminating = true;
+            ::signal(SIGALRM, SIG_DFL);
+            ::alarm(TerminationGraceSeconds);
+        }
+        QCoreApplication::exit(0);
     });
     struct sigaction action = {};
     action.sa_handler = onTerminationSignal;
@@ -67,6 +79,8 @@ QString commandLineOf(const QStringList &arguments)
 
 int Main(QApplication &app)
 {
+    // First of all, so that a termination request ends even the refusal of a second copy.
+    endOnTerminationSignals(&app);
     SingleInstanceLock instance;
     if (!instance.acquire()) {
         MsgBox(SecondInstanceMessage(), MessageButtons::Ok, MessageIcon::Information,
@@ -84,9 +98,11 @@ int Main(QApplication &app)
     CheckRequiredFonts();
     LoadEnvironmentSettings();
 
-    closeOnTerminationSignals(&app);
     ContextMenusFrm contextMenus;
     QuoriloFrm window;
     window.Load(commandLineOf(QApplication::arguments()));
+    // A termination request during the start's boxes: the main loop is never entered.
+    if (g_terminating)
+        return 0;
     return app.exec();
 }

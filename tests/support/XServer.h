@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QString>
+
+// A private X server (Xvfb) for tests that run the real program with real windows, and a look at
+// the windows a process shows there (through xdotool). The server ends with the object.
+class XServer
+{
+public:
+    XServer();
+    ~XServer();
+    XServer(const XServer &) = delete;
+    XServer &operator=(const XServer &) = delete;
+
+    // Starts the server on a free display; false (with the reason in error()) when Xvfb or
+    // xdotool is missing or the server did not come up.
+    bool start();
+    QString error() const { return m_error; }
+    QString display() const { return m_display; }
+
+    // The environment of a program shown on this server: DISPLAY set, the xcb platform.
+    QProcessEnvironment environment() const;
+
+    // The mapped windows of a process, by the process number the toolkit stamps on them.
+    QList<QRect> visibleWindows(qint64 pid) const;
+    // Waits until the process shows at least count windows; false on time-out.
+    bool waitForWindows(qint64 pid, int count, int timeoutMs = 20000) const;
+
+private:
+    QProcess m_server;
+    QString m_display;
+    QString m_error;
+};
