@@ -4,11 +4,14 @@
 # started RUNS times, alternately; the medians are compared. Fails when the player takes more
 # than 1.5 times the minimal program.
 #
-# Needs an X display (DISPLAY, or Xvfb to start one). Builds in build-bench/. The time is taken by
-# startup_timer, which starts the program and waits for the X server's notification that the
-# window was mapped, so nothing polls the server while the program starts.
+# Installs what is missing (Google Benchmark, the xcb headers, Xvfb), then needs an X display
+# (DISPLAY, or Xvfb to start one). Builds in build-bench/. The time is taken by startup_timer,
+# which starts the program and waits for the X server's notification that the window was mapped,
+# so nothing polls the server while the program starts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/common.sh
+quorilo_install_packages "${QUORILO_BENCH_PACKAGES[@]}"
 RUNS=${RUNS:-25}
 LIMIT=${LIMIT:-1.5}
 

@@ -1,7 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages the player needs when they are missing.
 
 QUORILO_PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang clang-format git
+    build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
     libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
     fonts-liberation fonts-dejavu-core tango-icon-theme
@@ -9,6 +9,13 @@ QUORILO_PACKAGES=(
     poppler-utils zip unzip xvfb openbox
     cups-daemon cups-client
     python3-aiosmtpd e2fsprogs
+    xdg-utils
+    xdotool desktop-file-utils shared-mime-info
+)
+
+# What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides.
+QUORILO_BENCH_PACKAGES=(
+    libbenchmark-dev libxcb1-dev xvfb
 )
 
 quorilo_install_packages() {
