@@ -11,11 +11,12 @@
 #include "core/QuestionnaireAccess.h"
 #include "core/QuestionnaireArchive.h"
 
+#include "FuzzWorkFolder.h"
+
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -38,14 +39,12 @@ struct Setup
 {
     Setup()
     {
-        if (qEnvironmentVariableIsEmpty("XDG_CACHE_HOME"))
-            qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         setMessageService(std::make_unique<SilentMessages>());
         EnsureTempFolder();
-        archive = dir.filePath(QStringLiteral("input.qrl"));
+        archive = folder + QStringLiteral("/input.qrl");
     }
-    QTemporaryDir dir;
+    // The working folder lies inside: quorilo/Temp.
+    QString folder = FuzzWorkFolder();
     QString archive;
 };
 
@@ -78,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             zip.extract(TempFolder(), QStringLiteral("*.*"));
         }
         // Whatever the archive said, nothing lands beside the working folder.
-        const QStringList around = QDir(setup.dir.path()).entryList(QDir::Files);
+        const QStringList around = QDir(setup.folder).entryList(QDir::Files);
         if (around.size() != 1)
             std::abort();
     }

@@ -6,6 +6,8 @@
 #include "core/Questionnaire.h"
 #include "core/QuestionnaireDataFile.h"
 
+#include "FuzzWorkFolder.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -58,15 +60,10 @@ QString g_input;
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     // Work in a folder of our own, never in the user's cache or settings.
-    char pattern[] = "/tmp/fuzz_datafile.XXXXXX";
-    const char *root = mkdtemp(pattern);
-    if (!root)
-        std::abort();
-    setenv("XDG_CACHE_HOME", root, 1);
-    setenv("XDG_CONFIG_HOME", root, 1);
+    const QString root = FuzzWorkFolder();
     if (!EnsureTempFolder())
         std::abort();
-    g_input = QString::fromLocal8Bit(root) + QStringLiteral("/input.qop");
+    g_input = root + QStringLiteral("/input.qop");
     setMessageService(std::make_unique<CancellingMessages>());
     __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree);
     return 0;

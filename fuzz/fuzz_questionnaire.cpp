@@ -15,11 +15,12 @@
 #include "support/QrlBuilder.h"
 #include "support/ScriptedProtectionPages.h"
 
+#include "FuzzWorkFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <cstdint>
 #include <cstdlib>
@@ -42,14 +43,13 @@ struct Setup
 {
     Setup()
     {
-        qputenv("XDG_CACHE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("cache"))));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir.filePath(QStringLiteral("config"))));
         setMessageService(std::make_unique<SilentMessages>());
         EnsureTempFolder();
-        QDir().mkpath(dir.filePath(QStringLiteral("share")));
-        archive = dir.filePath(QStringLiteral("share/input.qrl"));
+        QDir().mkpath(folder + QStringLiteral("/share"));
+        archive = folder + QStringLiteral("/share/input.qrl");
     }
-    QTemporaryDir dir;
+    // The working folder lies inside: quorilo/Temp.
+    QString folder = FuzzWorkFolder();
     QString archive;
 };
 

@@ -4,6 +4,8 @@
 #include "Platform/RtfReader.h"
 #include "Platform/RtfWriter.h"
 
+#include "FuzzWorkFolder.h"
+
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -13,6 +15,7 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    FuzzWorkFolder();
     static QGuiApplication app(*argc, *argv);
     return 0;
 }

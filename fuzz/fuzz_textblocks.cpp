@@ -7,25 +7,25 @@
 
 #include "support/ScriptedMessageService.h"
 
+#include "FuzzWorkFolder.h"
+
 #include <QFile>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-QTemporaryDir *g_dir = nullptr;
+QString g_folder;
 ScriptedMessages *g_messages = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_folder = FuzzWorkFolder();
     static QGuiApplication app(*argc, *argv);
-    static QTemporaryDir dir;
     static ScriptedMessages messages;
-    g_dir = &dir;
     g_messages = &messages;
     return 0;
 }
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 2)
         return 0;
-    const QString path = g_dir->filePath(QStringLiteral("test0001.qst"));
+    const QString path = g_folder + QStringLiteral("/test0001.qst");
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 0;
