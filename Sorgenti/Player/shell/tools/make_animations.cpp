@@ -1,6 +1,7 @@
-// Draws the player's own animations into the Reserved folder given as the only argument:
+// Draws the player's own animations into the Reserved folder given as the first argument:
 // logo.dat (the toolbar logo), 1.dat (the welcome page), 5.dat (the about box), all GIF, and
-// qoplayer.png, the window icon.
+// qoplayer.png, the window icon. With a second argument, the program icon for the desktop is
+// drawn there too, at each size the icon theme keeps: <size>x<size>/apps/qoplayer.png.
 
 #include "shell/tools/GifWriter.h"
 
@@ -127,12 +128,37 @@ bool write(const QString &folder, const char *name, const QList<QImage> &frames,
     return false;
 }
 
+// The window icon's mark at any size, drawn at that size rather than scaled, so small icons stay
+// sharp.
+QImage programIcon(int size)
+{
+    const double s = size / 64.0;
+    QImage icon = canvas(QSize(size, size));
+    QPainter p(&icon);
+    drawMark(p, QPointF(29 * s, 29 * s), 20 * s, 7.5 * s, 30);
+    p.end();
+    return icon;
+}
+
+bool writeThemeIcons(const QString &folder)
+{
+    bool ok = true;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+        const QString apps = QDir(folder).filePath(QStringLiteral("%1x%1/apps").arg(size));
+        ok = QDir().mkpath(apps) && programIcon(size).save(apps + QStringLiteral("/qoplayer.png"))
+            && ok;
+    }
+    if (!ok)
+        std::fprintf(stderr, "cannot write the icons into %s\n", qPrintable(folder));
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_animations <Reserved folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_animations <Reserved folder> [<icon theme folder>]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -144,10 +170,8 @@ int main(int argc, char *argv[])
     ok = write(folder, "1.dat", welcomeFrames(QSize(64, 64)), 60) && ok;
     ok = write(folder, "5.dat", logoFrames(QSize(48, 48), 24), 70) && ok;
 
-    QImage icon = canvas(QSize(64, 64));
-    QPainter p(&icon);
-    drawMark(p, QPointF(29, 29), 20, 7.5, 30);
-    p.end();
-    ok = icon.save(QDir(folder).filePath(QStringLiteral("qoplayer.png"))) && ok;
+    ok = programIcon(64).save(QDir(folder).filePath(QStringLiteral("qoplayer.png"))) && ok;
+    if (argc == 3)
+        ok = writeThemeIcons(QString::fromLocal8Bit(argv[2])) && ok;
     return ok ? 0 : 1;
 }
