@@ -50,6 +50,10 @@ void HyperTextView::setText(const QString &markup)
     auto format = [&](bool link) {
         QTextCharFormat f;
         f.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+        // Whole-pixel advances: a link's underline is drawn from the whole pixel at or before
+        // the link's left edge, so a link starting part-way into a pixel would have its
+        // underline begin under the blank before it.
+        f.setFontHintingPreference(QFont::PreferFullHinting);
         if (link) {
             f.setAnchor(true);
             f.setAnchorHref(jumpScheme + QLatin1Char(':') + QString::number(m_keys.size()));

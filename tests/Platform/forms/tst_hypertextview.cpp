@@ -4,6 +4,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 
 class TestHyperTextView : public QObject
 {
@@ -111,6 +112,54 @@ private slots:
         clickAt(view, int(view.toPlainText().indexOf(QLatin1String("uno"))) + 1);
         QCOMPARE(jumps.size(), 2);
         QCOMPARE(jumps.at(1).at(0).toString(), QStringLiteral("primo"));
+    }
+
+    // A link's underline begins under its first character, not in a pixel the blank before it
+    // covers.
+    void theUnderlineStartsWithTheLink_data()
+    {
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("as in the about box") << 12;
+        QTest::newRow("large") << 40;
+    }
+    void theUnderlineStartsWithTheLink()
+    {
+        QFETCH(int, pixelSize);
+        HyperTextView view;
+        QFont font = view.font();
+        font.setPixelSize(pixelSize);
+        view.setFont(font);
+        view.resize(40 * pixelSize, 4 * pixelSize);
+        view.setText(QStringLiteral("Creato con \\J\\Ksito\\khttps://www.quorilo.example\\j"));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        // Where the link's first character begins, in the viewport's pixels.
+        const int start = int(view.toPlainText().indexOf(u'h'));
+        const QTextBlock block = view.document()->findBlock(start);
+        const QTextLine line = block.layout()->lineForTextPosition(start - block.position());
+        const qreal linkLeft
+            = block.layout()->position().x() + line.cursorToX(start - block.position());
+
+        // The underline: the first run of link-coloured pixels ten characters long.
+        const QImage shown = view.viewport()->grab().toImage();
+        const QColor link = view.palette().color(QPalette::Link);
+        int underline = -1;
+        for (int y = 0; y < shown.height() && underline < 0; ++y) {
+            int run = 0;
+            for (int x = 0; x < shown.width(); ++x) {
+                run = QColor(shown.pixel(x, y)) == link ? run + 1 : 0;
+                if (run == 10 * pixelSize) {
+                    underline = x - run + 1;
+                    break;
+                }
+            }
+        }
+        QVERIFY(underline >= 0);
+        QVERIFY2(
+            underline >= linkLeft - 0.01,
+            qPrintable(
+                QStringLiteral("underline from %1, link from %2").arg(underline).arg(linkLeft)));
     }
 
     void newTextReplacesTheLinks()
