@@ -7,12 +7,11 @@
 
 namespace {
 
-HotspotRegion region(std::initializer_list<QPoint> points, int count = -1)
+HotspotRegion region(std::initializer_list<QPoint> points)
 {
     HotspotRegion r;
     for (const QPoint &p : points)
         r.Points.append(p);
-    r.PointCount = count < 0 ? int(points.size()) : count;
     return r;
 }
 
@@ -45,8 +44,7 @@ private slots:
         QTest::newRow("star, single cover") << 50 << 10 << 1 << true;
         QTest::newRow("star, double cover") << 50 << 50 << 1 << false;
         QTest::newRow("two points only") << 1 << 1 << 2 << false;
-        QTest::newRow("count beyond the points") << 5 << 5 << 3 << false;
-        QTest::newRow("missing area") << 5 << 5 << 4 << false;
+        QTest::newRow("missing area") << 5 << 5 << 3 << false;
         QTest::newRow("negative index") << 5 << 5 << -1 << false;
     }
     void pointInArea()
@@ -61,7 +59,6 @@ private slots:
             // A five-pointed star around (50, 50).
             region({{50, 0}, {79, 90}, {2, 35}, {98, 35}, {21, 90}}),
             region({{0, 0}, {3, 3}}),
-            region({{0, 0}, {10, 0}, {10, 10}}, 7),
         };
         QCOMPARE(IsPointInArea(x, y, area), inside);
         regions.clear();

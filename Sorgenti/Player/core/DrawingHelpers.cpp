@@ -128,12 +128,9 @@ QList<HotspotRegion> &HotspotRegions()
 
 bool IsPointInArea(const HotspotRegion &region, int x, int y)
 {
-    const int count = region.PointCount;
-    if (count < 3 || count > 151 || count >= region.Points.size())
+    if (region.Points.size() < 3)
         return false;
-    QPolygon polygon;
-    for (int i = 1; i <= count; ++i)
-        polygon.append(region.Points.at(i));
+    const QPolygon polygon(region.Points.mid(0, MaxHotspotPoints));
     return polygon.containsPoint(QPoint(x, y), Qt::OddEvenFill);
 }
 

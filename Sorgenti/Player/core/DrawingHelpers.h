@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/HotspotRegion.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -32,20 +34,11 @@ void DrawTitleBand(QImage &pictureBox, const QString &caption, const QFont &font
 // twips, converted to the painter's pixels.
 void DrawBevel(QPainter &container, const QRect &controlTwips);
 
-// One area of the picture question on screen: a named polygon whose points 1 to PointCount (at
-// most 151) are in Points, in picture pixels; Points[0] is unused.
-struct HotspotRegion
-{
-    QString Name;
-    int PointCount = 0;
-    QList<QPoint> Points {QPoint()};
-};
-
 // The areas of the picture question shown last, indexed from 0.
 QList<HotspotRegion> &HotspotRegions();
 
-// Whether (x, y) lies inside area areaIndex, by the even-odd rule. A missing area, fewer than
-// three points or a count beyond the stored points answer false.
+// Whether (x, y) lies inside area areaIndex, by the even-odd rule. A missing area or one with
+// fewer than three points answers false.
 bool IsPointInArea(int x, int y, int areaIndex);
 bool IsPointInArea(const HotspotRegion &region, int x, int y);
 

@@ -14,7 +14,6 @@ public:
         : m_text(text)
         , m_pos(start)
     { }
-    bool atEnd() const { return m_pos >= m_text.size(); }
     int number()
     {
         const QString field = m_text.mid(m_pos, 4);
@@ -37,27 +36,24 @@ private:
 
 QList<HotspotRegion> ParseHotspotRegions(const QString &typeData)
 {
-    QList<HotspotRegion> regions;
-    const int pathLength = qMax(0, textWholeNumber(typeData.left(4)));
-    if (typeData.size() < qsizetype(pathLength) + 16)
-        return regions;
-    const int lastArea = textWholeNumber(typeData.mid(pathLength + 12, 4));
-    if (lastArea < 0 || lastArea > 9999)
-        return regions;
+    // Lengths and counts are never negative; a field cut short or holding no number is 0.
+    const auto count = [](int value) {
+        return qMax(0, value);
+    };
+    const int pathLength = count(textWholeNumber(typeData.left(4)));
+    const int lastArea
+        = qMin(count(textWholeNumber(typeData.mid(qsizetype(pathLength) + 12, 4))), 9999);
     FieldReader reader(typeData, qsizetype(pathLength) + 16);
-    for (int a = 0; a <= lastArea && !reader.atEnd(); ++a) {
-        HotspotRegion region;
-        region.AreaName = reader.text(reader.number());
-        regions.append(region);
-    }
+    QList<HotspotRegion> regions(lastArea + 1);
+    for (HotspotRegion &region : regions)
+        region.AreaName = reader.text(count(reader.number()));
     for (HotspotRegion &region : regions) {
-        if (reader.atEnd())
-            break;
-        const int count = qBound(0, reader.number(), MaxHotspotPoints);
-        for (int p = 0; p < count && !reader.atEnd(); ++p) {
+        const int announced = count(reader.number());
+        for (int p = 0; p < announced; ++p) {
             const int x = reader.number();
             const int y = reader.number();
-            region.Points.append(QPoint(x, y));
+            if (p < MaxHotspotPoints)
+                region.Points.append(QPoint(x, y));
         }
     }
     return regions;

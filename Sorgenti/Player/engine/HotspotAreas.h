@@ -1,25 +1,15 @@
 #pragma once
 
-#include <QList>
-#include <QPoint>
-#include <QString>
-
-// One area of the picture of an image question: a named polygon in pixels of the picture,
-// origin at its top-left corner.
-struct HotspotRegion
-{
-    QString AreaName;
-    QList<QPoint> Points; // at most MaxHotspotPoints corners
-};
-
-inline constexpr int MaxHotspotPoints = 151;
+#include "core/HotspotRegion.h"
 
 // The areas of an image question, parsed from its TypeData: four digits giving the length L of
 // the picture path, the path, the picture's width and height (four digits each), the index F of
 // the last area (four digits), then F + 1 names (length in four digits, then the name) and
-// F + 1 point lists (count in four digits, then X and Y in four digits each). A definition cut
-// short keeps the areas and points read so far; a point count beyond the room of an area is
-// held to it.
+// F + 1 point lists (count in four digits, then X and Y in four digits each). Every announced
+// area exists: fields missing from a definition cut short read as empty names, zero counts and
+// zero coordinates.
+// Every announced point is read, so the next area starts in its right place, and the first
+// MaxHotspotPoints are kept. A field that holds no number, or a negative one, reads as 0.
 QList<HotspotRegion> ParseHotspotRegions(const QString &typeData);
 
 // Whether a point (picture pixels) lies inside an area under the alternate (even-odd) rule. An
