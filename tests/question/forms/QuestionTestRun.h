@@ -23,8 +23,10 @@
 #include "engine/RunFakes.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QPointer>
 #include <QQueue>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -113,6 +115,11 @@ public:
         QList<QuestionRecord> questions;
         for (int i = 0; i < 3; ++i) {
             QuestionRecord q = makeQuestion(QuestionType::MultipleChoice, 2);
+            // Every question has its text file, as an opened questionnaire has.
+            q.TextFile = textFolder.filePath(QStringLiteral("%1.txt").arg(i + 1));
+            QFile text(q.TextFile);
+            if (!text.open(QIODevice::WriteOnly))
+                qFatal("cannot write a question text file");
             q.Timer.Limit = qint16(options.questionLimit);
             q.Timer.Visible = -1;
             questions << q;
@@ -166,6 +173,7 @@ public:
         Quitting = false;
     }
 
+    QTemporaryDir textFolder;
     const Questionnaire &qn() const { return AppQuestionnaire().data(); }
     PictureButton *button(int index) const { return window->CSCmdBtn1.value(index); }
     QStringList loadedNames() const

@@ -342,6 +342,58 @@ private slots:
         QCOMPARE(AppRunState().stateAt(2)->TimeCount, 0);
     }
 
+    // A question whose clock has run out is marked shown and keeps the cover with its caption;
+    // its clock is not started.
+    void runOutQuestionKeepsTheCover()
+    {
+        RunningTest test({.questionLimit = 2});
+        QuestionFrm &w = *test.window;
+        w.setTimerEnabled(1, false);
+        AppRunState().stateAt(2)->TimeCount = 2;
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        QVERIFY(w.coverVisible());
+        QVERIFY(w.Label1->isVisible());
+        QCOMPARE(w.Label1->text(),
+                 QStringLiteral("Il tempo a disposizione per questa domanda è scaduto"));
+        QVERIFY(AppRunState().stateAt(2)->Shown != 0);
+        QVERIFY(!w.timerEnabled(1));
+
+        // One second below the limit: the question is built and its clock runs.
+        AppRunState().stateAt(3)->TimeCount = 1;
+        AppRunState().CurrentPosition = 3;
+        w.ShowQuestion(3);
+        QVERIFY(!w.coverVisible());
+        QVERIFY(!w.Label1->isVisible());
+        QVERIFY(w.timerEnabled(1));
+    }
+
+    // A missing text file: one critical box naming it, then the question stands as usual.
+    void missingTextFile()
+    {
+        auto service = std::make_unique<HookedMessages>();
+        HookedMessages *messages = service.get();
+        auto previous = setMessageService(std::move(service));
+        {
+            RunningTest test({.questionLimit = 100});
+            QCOMPARE(messages->shown.size(), 0);
+            const QString file = test.qn().Questions[2].TextFile;
+            QVERIFY(QFile::remove(file));
+            test.window->setTimerEnabled(1, false);
+            AppRunState().CurrentPosition = 2;
+            test.window->ShowQuestion(2);
+            QCOMPARE(messages->shown.size(), 1);
+            QCOMPARE(messages->shown.at(0).icon, MessageIcon::Critical);
+            QCOMPARE(messages->shown.at(0).text,
+                     QStringLiteral("Impossibile trovare il file di riferimento ") + file
+                         + QStringLiteral(".\nIl questionario potrebbe essere corrotto: "
+                                          "impossibile caricare la domanda specificata."));
+            QVERIFY(!test.window->coverVisible());
+            QVERIFY(test.window->timerEnabled(1));
+        }
+        setMessageService(std::move(previous));
+    }
+
     void objectButtonsOfOneKind()
     {
         RunningTest test(

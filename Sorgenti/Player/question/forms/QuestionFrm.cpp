@@ -16,6 +16,7 @@
 #include "Platform/forms/RichTextControl.h"
 #include "core/CommandIds.h"
 #include "core/DrawingHelpers.h"
+#include "core/Files.h"
 #include "core/MainWindowSurface.h"
 #include "core/NumericValue.h"
 #include "core/Questionnaire.h"
@@ -25,13 +26,16 @@
 #include "engine/EndOfTest.h"
 #include "engine/ProgressInfo.h"
 #include "engine/QuestionHeader.h"
+#include "engine/QuestionMessages.h"
 #include "engine/ReportOutputs.h"
 #include "engine/RunControl.h"
 #include "engine/RunState.h"
 #include "engine/TestClocks.h"
+#include "engine/TestToolbar.h"
 #include "engine/services/ObjectWindows.h"
 #include "question/InformationWindowPlacement.h"
 #include "question/QuestionFrameLayout.h"
+#include "question/QuestionShowing.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -555,20 +559,72 @@ void QuestionFrm::centreLabel()
 
 void QuestionFrm::ShowQuestion(int position)
 {
-    // The frame of a shown question: the cover while it is built, the header strips, the
-    // progress information and the question's clock. The answer controls are the display
-    // driver's.
+    // Runs as one engine step: a clock that runs out under one of the modal windows opened here
+    // (section introduction, type instructions, the question's message, the objects' prompt and
+    // the objects themselves) is carried out once the question stands.
     EngineStep step(AppEngineServices().runControl());
     ++m_shownSerial;
-    Picture4->show();
-    Picture4->raise();
+    const int serial = m_shownSerial;
     const Questionnaire &qn = AppQuestionnaire().data();
     RunState &run = AppRunState();
-    DrawSectionHeader(qn, run, *this, position);
-    LayoutQuestionHeader(qn, run, *this, position);
-    if (QuestionState *state = run.stateAt(position))
+    const int q = run.questionAt(position);
+    if (!qn.Questions.contains(q))
+        return;
+    const QuestionRecord &question = qn.Questions[q];
+
+    Label1->hide();
+    Picture4->show();
+    Picture4->raise();
+    Picture4->repaint();
+
+    QuestionState *state = run.stateAt(position);
+    const bool runOut = state && QuestionTimeRunOut(question, *state);
+    if (state)
         state->Shown = -1;
+
+    if (!runOut) {
+        DeleteAnswerScratchFiles();
+        if (!FileExists(question.TextFile)) {
+            NormalPointerScope normal;
+            MsgBox(MissingTextFileMessage(question.TextFile), MessageButtons::Ok,
+                   MessageIcon::Critical);
+        }
+    }
+    UpdateTestToolbar(position);
+    if (!runOut) {
+        DrawSectionHeader(qn, run, *this, position);
+        ShowSectionIntro(qn, run, AppEngineServices(), position);
+        ShowTypeInstructions(qn, run, AppEngineServices(), position);
+        ShowQuestionnaireMessage(qn, run, AppEngineServices(), position, 1);
+        if (ObjectWindows *objects = AppEngineServices().objects) {
+            QuestionObjectHooks hooks;
+            hooks.ask = [](const QString &text, bool okCancel) {
+                NormalPointerScope normal;
+                const MessageAnswer answer
+                    = MsgBox(text, okCancel ? MessageButtons::OkCancel : MessageButtons::YesNo,
+                             MessageIcon::Question);
+                return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes;
+            };
+            hooks.playSound = [](const QString &file) {
+                PlayWaveSound(file, true);
+            };
+            ShowQuestionObjects(question, q, *objects, hooks);
+        }
+        // A window opened above may have ended the test or moved on: what follows belongs to
+        // this question only while it is still the one being shown.
+        if (m_unloaded || serial != m_shownSerial)
+            return;
+        LayoutQuestionHeader(qn, run, *this, position);
+        if (QuestionWindow *window = AppEngineServices().window)
+            RestoreAnswer(qn, run, *window, position);
+    }
+    AppEngineServices().appStatusBar().Message(QStringLiteral("Seleziona la risposta..."));
     UpdateProgressInfo(qn, run, AppEngineServices(), position);
+    if (runOut) {
+        setCoverCaption(TimeRunOutCaption());
+        Label1->show();
+        return;
+    }
     StartTestTimer(qn, run, AppEngineServices(), position);
     Picture4->hide();
 }
