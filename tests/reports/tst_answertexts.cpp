@@ -225,6 +225,7 @@ private slots:
                          QString(),
                          marker(1, true, 1) + marker(2, true, 2).left(8)}
             << table << QStringLiteral("Testa") << QStringLiteral("La testa");
+        // The area the data announces exists; its name, cut off, is empty.
         QTest::newRow("image: type data cut inside the names")
             << ItemCase {QuestionType::ImageAreas,
                          QString(),
@@ -234,7 +235,7 @@ private slots:
                              .chopped(8),
                          QString(),
                          marker(1, true, 1) + marker(2, true, 2)}
-            << table << QStringLiteral("Testa\t(Area non definita)") << QStringLiteral("La testa");
+            << table << QStringLiteral("Testa\t") << QStringLiteral("La testa");
 
         QTest::newRow("unknown type: no items")
             << ItemCase {QuestionType(9), QStringLiteral("1"), QStringLiteral("1"), abc} << table
