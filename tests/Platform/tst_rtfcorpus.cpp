@@ -1,0 +1,177 @@
+// Reads RTF files written by other programs (word processors, mail programs, converters) and
+// compares the text we get with the plain text another reader exported from the same file. The
+// other reader is a reference, not the truth, so texts are compared as bags of words after
+// folding white space: a file "matches" at 99 % of its words.
+#include "Platform/RichTextFormat.h"
+#include "Platform/RtfReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTest>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+constexpr double MatchingShare = 0.99;
+// The share of files that must match: a guard against a change that loses text in many files.
+constexpr double RequiredFileShare = 0.70;
+
+// The corpus lies in a folder "shared" beside the checkout (or beside the folder that holds the
+// checkout's worktrees).
+QString corpusFolder()
+{
+    const QString fromEnvironment = qEnvironmentVariable("QUORILO_RTF_CORPUS");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    QDir dir(qEnvironmentVariable("QUORILO_SOURCE_DIR"));
+    for (int up = 0; up < 3; ++up) {
+        const QString candidate = dir.absoluteFilePath(QStringLiteral("../shared/rtf-corpus"));
+        if (QFileInfo(candidate + QStringLiteral("/files")).isDir())
+            return QDir::cleanPath(candidate);
+        if (!dir.cdUp())
+            break;
+    }
+    return {};
+}
+
+QStringList wordsOf(const QString &text)
+{
+    QStringList words;
+    QString word;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QChar::ObjectReplacementCharacter
+            || c == QChar(RichTextFormat::EmptyFieldMark) || c == QChar(0xFEFF)) {
+            if (!word.isEmpty())
+                words.append(word);
+            word.clear();
+        } else {
+            word.append(c);
+        }
+    }
+    if (!word.isEmpty())
+        words.append(word);
+    return words;
+}
+
+// Words both texts hold (counting repeats) over the words of the longer one: 1 for two empty texts.
+double matchingShare(const QStringList &ours, const QStringList &reference)
+{
+    const qsizetype longer = std::max(ours.size(), reference.size());
+    if (longer == 0)
+        return 1.0;
+    QHash<QString, int> counts;
+    for (const QString &w : reference)
+        ++counts[w];
+    qsizetype common = 0;
+    for (const QString &w : ours) {
+        auto it = counts.find(w);
+        if (it != counts.end() && *it > 0) {
+            --*it;
+            ++common;
+        }
+    }
+    return double(common) / double(longer);
+}
+
+} // namespace
+
+class TestRtfCorpus : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wordShare_data()
+    {
+        QTest::addColumn<QString>("ours");
+        QTest::addColumn<QString>("reference");
+        QTest::addColumn<double>("share");
+        QTest::newRow("same words, other spacing")
+            << QStringLiteral("a  b\r\nc") << QStringLiteral("\uFEFFa b\tc\n") << 1.0;
+        QTest::newRow("a word missing")
+            << QStringLiteral("a b c") << QStringLiteral("a b c d") << 0.75;
+        QTest::newRow("text shown twice")
+            << QStringLiteral("a b a b") << QStringLiteral("a b") << 0.5;
+        QTest::newRow("both empty") << QString() << QStringLiteral(" \n") << 1.0;
+        QTest::newRow("one empty") << QString() << QStringLiteral("a") << 0.0;
+    }
+
+    void wordShare()
+    {
+        QFETCH(QString, ours);
+        QFETCH(QString, reference);
+        QFETCH(double, share);
+        QCOMPARE(matchingShare(wordsOf(ours), wordsOf(reference)), share);
+    }
+
+    void corpus()
+    {
+        const QString folder = corpusFolder();
+        if (folder.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("the RTF corpus (shared/rtf-corpus beside the checkout) is missing");
+            QSKIP("no RTF corpus beside the checkout (shared/rtf-corpus)");
+        }
+        const QDir files(folder + QStringLiteral("/files"));
+        const QDir references(folder + QStringLiteral("/reference"));
+        const QFileInfoList entries = files.entryInfoList(QDir::Files, QDir::Name);
+        QVERIFY(!entries.isEmpty());
+
+        int compared = 0;
+        int matching = 0;
+        QStringList below;
+        QStringList refused;
+        int notRtf = 0;
+        // Where this names a folder, our text of each file is written there, to compare by eye.
+        const QString dumpFolder = qEnvironmentVariable("QUORILO_RTF_CORPUS_DUMP");
+        for (const QFileInfo &entry : entries) {
+            QFile file(entry.absoluteFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray rtf = file.readAll();
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            const bool read = RtfReader::read(rtf, cursor);
+
+            QFile referenceFile(
+                references.absoluteFilePath(entry.completeBaseName() + QStringLiteral(".txt")));
+            if (!referenceFile.open(QIODevice::ReadOnly))
+                continue; // the reference reader refused it too: reading it must only not crash
+            if (!RtfReader::looksLikeRtf(rtf)) {
+                // Not RTF at all: the reference reader showed its bytes as plain text.
+                QVERIFY(!read);
+                ++notRtf;
+                continue;
+            }
+            if (!read) {
+                refused.append(entry.fileName());
+                continue;
+            }
+            const QString reference = QString::fromUtf8(referenceFile.readAll());
+            if (!dumpFolder.isEmpty()) {
+                QFile dump(dumpFolder + u'/' + entry.completeBaseName() + QStringLiteral(".txt"));
+                if (dump.open(QIODevice::WriteOnly))
+                    dump.write(document.toPlainText().toUtf8());
+            }
+            const double share = matchingShare(wordsOf(document.toPlainText()), wordsOf(reference));
+            ++compared;
+            if (share >= MatchingShare)
+                ++matching;
+            else
+                below.append(QStringLiteral("%1 %2").arg(share, 0, 'f', 3).arg(entry.fileName()));
+        }
+        std::sort(below.begin(), below.end());
+        const double fileShare = compared ? double(matching) / compared : 0.0;
+        qInfo("%d of %d files match at %.2f of their words (%.1f %%), %d not RTF; below:", matching,
+              compared, MatchingShare, 100.0 * fileShare, notRtf);
+        for (const QString &line : std::as_const(below))
+            qInfo("  %s", qPrintable(line));
+        QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u' ')));
+        QVERIFY2(fileShare >= RequiredFileShare, qPrintable(QString::number(fileShare)));
+    }
+};
+
+QTEST_MAIN(TestRtfCorpus)
+#include "tst_rtfcorpus.moc"
