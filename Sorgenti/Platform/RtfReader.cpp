@@ -2,6 +2,7 @@
 
 #include "Cp1252.h"
 #include "RichTextFormat.h"
+#include "RtfCodePages.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -68,6 +69,8 @@ struct State
     int foreground = 0;
     int background = 0;
     int verticalAlign = 0; // 1 super, -1 sub
+    bool hidden = false;
+    QFont::Capitalization caps = QFont::MixedCase;
     // paragraph
     int align = 0; // 0 left, 1 centre, 2 right, 3 justified
     int leftIndent = 0;
@@ -209,6 +212,9 @@ private:
     void parseInstruction(FieldContext &field);
     QImage decode(const QByteArray &data, const char *format);
 
+    void byteText(unsigned char byte);
+    int codePage();
+    void storeFont();
     void fontTableText(QChar c);
     void colorTableEnd();
 
@@ -235,6 +241,22 @@ private:
     int m_defaultFont = 0;
     int m_fontNumber = 0;
     QString m_fontName;
+
+    // Code pages: of the document, of each font (0: the document's), of the font table entry
+    // being read. A symbol face other than Symbol keeps its codes, which the drawing maps.
+    RtfCodePages::Decoder m_decoder;
+    int m_documentCodePage = 1252;
+    struct FontCodePage
+    {
+        int codePage = 0;
+        bool symbolFace = false;
+    };
+    QHash<int, FontCodePage> m_fontCodePages;
+    FontCodePage m_entryCodePage;
+    int m_cachedFont = std::numeric_limits<int>::min(); // the font m_cachedCodePage belongs to
+    FontCodePage m_cachedCodePage;
+    int m_lead = -1; // a lead byte waiting for its trail byte
+    int m_leadCodePage = 0;
 
     QList<QColor> m_colors; // invalid: the automatic colour
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -273,6 +295,10 @@ void Reader::run()
 
     while (m_pos < m_in.size()) {
         const char c = m_in[m_pos++];
+        if (m_lead >= 0
+            && (c == '{' || c == '}'
+                || (c == '\\' && (m_pos >= m_in.size() || m_in[m_pos] != '\''))))
+            m_lead = -1; // a lead byte without its trail byte is dropped
         switch (c) {
         case '{':
             if (!started) {
@@ -333,9 +359,13 @@ void Reader::run()
         case '\n':
             break;
         default:
-            if (m_overflow == 0)
-                text(quint8(c) < 0x80 ? QChar(char16_t(c))
-                                      : fromCp1252(QByteArrayView(&c, 1)).at(0));
+            if (m_overflow != 0)
+                break;
+            if (quint8(c) < 0x80 && m_lead < 0
+                && (st().dest != Dest::Normal || codePage() != RtfCodePages::SymbolCodePage))
+                text(QChar(char16_t(c)));
+            else
+                byteText(quint8(c));
             break;
         }
     }
@@ -384,13 +414,10 @@ void Reader::closeGroup()
         finishPicture();
     } else if (closing.dest == Dest::FontTable && outer.dest != Dest::FontTable) {
         // A font table written without inner groups may end without ";".
-        if (!m_fontName.trimmed().isEmpty() && m_fonts.size() < MaxFonts)
-            m_fonts.insert(m_fontNumber, m_fontName.trimmed());
-        m_fontName.clear();
+        storeFont();
     } else if (closing.dest == Dest::FontTable) {
-        if (!m_fontName.trimmed().isEmpty() && m_fonts.size() < MaxFonts
-            && !m_fonts.contains(m_fontNumber))
-            m_fonts.insert(m_fontNumber, m_fontName.trimmed());
+        if (!m_fonts.contains(m_fontNumber))
+            storeFont();
         m_fontName.clear();
     } else if (closing.dest == Dest::FieldInstruction && outer.dest != Dest::FieldInstruction
                && closing.field >= 0) {
@@ -429,8 +456,7 @@ void Reader::controlSymbol(char c)
             const int lo = hexValue(m_in[m_pos + 1]);
             if (hi >= 0 && lo >= 0) {
                 m_pos += 2;
-                const char byte = char(hi * 16 + lo);
-                text(fromCp1252(QByteArrayView(&byte, 1)).at(0));
+                byteText((unsigned char)(hi * 16 + lo));
                 break;
             }
         }
@@ -515,8 +541,15 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         return;
     }
     if (s.dest == Dest::FontTable) {
-        if (w == "f")
+        if (w == "f") {
             m_fontNumber = param;
+            m_entryCodePage = {};
+        } else if (w == "fcharset") {
+            m_entryCodePage.codePage = RtfCodePages::fromCharset(param);
+            m_entryCodePage.symbolFace = param == 2;
+        } else if (w == "cpg" && param > 0) {
+            m_entryCodePage.codePage = param;
+        }
         return;
     }
     if (s.dest == Dest::ColorTable) {
@@ -631,6 +664,16 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
     // document
     if (w == "deff") {
         m_defaultFont = param;
+        m_cachedFont = std::numeric_limits<int>::min();
+        return;
+    }
+    if (w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "ansicpg") {
+        m_documentCodePage = w == "mac"   ? 10000
+            : w == "pc"                   ? 437
+            : w == "pca"                  ? 850
+            : w == "ansicpg" && param > 0 ? param
+                                          : 1252;
+        m_cachedFont = std::numeric_limits<int>::min();
         return;
     }
     if (w == "uc") {
@@ -641,6 +684,14 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         int code = param;
         if (code < 0)
             code += 65536;
+        if (code >= 0xF020 && code <= 0xF0FF) {
+            // A symbol face's code as the private-use character Word writes for it.
+            codePage();
+            if (m_cachedCodePage.codePage == RtfCodePages::SymbolCodePage)
+                code = RtfCodePages::symbolCharacter((unsigned char)(code & 0xFF)).unicode();
+            else if (m_cachedCodePage.symbolFace)
+                code &= 0xFF;
+        }
         if (code >= 0 && code <= 0xFFFF)
             text(QChar(char16_t(code)));
         m_skipChars = s.uc;
@@ -684,6 +735,16 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         s.bold = s.italic = s.underline = s.strike = false;
         s.foreground = s.background = 0;
         s.verticalAlign = 0;
+        s.hidden = false;
+        s.caps = QFont::MixedCase;
+        return charChanged();
+    }
+    if (w == "v") {
+        s.hidden = on;
+        return;
+    }
+    if (w == "caps" || w == "scaps") {
+        s.caps = !on ? QFont::MixedCase : w == "caps" ? QFont::AllUppercase : QFont::SmallCaps;
         return charChanged();
     }
     if (w == "f") {
@@ -840,6 +901,8 @@ void Reader::text(QChar c)
         --m_skipChars;
         return;
     }
+    if (s.hidden)
+        return;
     if (m_formatDirty || m_pending.isEmpty()) {
         const QTextCharFormat f = charFormat();
         if (!m_pending.isEmpty() && f != m_pendingFormat)
@@ -855,13 +918,80 @@ void Reader::text(QChar c)
 void Reader::fontTableText(QChar c)
 {
     if (c == u';') {
-        const QString name = m_fontName.trimmed();
-        if (!name.isEmpty() && m_fonts.size() < MaxFonts)
-            m_fonts.insert(m_fontNumber, name);
-        m_fontName.clear();
+        storeFont();
     } else if (m_fontName.size() < 256) {
         m_fontName.append(c);
     }
+}
+
+void Reader::storeFont()
+{
+    const QString name = m_fontName.trimmed();
+    m_fontName.clear();
+    if (name.isEmpty() || m_fonts.size() >= MaxFonts)
+        return;
+    m_fonts.insert(m_fontNumber, name);
+    FontCodePage page = m_entryCodePage;
+    if (name.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        page = {RtfCodePages::SymbolCodePage, true};
+    else if (page.codePage == RtfCodePages::SymbolCodePage)
+        page.codePage = 1252;
+    m_fontCodePages.insert(m_fontNumber, page);
+    m_cachedFont = std::numeric_limits<int>::min();
+}
+
+int Reader::codePage()
+{
+    const int font = st().font < 0 ? m_defaultFont : st().font;
+    if (font != m_cachedFont) {
+        m_cachedFont = font;
+        m_cachedCodePage = m_fontCodePages.value(font);
+        if (m_cachedCodePage.codePage == 0)
+            m_cachedCodePage.codePage = m_documentCodePage;
+        if (!m_decoder.knows(m_cachedCodePage.codePage))
+            m_cachedCodePage.codePage = 1252;
+    }
+    return m_cachedCodePage.codePage;
+}
+
+void Reader::byteText(unsigned char byte)
+{
+    const Dest dest = st().dest;
+    if (dest != Dest::Normal && dest != Dest::FieldInstruction && dest != Dest::FontTable) {
+        const char c = char(byte);
+        text(fromCp1252(QByteArrayView(&c, 1)).at(0));
+        return;
+    }
+    if (dest != Dest::FontTable && m_skipChars > 0) {
+        // A fallback byte of \uN: each counts, a lead byte as much as a trail byte.
+        --m_skipChars;
+        m_lead = -1;
+        return;
+    }
+    int page = m_entryCodePage.codePage;
+    if (dest != Dest::FontTable)
+        page = codePage();
+    else if (page == 0 || page == RtfCodePages::SymbolCodePage || !m_decoder.knows(page))
+        page = 1252;
+    if (m_lead >= 0) {
+        const int lead = m_lead;
+        m_lead = -1;
+        if (page == m_leadCodePage) {
+            const QString pair = m_decoder.pair(page, (unsigned char)lead, byte);
+            if (!pair.isEmpty()) {
+                for (const QChar c : pair)
+                    text(c);
+                return;
+            }
+        }
+        // Not a pair of this code page: the lead byte is dropped, this byte read on its own.
+    }
+    if (RtfCodePages::isLeadByte(page, byte)) {
+        m_lead = byte;
+        m_leadCodePage = page;
+        return;
+    }
+    text(m_decoder.single(page, byte));
 }
 
 void Reader::colorTableEnd()
@@ -894,6 +1024,8 @@ QTextCharFormat Reader::charFormat()
         f.setForeground(m_colors[s.foreground]);
     if (s.background > 0 && s.background < m_colors.size() && m_colors[s.background].isValid())
         f.setBackground(m_colors[s.background]);
+    if (s.caps != QFont::MixedCase)
+        f.setFontCapitalization(s.caps);
     if (s.verticalAlign > 0)
         f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (s.verticalAlign < 0)
@@ -1247,6 +1379,9 @@ bool RtfReader::looksLikeRtf(QByteArrayView rtf)
     qsizetype i = 0;
     while (i < rtf.size() && (rtf[i] == ' ' || rtf[i] == '\t' || rtf[i] == '\r' || rtf[i] == '\n'))
         ++i;
+    // A byte-order mark (of UTF-8) written before the group by some editors.
+    if (rtf.sliced(i).startsWith("\xEF\xBB\xBF"))
+        i += 3;
     return rtf.sliced(i).startsWith("{\\rtf");
 }
 

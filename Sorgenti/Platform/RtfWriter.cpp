@@ -53,6 +53,7 @@ private:
     QStringList m_fonts;
     QList<QRgb> m_colors;
     QByteArray m_out;
+    bool m_superSubOpen = false; // the last run written was raised or lowered
     QList<QByteArray> m_paragraphs; // each ends with its mark
 };
 
@@ -301,6 +302,11 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
 
 void Writer::writeCharFormat(const QTextCharFormat &f)
 {
+    // \plain alone does not end a superscript for every reader: some drop the rest of the
+    // paragraph after "\super x\plain y".
+    if (m_superSubOpen)
+        m_out += "\\nosupersub";
+    m_superSubOpen = false;
     m_out += "\\plain\\f" + QByteArray::number(std::max(0, fontIndex(f)));
     double size = f.fontPointSize();
     if (size <= 0)
@@ -320,10 +326,16 @@ void Writer::writeCharFormat(const QTextCharFormat &f)
         m_out += "\\cf" + QByteArray::number(colorIndex(f.foreground().color()));
     if (f.hasProperty(QTextFormat::BackgroundBrush) && f.background().style() != Qt::NoBrush)
         m_out += "\\highlight" + QByteArray::number(colorIndex(f.background().color()));
+    if (f.fontCapitalization() == QFont::AllUppercase)
+        m_out += "\\caps";
+    else if (f.fontCapitalization() == QFont::SmallCaps)
+        m_out += "\\scaps";
     if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         m_out += "\\super";
     else if (f.verticalAlignment() == QTextCharFormat::AlignSubScript)
         m_out += "\\sub";
+    m_superSubOpen = f.verticalAlignment() == QTextCharFormat::AlignSuperScript
+        || f.verticalAlignment() == QTextCharFormat::AlignSubScript;
     m_out += ' ';
 }
 

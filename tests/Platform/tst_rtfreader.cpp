@@ -150,6 +150,106 @@ private slots:
         QCOMPARE(plainOf(rtf), expected);
     }
 
+    // Bytes in the code page of their font or document, and the faces whose codes are symbols.
+    void codePages_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("Cyrillic document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \xe4\xe0}")
+            << u"Привет да"_qs;
+        QTest::newRow("1250 font in a 1252 document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset238 "
+                          "Arial CE;}}\\f0 \\'e8 {\\f1 \\'e8\\'b9}\\'b9}")
+            << u"è čą¹"_qs;
+        QTest::newRow("code page of a font")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\cpg1253 Greek;}}\\f0 \\'e1\\'e2}")
+            << u"αβ"_qs;
+        QTest::newRow("font without charset follows the document")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0 Times;}}\\'e0}")
+            << u"а"_qs;
+        QTest::newRow("Shift-JIS pairs")
+            << QByteArray("{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 "
+                          "\\'82\\'a0\\'93\\'fa\\'96\\'7b x\\'b1}")
+            << u"あ日本 xｱ"_qs;
+        QTest::newRow("Shift-JIS trail byte written raw")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'83A}") << u"ア"_qs;
+        QTest::newRow("GBK pairs")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}") << u"中文"_qs;
+        QTest::newRow("Big5 pair")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg950 \\'a4\\'a4}") << u"中"_qs;
+        QTest::newRow("Korean pair")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg949 \\'c7\\'d1}") << u"한"_qs;
+        QTest::newRow("Mac Roman") << QByteArray("{\\rtf1\\mac \\'80\\'8e\\'a5}") << u"Äé•"_qs;
+        QTest::newRow("PC code page")
+            << QByteArray("{\\rtf1\\pc \\'82\\'b0}") << QString::fromUtf16(u"é\u2591");
+        QTest::newRow("unknown code page reads as 1252")
+            << QByteArray("{\\rtf1\\ansi\\ansicpg4711 caf\\'e9}") << u"café"_qs;
+        QTest::newRow("lead byte without its trail")
+            << QByteArray("{\\rtf1\\ansicpg932 a{\\'82}b\\'82\\par c}") << u"ab\r\nc"_qs;
+        QTest::newRow("unicode fallback in a double-byte page")
+            << QByteArray("{\\rtf1\\ansicpg932\\uc2 \\u26085\\'93\\'fa!}") << u"日!"_qs;
+        QTest::newRow("fallback count ends with its group")
+            << QByteArray("{\\rtf1\\uc4 {\\u945 a}bc}") << u"αbc"_qs;
+        QTest::newRow("fallback count of an inner group")
+            << QByteArray("{\\rtf1\\uc1 {\\uc2\\u945 ab}\\u946 cd}") << u"αβd"_qs;
+        QTest::newRow("Symbol bullet")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}x}")
+            << u"•x"_qs;
+        QTest::newRow("Greek in Symbol")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fnil Symbol;}}\\f1 abg p\\'b3 \\u-3867?}")
+            << u"αβγ π≥ ∑"_qs;
+        QTest::newRow("Wingdings keeps its codes for the drawing")
+            << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Wingdings;}}\\f1 J\\'fc\\u-3864?}")
+            << u"Jüè"_qs;
+        QTest::newRow("byte-order mark")
+            << QByteArray("\xEF\xBB\xBF{\\rtf1\\ansi ciao}") << u"ciao"_qs;
+    }
+    void codePages()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(plainOf(rtf), expected);
+    }
+
+    void hiddenAndCapitals()
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QVERIFY(RtfReader::read("{\\rtf1 a{\\v nascosto}b\\v c\\v0 d {\\caps e}{\\scaps f}"
+                                "{\\caps g\\caps0 h}\\caps\\plain i}",
+                                cursor));
+        QCOMPARE(doc.toPlainText(), u"abd efghi"_qs);
+        QCOMPARE(formatAt(&doc, u"e"_qs).fontCapitalization(), QFont::AllUppercase);
+        QCOMPARE(formatAt(&doc, u"f"_qs).fontCapitalization(), QFont::SmallCaps);
+        QCOMPARE(formatAt(&doc, u"h"_qs).fontCapitalization(), QFont::MixedCase);
+        QCOMPARE(formatAt(&doc, u"i"_qs).fontCapitalization(), QFont::MixedCase);
+    }
+
+    // Raised and lowered runs end with \\nosupersub, which every reader understands; capitals
+    // survive the round trip.
+    void writerRunsReadElsewhere()
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QVERIFY(RtfReader::read("{\\rtf1 1{\\super st} e H{\\sub 2}O {\\caps c}{\\scaps s}\\par }",
+                                cursor));
+        const QByteArray written = RtfWriter::write(doc);
+        QVERIFY2(written.contains("st\\nosupersub\\plain"), written.constData());
+        QVERIFY2(written.contains("2\\nosupersub\\plain"), written.constData());
+        QCOMPARE(written.count("\\nosupersub"), 2);
+        QTextDocument again;
+        QTextCursor second(&again);
+        QVERIFY(RtfReader::read(written, second));
+        QCOMPARE(again.toPlainText(), u"1st e H2O cs"_qs);
+        QCOMPARE(formatAt(&again, u"st"_qs).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        QCOMPARE(formatAt(&again, u" e"_qs).verticalAlignment(), QTextCharFormat::AlignNormal);
+        QCOMPARE(formatAt(&again, u"c"_qs).fontCapitalization(), QFont::AllUppercase);
+        QTextCursor last(&again);
+        last.movePosition(QTextCursor::End);
+        QCOMPARE(last.charFormat().fontCapitalization(), QFont::SmallCaps);
+    }
+
     void notRtf_data()
     {
         QTest::addColumn<QByteArray>("text");
