@@ -72,6 +72,13 @@ void BM_DelimitedWriter(benchmark::State &state)
     }
 }
 
+void BM_BuildLine(benchmark::State &state)
+{
+    Fixture &f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DelimitedReportOf(f.model, f.questionnaire, true, ','));
+}
+
 void BM_PlainAppend(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -102,6 +109,7 @@ void BM_LockAlone(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_DelimitedWriter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildLine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlainAppend)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LockAlone)->Unit(benchmark::kMicrosecond);
 

@@ -26,12 +26,12 @@ QString fromCp1252(QByteArrayView bytes)
 
 QByteArray toCp1252(QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
     for (const QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            bytes.append(char(u));
+            *out++ = char(u);
             continue;
         }
         char mapped = '?';
@@ -41,7 +41,7 @@ QByteArray toCp1252(QStringView text)
                 break;
             }
         }
-        bytes.append(mapped);
+        *out++ = mapped;
     }
     return bytes;
 }

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <functional>
 #include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -239,6 +240,7 @@ private slots:
         QTest::newRow("missing folder") << "missing/report.txt" << ENOENT;
         QTest::newRow("folder") << "folder" << EISDIR;
         QTest::newRow("read-only file") << "readonly.txt" << EACCES;
+        QTest::newRow("named pipe") << "pipe" << EINVAL;
     }
 
     void aFileThatCannotBeWrittenIsNotWaitedFor()
@@ -246,6 +248,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, error);
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("folder")));
+        if (!QFile::exists(path(QStringLiteral("pipe"))))
+            QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe"))).constData(), 0600),
+                     0);
         const QString readOnly = path(QStringLiteral("readonly.txt"));
         if (QFile::exists(readOnly))
             QVERIFY(setUnwritable(readOnly, false));

@@ -8,12 +8,24 @@
 
 namespace {
 
-void addField(QByteArray &line, QString text, char separator)
+void addField(QByteArray &line, QStringView text, char separator)
 {
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    line += '"' + toCp1252(text) + '"' + separator;
+    const QByteArray bytes = toCp1252(text);
+    const qsizetype start = line.size();
+    line.resize(start + 2 * bytes.size() + 3); // every byte doubled at most, two quotes, separator
+    char *out = line.data() + start;
+    *out++ = '"';
+    for (const char c : bytes) {
+        if (c == '"') {
+            *out++ = '"';
+            *out++ = '"';
+        } else {
+            *out++ = (c == '\r' || c == '\n') ? ' ' : c;
+        }
+    }
+    *out++ = '"';
+    *out++ = separator;
+    line.truncate(out - line.constData());
 }
 
 QByteArray finished(QByteArray line)
@@ -40,43 +52,71 @@ char DelimitedSeparatorByte(const QString &separator)
     }
 }
 
-DelimitedReportLines DelimitedReportOf(const ReportModel &model, const Questionnaire &questionnaire,
-                                       bool withDetails, char separator)
+namespace {
+
+QByteArray headerLine(const ReportModel &model, const Questionnaire &questionnaire,
+                      bool withDetails, char separator)
 {
-    QByteArray header;
-    QByteArray values;
+    QByteArray line;
+    line.reserve(4096);
     for (const ReportInfoRow &row : model.infoRows) {
-        if (row.label.isEmpty())
-            continue;
-        addField(header, row.label.chopped(1), separator);
-        addField(values, row.value, separator);
+        if (!row.label.isEmpty())
+            addField(line, QStringView(row.label).chopped(1), separator);
     }
     if (withDetails) {
         for (const ReportAnswerRow &row : model.answers) {
-            const QString caption
-                = row.questionIndex >= 1 && row.questionIndex <= questionnaire.Questions.upper()
-                ? questionnaire.Questions[row.questionIndex].Caption.section(QLatin1Char('\t'), 0,
-                                                                             0)
-                : QString();
-            addField(header, caption, separator);
-            QString given = row.given;
-            if (ReportAnswerRow::isList(given)) {
-                given.remove(QLatin1Char('\t'));
-                given.remove(QLatin1Char(')'));
+            QStringView caption;
+            if (row.questionIndex >= 1 && row.questionIndex <= questionnaire.Questions.upper()) {
+                caption = questionnaire.Questions[row.questionIndex].Caption;
+                caption = caption.left(caption.indexOf(QLatin1Char('\t')));
             }
-            addField(values, given, separator);
+            addField(line, caption, separator);
         }
     }
-    return {finished(header), finished(values)};
+    return finished(std::move(line));
+}
+
+QByteArray valuesLine(const ReportModel &model, bool withDetails, char separator)
+{
+    QByteArray line;
+    line.reserve(4096);
+    for (const ReportInfoRow &row : model.infoRows) {
+        if (!row.label.isEmpty())
+            addField(line, row.value, separator);
+    }
+    if (withDetails) {
+        for (const ReportAnswerRow &row : model.answers) {
+            if (ReportAnswerRow::isList(row.given)) {
+                QString given = row.given;
+                given.remove(QLatin1Char('\t'));
+                given.remove(QLatin1Char(')'));
+                addField(line, given, separator);
+            } else {
+                addField(line, row.given, separator);
+            }
+        }
+    }
+    return finished(std::move(line));
+}
+
+} // namespace
+
+DelimitedReportLines DelimitedReportOf(const ReportModel &model, const Questionnaire &questionnaire,
+                                       bool withDetails, char separator)
+{
+    return {headerLine(model, questionnaire, withDetails, separator),
+            valuesLine(model, withDetails, separator)};
 }
 
 QString WriteDelimitedReport(QString &path, bool withDetails, bool lockFile,
                              const QString &separator, const ReportModel &model,
                              const Questionnaire &questionnaire)
 {
-    const DelimitedReportLines lines
-        = DelimitedReportOf(model, questionnaire, withDetails, DelimitedSeparatorByte(separator));
+    const char byte = DelimitedSeparatorByte(separator);
+    const QByteArray values = valuesLine(model, withDetails, byte);
+    // The field names are needed only where the report starts.
     return AppendReportBlock(path, lockFile, [&](bool reportStartsHere) {
-        return reportStartsHere ? lines.header + lines.values : lines.values;
+        return reportStartsHere ? headerLine(model, questionnaire, withDetails, byte) + values
+                                : values;
     });
 }

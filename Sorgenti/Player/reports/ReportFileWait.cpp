@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 
 FileWaitWindow::~FileWaitWindow() = default;
@@ -135,7 +136,8 @@ void WaitForReportFile(QString &path, int mode, SharedReportFile &file)
     FileWaitWindow *window = installedWindow();
     bool shown = false;
 
-    std::int64_t limit = ReportWaitLimit();
+    // The setting is read for each wait, once a try has failed: a free file costs nothing.
+    std::optional<std::int64_t> limit;
     std::int64_t failed = 0;
     for (;;) {
         if (waitMode == ReportWaitMode::AppendLocked) {
@@ -144,7 +146,9 @@ void WaitForReportFile(QString &path, int mode, SharedReportFile &file)
         } else if (!entryExists(path)) {
             break;
         }
-        if (++failed > limit) {
+        if (!limit)
+            limit = ReportWaitLimit();
+        if (++failed > *limit) {
             if (askToWaitLonger()) {
                 failed = 2;
             } else {
@@ -152,7 +156,7 @@ void WaitForReportFile(QString &path, int mode, SharedReportFile &file)
                 if (waitMode == ReportWaitMode::LockFileAbsent)
                     break;
                 // The chosen file may be shared as well: it is waited for in the same way.
-                limit = ReportWaitLimit();
+                limit.reset();
                 failed = 0;
                 continue;
             }

@@ -88,17 +88,12 @@ SharedReportFile::OpenResult SharedReportFile::open(const QString &path, bool lo
     }
     // Under the lock the file is written at an offset (after its last whole line), so it is not
     // opened in append mode, where Linux ignores the offset.
-    const int flags
-        = lock ? (O_RDWR | O_CREAT | O_CLOEXEC) : (O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC);
+    // O_NONBLOCK: a named pipe without a reader is refused at once instead of blocking.
+    const int flags = lock ? (O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK)
+                           : (O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK);
     const int fd = ::open(native.constData(), flags, 0666);
     if (fd < 0) {
         m_error = errno;
-        return OpenResult::Failed;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
-        ::close(fd);
         return OpenResult::Failed;
     }
     if (lock) {
@@ -111,6 +106,15 @@ SharedReportFile::OpenResult SharedReportFile::open(const QString &path, bool lo
             return (m_error == EAGAIN || m_error == EACCES) ? OpenResult::Held : OpenResult::Failed;
         }
     }
+    // Taken under the lock, so the first append needs no second look.
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        m_error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return OpenResult::Failed;
+    }
+    m_sizeSeen = st.st_size;
+    m_sizeFresh = true;
     m_fd = fd;
     m_locked = lock;
     m_path = path;
@@ -125,6 +129,7 @@ void SharedReportFile::close()
     m_fd = -1;
     m_locked = false;
     m_appendAt = -1;
+    m_sizeFresh = false;
 }
 
 bool SharedReportFile::prepareAppend()
@@ -134,18 +139,31 @@ bool SharedReportFile::prepareAppend()
         m_error = EBADF;
         return false;
     }
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0) {
-        m_error = errno;
-        return false;
+    if (!m_sizeFresh) {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0) {
+            m_error = errno;
+            return false;
+        }
+        m_sizeSeen = st.st_size;
     }
-    m_sizeSeen = st.st_size;
+    m_sizeFresh = false;
     if (!m_locked) {
         m_appendAt = m_sizeSeen;
         return true;
     }
-    // The end of the last whole line, searched backwards in chunks.
+    // The end of the last whole line: mostly the end of the file, which its last byte tells;
+    // after a torn line it is searched backwards in chunks.
     qint64 end = m_sizeSeen;
+    char last = 0;
+    if (end > 0 && !readAt(m_fd, &last, 1, end - 1)) {
+        m_error = errno;
+        return false;
+    }
+    if (last == '\n') {
+        m_appendAt = end;
+        return true;
+    }
     QByteArray chunk;
     while (end > 0) {
         const qint64 start = std::max<qint64>(0, end - kTailChunk);
@@ -221,6 +239,7 @@ QString ReportFileErrorDescription(int error)
     case EISDIR:
         return QStringLiteral("Il percorso indica una cartella");
     case EINVAL:
+    case ENXIO: // a named pipe that nobody reads
         return QStringLiteral("Il percorso non indica un file normale");
     case ENAMETOOLONG:
         return QStringLiteral("Nome di file troppo lungo");

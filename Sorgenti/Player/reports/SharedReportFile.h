@@ -55,6 +55,7 @@ private:
     int m_error = 0;
     qint64 m_appendAt = -1;
     qint64 m_sizeSeen = 0;
+    bool m_sizeFresh = false; // m_sizeSeen was taken by open() and nothing has been written since
     QString m_path;
 };
 
