@@ -18,6 +18,7 @@
 //
 // Prints "ready", then a line "box: <text>" for each box, "written=<name>" for each report
 // (empty after Cancel) and at the end "sleeps=<n>": the number of pauses the waits took.
+// Another shared report kind adds its command beside text and delimited, on the same fixture.
 
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedCommonDialogs.h"
