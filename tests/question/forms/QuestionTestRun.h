@@ -21,6 +21,7 @@
 
 #include "engine/EngineFakes.h"
 #include "engine/RunFakes.h"
+#include "support/QuestionnaireBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -116,10 +117,13 @@ public:
         for (int i = 0; i < 3; ++i) {
             QuestionRecord q = makeQuestion(QuestionType::MultipleChoice, 2);
             // Every question has its text file, as an opened questionnaire has.
-            q.TextFile = textFolder.filePath(QStringLiteral("%1.txt").arg(i + 1));
+            q.TextFile = textFolder.filePath(QStringLiteral("%1.qst").arg(i + 1));
             QFile text(q.TextFile);
             if (!text.open(QIODevice::WriteOnly))
                 qFatal("cannot write a question text file");
+            text.write(QuestionnaireBuilder::questionBlock(
+                QStringLiteral("Domanda %1").arg(i + 1),
+                {QStringLiteral("Prima risposta"), QStringLiteral("Seconda risposta")}));
             q.Timer.Limit = qint16(options.questionLimit);
             q.Timer.Visible = -1;
             questions << q;

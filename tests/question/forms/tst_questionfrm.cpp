@@ -17,6 +17,7 @@
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
 #include "core/forms/WindowRegistry.h"
+#include "engine/AnswerChecking.h"
 #include "engine/EndOfTest.h"
 #include "engine/Navigation.h"
 #include "engine/ProgressInfo.h"
@@ -28,6 +29,7 @@
 #include "question/QuestionFrameLayout.h"
 
 #include "QuestionTestRun.h"
+#include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
@@ -392,6 +394,41 @@ private slots:
             QVERIFY(test.window->timerEnabled(1));
         }
         setMessageService(std::move(previous));
+    }
+
+    // The display reads an open question's accepted answers from its text file; the real engine
+    // judges the respondent's answer against them. The question text stands in its box.
+    void openAnswerJudgedAgainstTheDisplayedTexts()
+    {
+        RunningTest test;
+        QuestionRecord &open = AppQuestionnaire().data().Questions[2];
+        open.QuestionType = QuestionType::OpenAnswer;
+        open.AnswerCount = 2;
+        open.TextHeight = 0;
+        QFile file(open.TextFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            QuestionnaireBuilder::questionBlock(QStringLiteral("La capitale d'Italia?"),
+                                                {QStringLiteral("Roma"), QStringLiteral("Urbe")}));
+        file.close();
+        QuestionState *state = AppRunState().stateAt(2);
+        state->AcceptedTexts = {QStringLiteral("stale")};
+
+        AppRunState().CurrentPosition = 2;
+        test.window->ShowQuestion(2);
+        QCOMPARE(state->AcceptedTexts,
+                 (QStringList {QStringLiteral("Roma"), QStringLiteral("Urbe")}));
+        QCOMPARE(test.window->TXTextControl1->document()->Text(),
+                 QStringLiteral("La capitale d'Italia?"));
+        QVERIFY(test.window->TXTextControl1->isVisible());
+        QCOMPARE(twipsGeometry(test.window->TXTextControl1).top(), 90);
+        QCOMPARE(twipsGeometry(test.window->TXTextControl1).height(), 1245);
+        QCOMPARE(AppQuestionnaire().data().Questions[2].TextHeight, 1245);
+
+        state->Answer = QStringLiteral("Urbe");
+        QCOMPARE(JudgeAnswer(test.qn(), AppRunState(), nullptr, 2), ResultClass::Correct);
+        state->Answer = QStringLiteral("Milano");
+        QCOMPARE(JudgeAnswer(test.qn(), AppRunState(), nullptr, 2), ResultClass::Wrong);
     }
 
     void objectButtonsOfOneKind()

@@ -22,6 +22,7 @@
 #include "core/Questionnaire.h"
 #include "core/ShellHelpers.h"
 #include "core/StatusBar.h"
+#include "core/TextControlHelpers.h"
 #include "core/forms/WindowRegistry.h"
 #include "engine/EndOfTest.h"
 #include "engine/ProgressInfo.h"
@@ -35,7 +36,9 @@
 #include "engine/services/ObjectWindows.h"
 #include "question/InformationWindowPlacement.h"
 #include "question/QuestionFrameLayout.h"
+#include "question/QuestionLayout.h"
 #include "question/QuestionShowing.h"
+#include "question/QuestionTexts.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -253,6 +256,12 @@ void QuestionFrm::buildControls()
     button->hide();
     connect(button, &PictureButton::Click, this, [this] { onObjectButton(0); });
     CSCmdBtn1.append(button);
+
+    TXTextControl1 = new RichTextControl(this);
+    TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
+    TXTextControl1->SetEditable(false);
+    TXTextControl1->SetScrollBars(RichTextControl::Vertical);
+    TXTextControl1->hide();
 
     TXTextControl5 = new RichTextControl(this);
     TXTextControl5->setObjectName(QStringLiteral("TXTextControl5"));
@@ -584,11 +593,23 @@ void QuestionFrm::ShowQuestion(int position)
 
     if (!runOut) {
         DeleteAnswerScratchFiles();
-        if (!FileExists(question.TextFile)) {
+        EmptyTextControl(*TXTextControl1->document());
+        if (FileExists(question.TextFile)) {
+            QuestionTextTargets targets;
+            targets.question = TXTextControl1->document();
+            targets.scratch = &MainScratchTextControl();
+            const QList<int> order = run.AnswerOrder.value(q).mid(1);
+            const QStringList accepted = LoadQuestionTexts(question, order, targets);
+            if (state && question.QuestionType == QuestionType::OpenAnswer)
+                state->AcceptedTexts = accepted;
+        } else {
             NormalPointerScope normal;
             MsgBox(MissingTextFileMessage(question.TextFile), MessageButtons::Ok,
                    MessageIcon::Critical);
+            if (state && question.QuestionType == QuestionType::OpenAnswer)
+                state->AcceptedTexts.clear();
         }
+        layoutUpperBand(question, q);
     }
     UpdateTestToolbar(position);
     if (!runOut) {
@@ -627,6 +648,22 @@ void QuestionFrm::ShowQuestion(int position)
     }
     StartTestTimer(qn, run, AppEngineServices(), position);
     Picture4->hide();
+}
+
+void QuestionFrm::layoutUpperBand(const QuestionRecord &question, int questionIndex)
+{
+    UpperBandInput input;
+    input.innerWidth = scaleWidth();
+    input.sectionStripHeight = stripHeight(0);
+    input.objectStripHeight = stripHeight(1);
+    const UpperBand band = LayoutUpperBand(question, input);
+    // A text height of 0 means the usual one, and the record keeps it from now on.
+    QuestionRecord &stored = AppQuestionnaire().data().Questions[questionIndex];
+    stored.TextHeight = qint16(band.storedTextHeight);
+    setTwipsGeometry(TXTextControl1, band.textRect);
+    TXTextControl1->setVisible(band.textVisible);
+    m_windowBevels = band.bevels;
+    update();
 }
 
 void QuestionFrm::closeObjectWindows()
@@ -767,6 +804,8 @@ void QuestionFrm::paintEvent(QPaintEvent *)
     p.fillRect(rect(), palette().color(QPalette::Window));
     if (!m_surface.isNull())
         p.drawImage(0, 0, m_surface);
+    for (const QRect &bevel : m_windowBevels)
+        DrawBevel(p, bevel);
 }
 
 void QuestionFrm::closeEvent(QCloseEvent *event)

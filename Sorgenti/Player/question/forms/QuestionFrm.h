@@ -5,6 +5,8 @@
 #include "engine/services/QuestionHeaderView.h"
 #include "engine/services/TestTimers.h"
 
+#include "core/QuestionRecord.h"
+
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -118,6 +120,7 @@ public:
     std::array<QWidget *, 2> Picture1 {}; // the answer area and the panel it clips
     QScrollBar *VScroll1 = nullptr;
     PictureScroller *cpvPicScroll1 = nullptr;
+    RichTextControl *TXTextControl1 = nullptr; // the question text
     RichTextControl *TXTextControl5 = nullptr; // scratch control of the HTML report writers
     RichTextControl *TXTextControl6 = nullptr; // scratch control of text-block conversion
     QTimer *Timer3 = nullptr;
@@ -149,6 +152,8 @@ private:
     void showObjectIcon();
     void onTick(int clock);
     void Unload();
+    // The question text box of the question shown; the frames of the window's own controls.
+    void layoutUpperBand(const QuestionRecord &question, int questionIndex);
 
     QHash<QString, QAction *> m_items;
     QList<QMenu *> m_menus;
@@ -159,6 +164,7 @@ private:
     std::unique_ptr<InformationWindowService> m_information;
     std::unique_ptr<StatusTools> m_statusTools;
     EngineServices m_previous;
+    QList<QRect> m_windowBevels; // twips, drawn over the window's surface
     int m_shownSerial = 0;
     bool m_unloaded = false;
     bool m_inQueryUnload = false;
