@@ -20,6 +20,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QUrl>
 #include <QtEndian>
 
@@ -472,8 +473,14 @@ qint32 RichTextDocument::valueFromColor(const QColor &color)
 QString RichTextDocument::Text() const
 {
     QString out;
-    for (QTextBlock b = m_document->begin(); b.isValid(); b = b.next()) {
-        if (b != m_document->begin())
+    QTextBlock first = m_document->begin();
+    // A document that starts with a table holds an empty paragraph before it that no author
+    // wrote (the text document cannot begin with a frame).
+    if (first.length() == 1 && first.next().isValid()
+        && QTextCursor(first.next()).currentTable() != nullptr)
+        first = first.next();
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        if (b != first)
             out += QLatin1String("\r\n");
         out += plainOf(b.text());
     }

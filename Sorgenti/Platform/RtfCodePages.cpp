@@ -17,6 +17,8 @@ QByteArray iconvName(int codePage)
     switch (codePage) {
     case 10000:
         return QByteArrayLiteral("MACINTOSH");
+    case 10007:
+        return QByteArrayLiteral("MACCYRILLIC");
     case 1361:
         return QByteArrayLiteral("JOHAB");
     default:
@@ -85,6 +87,16 @@ int fromCharset(int charset)
         return SymbolCodePage;
     case 77:
         return 10000;
+    case 78: // the Macintosh's Japanese, Korean and Chinese sets are the Windows pages
+        return 932;
+    case 79:
+        return 949;
+    case 80:
+        return 936;
+    case 81:
+        return 950;
+    case 89:
+        return 10007;
     case 128:
         return 932;
     case 129:

@@ -228,6 +228,7 @@ private:
     std::vector<State> m_stack;
     int m_overflow = 0; // groups opened beyond MaxDepth
     int m_skipChars = 0;
+    int m_footnotes = 0; // footnote marks shown so far
 
     QString m_pending;
     QTextCharFormat m_pendingFormat;
@@ -647,7 +648,7 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         || w == "template" || w == "docvar" || w == "userprops" || w == "pgdsctbl" || w == "fchars"
         || w == "lchars" || w == "pnseclvl" || w == "objdata" || w == "annotation" || w == "atnid"
         || w == "atnauthor" || w == "shp" || w == "shpinst" || w == "shptxt" || w == "datafield"
-        || w == "formfield") {
+        || w == "formfield" || w == "nonesttables") {
         // \object keeps its \result, which a later group names.
         s.dest = Dest::Skip;
         return;
@@ -703,7 +704,14 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         endParagraph();
         return;
     }
-    if (w == "line") {
+    if (w == "chftn") {
+        // The mark of a footnote in the text (the notes themselves are left out).
+        const QString number = QString::number(++m_footnotes);
+        for (const QChar c : number)
+            text(c);
+        return;
+    }
+    if (w == "line" || w == "lbr" || w == "column") {
         text(QChar::LineSeparator);
         return;
     }

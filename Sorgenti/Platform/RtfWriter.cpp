@@ -138,6 +138,16 @@ QByteArray Writer::run()
     return out;
 }
 
+// A document that starts with a table still holds an empty paragraph before it (the text
+// document cannot begin with a frame); it is not the author's and is not written.
+bool leadsIntoTable(const QTextFrame *frame, QTextFrame::iterator it)
+{
+    if (frame->parentFrame() || it != frame->begin() || it.currentBlock().length() > 1)
+        return false;
+    ++it;
+    return !it.atEnd() && qobject_cast<const QTextTable *>(it.currentFrame());
+}
+
 void Writer::writeFrame(const QTextFrame *frame)
 {
     for (auto it = frame->begin(); !it.atEnd(); ++it) {
@@ -146,7 +156,7 @@ void Writer::writeFrame(const QTextFrame *frame)
                 writeTable(table);
             else
                 writeFrame(child);
-        } else {
+        } else if (!leadsIntoTable(frame, it)) {
             writeBlock(it.currentBlock(), false, "\\par");
         }
     }

@@ -2,7 +2,9 @@
 // compares the text we get with the plain text another reader exported from the same file. The
 // other reader is a reference, not the truth, so texts are compared as bags of words after
 // folding white space: a file "matches" at 99 % of its words.
+#include "Platform/Cp1252.h"
 #include "Platform/RichTextFormat.h"
+#include "Platform/RtfCodePages.h"
 #include "Platform/RtfReader.h"
 
 #include <QDir>
@@ -57,20 +59,55 @@ QStringList wordsOf(const QString &text)
     return words;
 }
 
+// A symbol face's codes are written by the reference reader as private-use characters
+// (U+F020..U+F0FF); we show what the face draws (Symbol) or keep the code (other faces, which
+// the drawing maps). Such a reference word matches either reading.
+QStringList readingsOf(const QString &word)
+{
+    QString symbol = word;
+    QString code = word;
+    bool privateUse = false;
+    for (qsizetype i = 0; i < word.size(); ++i) {
+        const char16_t c = word.at(i).unicode();
+        if (c >= 0xF020 && c <= 0xF0FF) {
+            privateUse = true;
+            symbol[i] = RtfCodePages::symbolCharacter((unsigned char)(c & 0xFF));
+            const char byte = char(c & 0xFF);
+            code[i] = fromCp1252(QByteArrayView(&byte, 1)).at(0);
+        }
+    }
+    if (!privateUse)
+        return {word};
+    return {word, symbol, code};
+}
+
 // Words both texts hold (counting repeats) over the words of the longer one: 1 for two empty texts.
 double matchingShare(const QStringList &ours, const QStringList &reference)
 {
     const qsizetype longer = std::max(ours.size(), reference.size());
     if (longer == 0)
         return 1.0;
-    QHash<QString, int> counts;
-    for (const QString &w : reference)
-        ++counts[w];
+    struct Candidates
+    {
+        std::vector<qsizetype> words; // indexes into reference
+        size_t next = 0;
+    };
+    QHash<QString, Candidates> byReading;
+    for (qsizetype i = 0; i < reference.size(); ++i) {
+        for (const QString &reading : readingsOf(reference.at(i)))
+            byReading[reading].words.push_back(i);
+    }
+    std::vector<bool> used(size_t(reference.size()), false);
     qsizetype common = 0;
     for (const QString &w : ours) {
-        auto it = counts.find(w);
-        if (it != counts.end() && *it > 0) {
-            --*it;
+        auto it = byReading.find(w);
+        if (it == byReading.end())
+            continue;
+        Candidates &c = *it;
+        while (c.next < c.words.size() && used[size_t(c.words[c.next])])
+            ++c.next;
+        if (c.next < c.words.size()) {
+            used[size_t(c.words[c.next++])] = true;
             ++common;
         }
     }
@@ -97,6 +134,9 @@ private slots:
             << QStringLiteral("a b a b") << QStringLiteral("a b") << 0.5;
         QTest::newRow("both empty") << QString() << QStringLiteral(" \n") << 1.0;
         QTest::newRow("one empty") << QString() << QStringLiteral("a") << 0.0;
+        QTest::newRow("symbol codes read either way")
+            << QStringLiteral("\u03B1\u2022 ab") << QStringLiteral("\uF061\uF0B7 \uF061\uF062")
+            << 1.0;
     }
 
     void wordShare()

@@ -141,6 +141,16 @@ private slots:
             << u"vista"_qs;
         QTest::newRow("bin skipped") << QByteArray("{\\rtf1 a\\bin3 {}}b}") << u"ab"_qs;
         QTest::newRow("leading blanks") << QByteArray("  \r\n{\\rtf1 a}") << u"a"_qs;
+        QTest::newRow("nested table fallback skipped") << QByteArray(
+            "{\\rtf1\\trowd\\cellx5000\\pard\\intbl\\itap2 A\\nestcell{\\*\\nesttableprops"
+            "\\trowd\\cellx2000\\nestrow}{\\nonesttables A\\par}\\pard\\intbl\\itap1 "
+            "B\\cell\\row\\pard\\itap0 C\\par}") << u"A\r\nB\r\nC"_qs;
+        QTest::newRow("footnote marks numbered")
+            << QByteArray("{\\rtf1 a{\\super\\chftn}{\\footnote{\\super\\chftn} nota}"
+                          " b{\\super\\chftn}{\\footnote{\\super\\chftn} altra}.}")
+            << u"a1 b2."_qs;
+        QTest::newRow("column and line breaks")
+            << QByteArray("{\\rtf1 a\\column b\\lbr1 c}") << u"a\r\nb\r\nc"_qs;
         QTest::newRow("raw high byte is cp1252") << QByteArray("{\\rtf1 caf\xe9}") << u"café"_qs;
     }
     void plainText()
@@ -202,6 +212,9 @@ private slots:
         QTest::newRow("Wingdings keeps its codes for the drawing")
             << QByteArray("{\\rtf1{\\fonttbl{\\f1\\fcharset2 Wingdings;}}\\f1 J\\'fc\\u-3864?}")
             << u"Jüè"_qs;
+        QTest::newRow("Macintosh Japanese font")
+            << QByteArray("{\\rtf1\\mac{\\fonttbl{\\f1\\fcharset78 Hiragino;}}\\f1 \\'82\\'a0}")
+            << u"あ"_qs;
         QTest::newRow("byte-order mark")
             << QByteArray("\xEF\xBB\xBF{\\rtf1\\ansi ciao}") << u"ciao"_qs;
     }
@@ -248,6 +261,23 @@ private slots:
         QTextCursor last(&again);
         last.movePosition(QTextCursor::End);
         QCOMPARE(last.charFormat().fontCapitalization(), QFont::SmallCaps);
+    }
+
+    // A text that starts with a table gets no paragraph before it, in its plain text nor when
+    // written again.
+    void tableFirst()
+    {
+        const QByteArray rtf(
+            "{\\rtf1\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row"
+            "\\pard c\\par }");
+        QCOMPARE(plainOf(rtf), u"a\r\nb\r\nc"_qs);
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QVERIFY(RtfReader::read(rtf, cursor));
+        const QByteArray written = RtfWriter::write(doc);
+        const qsizetype body = written.indexOf("}\r\n") + 3;
+        QVERIFY2(written.mid(body).startsWith("\\trowd"), written.constData());
+        QCOMPARE(plainOf(written), u"a\r\nb\r\nc"_qs);
     }
 
     void notRtf_data()
