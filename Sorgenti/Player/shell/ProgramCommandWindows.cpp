@@ -1,10 +1,14 @@
 #include "ProgramCommandWindows.h"
 
+#include "WizardBeginTestFrm.h"
 #include "core/HelpContents.h"
+#include "core/Questionnaire.h"
 #include "core/forms/AboutFrm.h"
+#include "engine/ReportOutputs.h"
 #include "question/forms/QuestionFrm.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QWidget>
 
 QString ProgramCommandWindows::chooseQuestionnaireFile(bool)
@@ -17,9 +21,21 @@ void ProgramCommandWindows::processPendingEvents()
     QCoreApplication::processEvents();
 }
 
-StartWizardResult ProgramCommandWindows::runStartWizard(const StartWizardPages &)
+StartWizardResult ProgramCommandWindows::runStartWizard(const StartWizardPages &pages)
 {
-    return {};
+    // A fresh wizard for every begin; it unloads itself when cancelled.
+    QPointer<WizardBeginTestFrm> wizard
+        = new WizardBeginTestFrm(AppQuestionnaire().data(), AppReportOutputs(), m_mainWindow);
+    wizard->setPages(pages);
+    wizard->exec();
+    StartWizardResult result;
+    if (wizard && !wizard->isUnloaded()) {
+        result.OkPressed = wizard->OkPressed();
+        result.NumQuestions = wizard->NumQuestions();
+        result.NumHints = wizard->NumHints();
+    }
+    delete wizard.data();
+    return result;
 }
 
 bool ProgramCommandWindows::questionWindowLoaded() const
