@@ -10,7 +10,7 @@ QUORILO_PACKAGES=(
     cups-daemon cups-client
     python3-aiosmtpd e2fsprogs
     xdg-utils
-    xdotool desktop-file-utils shared-mime-info
+    xdotool imagemagick desktop-file-utils shared-mime-info
 )
 
 # What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides.

@@ -98,6 +98,45 @@ private slots:
         QVERIFY(QFile::exists(kept)); // the first copy's working files stay
     }
 
+    // The refusal of a second copy comes before anything else of the start, and still shows the
+    // information icon of every information box the running program shows (here the refusal
+    // of a command line, which comes once the start is done).
+    void theSecondCopysBoxHasTheInformationIcon()
+    {
+        XServer x;
+        if (!x.start())
+            QSKIP(qPrintable(x.error()));
+        // The icon stands at the top left of a box, left of its text; a box is grabbed once it
+        // has been painted, when its top left holds more than one colour.
+        auto iconOf = [&](const Player &player) {
+            for (const QRect &window : x.visibleWindows(player.pid())) {
+                if (window.width() >= 200 && window.width() < 800 && window.height() >= 56)
+                    return x.grabScreen()
+                        .copy(QRect(window.topLeft(), QSize(56, 56)))
+                        .convertToFormat(QImage::Format_RGB32);
+            }
+            return QImage();
+        };
+        auto painted = [](const QImage &icon) {
+            return !icon.isNull() && icon.pixel(0, 0) != icon.pixel(28, 28);
+        };
+
+        Player first(x, {QDir::temp().filePath(QStringLiteral("scheda.txt"))});
+        QVERIFY(first.waitForWindows(2));
+        QTRY_VERIFY_WITH_TIMEOUT(painted(iconOf(first)), 10000);
+        const QImage refusedCommandLine = iconOf(first);
+        // The second copy's box comes where the first one's is, over it.
+        Player second(x);
+        QVERIFY(second.waitForWindows(1));
+        QTRY_VERIFY_WITH_TIMEOUT(painted(iconOf(second)), 10000);
+        QCOMPARE(iconOf(second), refusedCommandLine);
+
+        second.signal(SIGTERM);
+        QVERIFY(second.endsNormally());
+        first.signal(SIGTERM);
+        QVERIFY(first.endsNormally());
+    }
+
     // A termination request ends the program the normal way whatever box is open: the program
     // exits, empties its working folder and gives back the single-instance lock, so the next
     // start works.

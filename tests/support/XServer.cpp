@@ -19,7 +19,7 @@ XServer::~XServer()
 
 bool XServer::start()
 {
-    for (const char *tool : {"Xvfb", "xdotool"}) {
+    for (const char *tool : {"Xvfb", "xdotool", "import"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) {
             m_error = QStringLiteral("%1 is not installed").arg(QString::fromLatin1(tool));
             return false;
@@ -83,6 +83,17 @@ QList<QRect> XServer::visibleWindows(qint64 pid) const
                              m.captured(4).toInt()));
     }
     return windows;
+}
+
+QImage XServer::grabScreen() const
+{
+    QProcess import;
+    import.setProcessEnvironment(environment());
+    import.start(QStringLiteral("import"),
+                 {QStringLiteral("-window"), QStringLiteral("root"), QStringLiteral("png:-")});
+    if (!import.waitForFinished(20000) || import.exitCode() != 0)
+        return {};
+    return QImage::fromData(import.readAllStandardOutput(), "PNG");
 }
 
 bool XServer::waitForWindows(qint64 pid, int count, int timeoutMs) const

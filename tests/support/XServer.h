@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -26,6 +27,8 @@ public:
 
     // The mapped windows of a process, by the process number the toolkit stamps on them.
     QList<QRect> visibleWindows(qint64 pid) const;
+    // What the screen shows (through ImageMagick's import); null on failure.
+    QImage grabScreen() const;
     // Waits until the process shows at least count windows; false on time-out.
     bool waitForWindows(qint64 pid, int count, int timeoutMs = 20000) const;
 

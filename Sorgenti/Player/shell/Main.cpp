@@ -81,6 +81,9 @@ int Main(QApplication &app)
 {
     // First of all, so that a termination request ends even the refusal of a second copy.
     endOnTerminationSignals(&app);
+    // Our pictures come from one freely licensed theme, whatever the desktop's; before the first
+    // box, whose icon the theme gives as it gives every other box's.
+    QIcon::setThemeName(ToolPictureTheme());
     SingleInstanceLock instance;
     if (!instance.acquire()) {
         MsgBox(SecondInstanceMessage(), MessageButtons::Ok, MessageIcon::Information,
@@ -91,8 +94,6 @@ int Main(QApplication &app)
 
     // Qt's own dialogs and key names speak Italian like the rest of the program.
     InstallQtTranslations();
-    // Our tool pictures come from one freely licensed theme, whatever the desktop's.
-    QIcon::setThemeName(ToolPictureTheme());
 
     PrepareTempFolder();
     CheckRequiredFonts();
