@@ -46,10 +46,32 @@ QImage placeholderImage()
 QString plainOf(QString text)
 {
     text.remove(QChar::ObjectReplacementCharacter);
-    text.remove(QChar(EmptyFieldMark));
     text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
     text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
     return text;
+}
+
+// The text from start to end, without the marks of empty fields, paragraphs separated by
+// QChar::ParagraphSeparator.
+QString textBetween(const QTextDocument *doc, int start, int end)
+{
+    QString out;
+    for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() <= end; b = b.next()) {
+        if (b.position() > start)
+            out += QChar::ParagraphSeparator;
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment frag = it.fragment();
+            const int from = std::max(start, frag.position());
+            const int to = std::min(end, frag.position() + frag.length());
+            if (from >= to)
+                continue;
+            QString piece = frag.text().mid(from - frag.position(), to - from);
+            if (frag.charFormat().boolProperty(FieldMark))
+                piece.remove(QChar(EmptyFieldMark));
+            out += piece;
+        }
+    }
+    return out;
 }
 
 QString normalizeLineEnds(QString text)
@@ -482,7 +504,7 @@ QString RichTextDocument::Text() const
     for (QTextBlock b = first; b.isValid(); b = b.next()) {
         if (b != first)
             out += QLatin1String("\r\n");
-        out += plainOf(b.text());
+        out += plainOf(textBetween(m_document, b.position(), b.position() + b.length() - 1));
     }
     return out;
 }
@@ -541,7 +563,7 @@ void RichTextDocument::SetSelLength(int length)
 
 QString RichTextDocument::SelText() const
 {
-    return plainOf(m_cursor->selectedText());
+    return plainOf(textBetween(m_document, m_cursor->selectionStart(), m_cursor->selectionEnd()));
 }
 
 void RichTextDocument::SetSelText(const QString &text)
@@ -742,8 +764,7 @@ QString RichTextDocument::FieldText() const
         return {};
     QTextCursor c(m_document);
     c.setPosition(span.start);
-    c.setPosition(span.end, QTextCursor::KeepAnchor);
-    return plainOf(c.selectedText());
+    return plainOf(textBetween(m_document, span.start, span.end));
 }
 
 bool RichTextDocument::SetFieldText(const QString &text)
@@ -759,7 +780,12 @@ bool RichTextDocument::SetFieldText(const QString &text)
     QString visible = text;
     visible.remove(u'\r');
     visible.replace(u'\n', QChar::LineSeparator);
-    c.insertText(visible.isEmpty() ? QString(QChar(EmptyFieldMark)) : visible, format);
+    QTextCharFormat f = format;
+    if (visible.isEmpty())
+        f.setProperty(FieldMark, true);
+    else
+        f.clearProperty(FieldMark);
+    c.insertText(visible.isEmpty() ? QString(QChar(EmptyFieldMark)) : visible, f);
     return true;
 }
 

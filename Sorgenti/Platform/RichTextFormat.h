@@ -11,6 +11,7 @@ enum Property {
     // Character formats of a text field's visible text.
     FieldData = QTextFormat::UserProperty + 1, // QString: the field's data string
     FieldKey = QTextFormat::UserProperty + 2, // int: tells adjacent fields apart
+    FieldMark = QTextFormat::UserProperty + 3, // bool: the character is an EmptyFieldMark
     // Image formats.
     ImageFileName = QTextFormat::UserProperty + 10, // QString: linked file, empty when embedded
     ImageSetting = QTextFormat::UserProperty + 11, // int: the per-image setting
@@ -23,7 +24,8 @@ enum PictureKind { NoPicture = 0, Png = 1, Jpeg = 2, Dib = 3 };
 constexpr double TwipsPerUnit = 15.0;
 
 // Stands for the visible text of a text field whose text is empty, so that the field keeps a place
-// in the document; it is never part of the plain text.
+// in the document; it is never part of the plain text. A zero-width space, so it draws as
+// nothing; its format carries FieldMark, which tells it from a zero-width space of the text.
 constexpr char16_t EmptyFieldMark = 0x200B;
 
 } // namespace RichTextFormat

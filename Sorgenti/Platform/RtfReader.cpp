@@ -1368,6 +1368,7 @@ void Reader::finishField(int index)
             QTextCharFormat f = charFormat();
             f.setProperty(FieldData, field.data);
             f.setProperty(FieldKey, field.key);
+            f.setProperty(FieldMark, true);
             ensureParagraph();
             m_cursor.insertText(QString(QChar(EmptyFieldMark)), f);
         }

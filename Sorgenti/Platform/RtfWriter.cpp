@@ -301,7 +301,9 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
             m_out += "\\qof ";
         }
         wroteRun = true;
-        writeText(text, m_out);
+        // An empty field's mark is no visible text.
+        writeText(f.boolProperty(FieldMark) ? QString(text).remove(QChar(EmptyFieldMark)) : text,
+                  m_out);
     }
     closeField();
     if (!wroteRun)
@@ -363,7 +365,7 @@ void Writer::writeText(QStringView text, QByteArray &out)
             out += "\\line ";
         } else if (c == 0x00A0) {
             out += "\\~";
-        } else if (c == EmptyFieldMark || c == QChar::ObjectReplacementCharacter) {
+        } else if (c == QChar::ObjectReplacementCharacter) {
             // no visible text
         } else if (c == QChar::ParagraphSeparator) {
             out += "\\par ";

@@ -522,6 +522,30 @@ private slots:
         QCOMPARE(back.FieldText(), u"risposta"_qs);
     }
 
+    // A zero-width space an author wrote is text; the mark that keeps an emptied field is not.
+    void zeroWidthSpaceIsText()
+    {
+        RichTextDocument doc;
+        QVERIFY(doc.SetRTFText(u"{\\rtf1 a\\u8203?b {\\field{\\*\\fldinst QFIELD X}{\\fldrslt "
+                               "c\\u8203?d}} {\\field{\\*\\fldinst QFIELD Y}{\\fldrslt }}e}"_qs));
+        const QString zwsp(QChar(0x200B));
+        QCOMPARE(doc.Text(), u"a"_qs + zwsp + u"b c"_qs + zwsp + u"d e"_qs);
+        QVERIFY(doc.SetFieldCurrent(1));
+        QCOMPARE(doc.FieldText(), u"c"_qs + zwsp + u"d"_qs);
+        QVERIFY(doc.SetFieldText(QString()));
+        QCOMPARE(doc.FieldText(), QString());
+        doc.SetSelStart(0);
+        doc.SetSelLength(3);
+        QCOMPARE(doc.SelText(), u"a"_qs + zwsp + u"b"_qs);
+        RichTextDocument back;
+        QVERIFY(back.SetRTFText(doc.RTFText()));
+        QCOMPARE(back.Text(), u"a"_qs + zwsp + u"b  e"_qs);
+        QCOMPARE(back.FieldCount(), 2);
+        QVERIFY(back.SetFieldCurrent(2));
+        QVERIFY(back.SetFieldText(u"pieno"_qs));
+        QCOMPARE(back.Text(), u"a"_qs + zwsp + u"b  pienoe"_qs);
+    }
+
     void gapPlaceholderReplacedInRtf()
     {
         // The print layout fills a gap in the RTF: it replaces the placeholder's first occurrence
