@@ -323,6 +323,7 @@ void GridDateEditor::setDate(const QDate &date)
 void GridDateEditor::openCalendar()
 {
     GridCalendarPopup popup(m_texts, m_edit->date(), m_edit->minimumDate(), this);
+    popup.move(mapToGlobal(QPoint(0, height())));
     if (popup.exec() == QDialog::Accepted) {
         m_edit->setDate(popup.date());
         m_touched = true;
@@ -345,7 +346,7 @@ bool GridDateEditor::eventFilter(QObject *object, QEvent *event)
 
 GridCalendarPopup::GridCalendarPopup(const GridCalendarTexts &texts, const QDate &date,
                                      const QDate &minimum, QWidget *parent)
-    : QDialog(parent, Qt::Popup | Qt::Dialog)
+    : QDialog(parent, Qt::Popup)
     , m_date(date.isValid() ? date : QDate::currentDate())
     , m_minimum(minimum)
 {

@@ -64,7 +64,9 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
     setObjectName(QStringLiteral("WizardBeginTestFrm"));
     setWindowTitle(QStringLiteral("Inizia..."));
     setModal(true);
-    setFixedSize(twipsToPixels(7665 - 90), twipsToPixels(4305 - 405));
+    // The client area of the message window beside it: the button row and the title band fit
+    // with a margin inside the frame.
+    setFixedSize(twipsToPixels(7620), twipsToPixels(4335));
 
     Picture1 = MakeSidePicture(this, 3510);
     Picture1->setObjectName(QStringLiteral("Picture1"));
@@ -89,6 +91,13 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
     buildOptionsPage();
     buildReportPage();
     buildReadyPage();
+    // The pages' texts in the dialogs' small font, so they fit their twips.
+    for (QWidget *panel : Picture3) {
+        for (QLabel *label : panel->findChildren<QLabel *>())
+            UseSmallFont(label);
+        for (QCheckBox *box : panel->findChildren<QCheckBox *>())
+            UseSmallFont(box);
+    }
 
     CSCmdBtn1 = new PictureButton(this);
     CSCmdBtn1->setObjectName(QStringLiteral("CSCmdBtn1"));
@@ -174,6 +183,9 @@ void WizardBeginTestFrm::buildUserDataPage()
     fpSpread1->verticalHeader()->hide();
     fpSpread1->setSelectionMode(QAbstractItemView::SingleSelection);
     fpSpread1->setTabKeyNavigation(false);
+    fpSpread1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    fpSpread1->verticalHeader()->setDefaultSectionSize(twipsToPixels(330));
+    UseSmallFont(fpSpread1);
     PlaceTwips(fpSpread1, 30, 720, 4935, 1875);
     fpSpread1->installEventFilter(this);
     connect(fpSpread1, &TypedGrid::EnterInLastRow, this, [this] { Command1->setFocus(); });
@@ -209,7 +221,7 @@ void WizardBeginTestFrm::buildOptionsPage()
     Label1[5]->setObjectName(QStringLiteral("Label1_5"));
     Label1[5]->setWordWrap(true);
     Label1[5]->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    PlaceTwips(Label1[5], 600, 2280, 4335, 495);
+    PlaceTwips(Label1[5], 600, 2280, 4335, 600); // three lines of the small font
     ExplanationIcon = marker(panel, 240, 2280);
     ExplanationIcon->setObjectName(QStringLiteral("Image1_2"));
     ExplanationIcon->hide();
