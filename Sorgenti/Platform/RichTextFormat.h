@@ -17,6 +17,7 @@ enum Property {
     ImageSetting = QTextFormat::UserProperty + 11, // int: the per-image setting
     ImageData = QTextFormat::UserProperty + 12, // QByteArray: the picture as it was stored
     ImageKind = QTextFormat::UserProperty + 13, // int: PictureKind of ImageData
+    ImageSwitches = QTextFormat::UserProperty + 14, // QString: the linked picture field's switches
 };
 
 enum PictureKind { NoPicture = 0, Png = 1, Jpeg = 2, Dib = 3 };

@@ -92,6 +92,7 @@ struct FieldContext
     QString data;
     bool linkedPicture = false;
     QString pictureFile;
+    QString pictureSwitches; // as written, e.g. "\\d \\* MERGEFORMATINET"
     int key = 0;
     bool hasResult = false;
     bool pictureInserted = false;
@@ -206,7 +207,8 @@ private:
 
     void finishPicture();
     void insertImage(const QImage &image, int widthTwips, int heightTwips, PictureKind kind,
-                     const QByteArray &data, const QString &fileName, int setting);
+                     const QByteArray &data, const QString &fileName, int setting,
+                     const QString &switches = {});
     void insertLinkedPicture(const FieldContext &field);
     void finishField(int index);
     void parseInstruction(FieldContext &field);
@@ -1270,20 +1272,23 @@ void Reader::finishPicture()
     h = clampTwips(int(qint64(h) * p.scaleY / 100));
 
     QString fileName;
+    QString switches;
     if (st().field >= 0) {
         FieldContext &fc = m_fields[size_t(st().field)];
         if (fc.linkedPicture && !fc.pictureInserted) {
             fileName = fc.pictureFile;
+            switches = fc.pictureSwitches;
             fc.pictureInserted = true;
             if (p.setting == 0)
                 p.setting = fc.setting;
         }
     }
-    insertImage(image, w, h, p.kind, stored, fileName, p.setting);
+    insertImage(image, w, h, p.kind, stored, fileName, p.setting, switches);
 }
 
 void Reader::insertImage(const QImage &image, int widthTwips, int heightTwips, PictureKind kind,
-                         const QByteArray &data, const QString &fileName, int setting)
+                         const QByteArray &data, const QString &fileName, int setting,
+                         const QString &switches)
 {
     flushText();
     ensureParagraph();
@@ -1299,6 +1304,8 @@ void Reader::insertImage(const QImage &image, int widthTwips, int heightTwips, P
     f.setWidth(std::max(1, widthTwips) / TwipsPerUnit);
     f.setHeight(std::max(1, heightTwips) / TwipsPerUnit);
     f.setProperty(ImageFileName, fileName);
+    if (!switches.isEmpty())
+        f.setProperty(ImageSwitches, switches);
     f.setProperty(ImageSetting, setting);
     if (kind != NoPicture) {
         f.setProperty(ImageKind, int(kind));
@@ -1328,7 +1335,8 @@ void Reader::insertLinkedPicture(const FieldContext &field)
         image = QImage(32, 32, QImage::Format_RGB32);
         image.fill(QColor(0xC0, 0xC0, 0xC0));
     }
-    insertImage(image, image.width() * 15, image.height() * 15, NoPicture, {}, path, field.setting);
+    insertImage(image, image.width() * 15, image.height() * 15, NoPicture, {}, path, field.setting,
+                field.pictureSwitches);
 }
 
 void Reader::parseInstruction(FieldContext &field)
@@ -1348,13 +1356,42 @@ void Reader::parseInstruction(FieldContext &field)
         m_formatDirty = true;
     } else if (inst.startsWith(QLatin1String("INCLUDEPICTURE"), Qt::CaseInsensitive)) {
         field.linkedPicture = true;
-        QStringView rest = inst.mid(14).trimmed();
-        if (rest.startsWith(u'"')) {
-            const qsizetype end = rest.indexOf(u'"', 1);
-            field.pictureFile = (end < 0 ? rest.mid(1) : rest.mid(1, end - 1)).toString();
-        } else {
-            field.pictureFile = rest.split(u' ').value(0).toString();
+        // The file name is the first argument that is not a switch, wherever the switches
+        // stand; \\c and \\* take an argument of their own.
+        QStringView rest = inst.mid(14);
+        QStringList switches;
+        bool argumentOfSwitch = false;
+        bool haveFile = false;
+        while (true) {
+            while (!rest.isEmpty() && rest.front().isSpace())
+                rest = rest.mid(1);
+            if (rest.isEmpty())
+                break;
+            qsizetype length;
+            QStringView value;
+            if (rest.front() == u'"') {
+                const qsizetype end = rest.indexOf(u'"', 1);
+                length = end < 0 ? rest.size() : end + 1;
+                value = rest.mid(1, (end < 0 ? rest.size() : end) - 1);
+            } else {
+                length = 0;
+                while (length < rest.size() && !rest.at(length).isSpace())
+                    ++length;
+                value = rest.left(length);
+            }
+            const QStringView token = rest.left(length);
+            rest = rest.mid(length);
+            const bool isSwitch = token.size() >= 2 && token.front() == u'\\';
+            if (isSwitch || argumentOfSwitch) {
+                switches.append(token.toString());
+                argumentOfSwitch = isSwitch
+                    && (token.compare(u"\\c", Qt::CaseInsensitive) == 0 || token == u"\\*");
+            } else if (!haveFile) {
+                field.pictureFile = value.toString();
+                haveFile = true;
+            }
         }
+        field.pictureSwitches = switches.join(u' ');
     }
 }
 

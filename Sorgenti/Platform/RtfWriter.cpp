@@ -430,7 +430,13 @@ void Writer::writeImage(const QTextImageFormat &f)
     m_out += settingGroup;
     m_out += "{\\*\\fldinst INCLUDEPICTURE \"";
     writeText(fileName, m_out);
-    m_out += "\"}{\\fldrslt ";
+    m_out += '"';
+    const QString switches = f.property(ImageSwitches).toString();
+    if (!switches.isEmpty()) {
+        m_out += ' ';
+        writeText(switches, m_out);
+    }
+    m_out += "}{\\fldrslt ";
     if (embed)
         pict();
     m_out += "}}";

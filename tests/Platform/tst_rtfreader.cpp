@@ -280,6 +280,52 @@ private slots:
         QCOMPARE(plainOf(written), u"a\r\nb\r\nc"_qs);
     }
 
+    // Switches of a linked picture's field may stand before or after the file name; they are
+    // kept apart from it and written back as they were.
+    void linkedPictureSwitches_data()
+    {
+        QTest::addColumn<QByteArray>("instruction");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("switches");
+        QTest::newRow("switches after")
+            << QByteArray("INCLUDEPICTURE \"a b.png\" \\\\* MERGEFORMAT") << u"a b.png"_qs
+            << u"\\* MERGEFORMAT"_qs;
+        QTest::newRow("switches before")
+            << QByteArray(" INCLUDEPICTURE  \\\\d \"x.png\" \\\\* MERGEFORMATINET ") << u"x.png"_qs
+            << u"\\d \\* MERGEFORMATINET"_qs;
+        QTest::newRow("unquoted name")
+            << QByteArray("INCLUDEPICTURE \\\\c PNG y.png") << u"y.png"_qs << u"\\c PNG"_qs;
+        QTest::newRow("no switches")
+            << QByteArray("INCLUDEPICTURE \"z.png\"") << u"z.png"_qs << QString();
+    }
+    void linkedPictureSwitches()
+    {
+        QFETCH(QByteArray, instruction);
+        QFETCH(QString, file);
+        QFETCH(QString, switches);
+        const QByteArray rtf
+            = "{\\rtf1 {\\field{\\*\\fldinst " + instruction + "}{\\fldrslt }}\\par }";
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        RtfReadResult result;
+        QVERIFY(RtfReader::read(rtf, cursor, &result));
+        QCOMPARE(result.missingImages, QStringList {file});
+        const QByteArray written = RtfWriter::write(doc);
+        QTextDocument again;
+        QTextCursor second(&again);
+        RtfReadResult secondResult;
+        QVERIFY(RtfReader::read(written, second, &secondResult));
+        QCOMPARE(secondResult.missingImages, QStringList {file});
+        QTextCursor at(&again);
+        at.setPosition(1);
+        QCOMPARE(at.charFormat().property(RichTextFormat::ImageSwitches).toString(), switches);
+        if (!switches.isEmpty()) {
+            QByteArray escaped = switches.toLatin1();
+            escaped.replace("\\", "\\\\");
+            QVERIFY2(written.contains("\" " + escaped + "}"), written.constData());
+        }
+    }
+
     void notRtf_data()
     {
         QTest::addColumn<QByteArray>("text");
