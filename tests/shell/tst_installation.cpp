@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/XServer.h"
+
 class TestInstallation : public QObject
 {
     Q_OBJECT
@@ -91,6 +93,28 @@ private slots:
             for (int x = 0; x < size; ++x)
                 opaque += qAlpha(icon.pixel(x, y)) > 128 ? 1 : 0;
         QVERIFY(opaque > size * size / 10);
+    }
+
+    // Started from the prefix as the desktop entry starts it, with a questionnaire, the player
+    // finds its Reserved folder and opens it.
+    void theInstalledPlayerOpensAQuestionnaire()
+    {
+        const QString sample = path("share/quorilo/samples/esempio.qrl");
+        QVERIFY(QFileInfo::exists(sample));
+        XServer x;
+        if (!x.start())
+            QSKIP(qPrintable(x.error()));
+        QProcess player;
+        player.setProcessEnvironment(x.environment());
+        player.start(path("bin/qoplayer"), {sample});
+        QVERIFY(player.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(
+            x.visibleWindowTitles(player.processId())
+                .contains(QStringLiteral("Quorilo Player - Esempio: l'Italia in sei domande")),
+            20000);
+        player.terminate();
+        QVERIFY(player.waitForFinished(20000));
+        QCOMPARE(player.exitCode(), 0);
     }
 
 private:

@@ -85,6 +85,20 @@ QList<QRect> XServer::visibleWindows(qint64 pid) const
     return windows;
 }
 
+QStringList XServer::visibleWindowTitles(qint64 pid) const
+{
+    QProcess search;
+    search.setProcessEnvironment(environment());
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--all"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(pid),
+                  QStringLiteral("--name"), QStringLiteral("."), QStringLiteral("getwindowname"),
+                  QStringLiteral("%@")});
+    if (!search.waitForFinished(10000))
+        return {};
+    return QString::fromUtf8(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 QImage XServer::grabScreen() const
 {
     QProcess import;

@@ -5,6 +5,7 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 // A private X server (Xvfb) for tests that run the real program with real windows, and a look at
 // the windows a process shows there (through xdotool). The server ends with the object.
@@ -27,6 +28,8 @@ public:
 
     // The mapped windows of a process, by the process number the toolkit stamps on them.
     QList<QRect> visibleWindows(qint64 pid) const;
+    // The titles of the same windows.
+    QStringList visibleWindowTitles(qint64 pid) const;
     // What the screen shows (through ImageMagick's import); null on failure.
     QImage grabScreen() const;
     // Waits until the process shows at least count windows; false on time-out.
