@@ -140,6 +140,9 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
 
 WizardBeginTestFrm::~WizardBeginTestFrm()
 {
+    // Deleting the child widgets below moves the focus, and the application would call
+    // focusChanged on a wizard that is no longer whole.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (SharedPopupMenus *menus = AppSharedPopupMenus())
         menus->setMessageTarget(wizardForm, nullptr);
 }
