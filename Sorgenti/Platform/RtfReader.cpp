@@ -46,6 +46,7 @@ enum class Dest {
     Picture,
     FieldInstruction,
     Object, // only its \result is read
+    ShapePropertyName, // the text is the name of a shape's property (\sn)
 };
 
 struct TabStop
@@ -70,6 +71,7 @@ struct State
     int background = 0;
     int verticalAlign = 0; // 1 super, -1 sub
     bool hidden = false;
+    bool inShape = false;
     QFont::Capitalization caps = QFont::MixedCase;
     // paragraph
     int align = 0; // 0 left, 1 centre, 2 right, 3 justified
@@ -231,6 +233,10 @@ private:
     int m_overflow = 0; // groups opened beyond MaxDepth
     int m_skipChars = 0;
     int m_footnotes = 0; // footnote marks shown so far
+    // The shape being read: the name of its current property, and whether its picture or text
+    // box was shown (then its fallback, \shprslt, is not).
+    QString m_shapeProperty;
+    bool m_shapeShown = false;
 
     QString m_pending;
     QTextCharFormat m_pendingFormat;
@@ -475,6 +481,8 @@ void Reader::controlSymbol(char c)
                 break;
             if (p + 9 < m_in.size() && m_in.sliced(p).startsWith("\\shppict"))
                 break;
+            if (p + 9 < m_in.size() && m_in.sliced(p).startsWith("\\shpinst"))
+                break;
             if (p + 10 < m_in.size() && m_in.sliced(p).startsWith("\\qosetting"))
                 break;
         }
@@ -649,14 +657,41 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         || w == "rsidtbl" || w == "filetbl" || w == "xe" || w == "tc" || w == "nonshppict"
         || w == "template" || w == "docvar" || w == "userprops" || w == "pgdsctbl" || w == "fchars"
         || w == "lchars" || w == "pnseclvl" || w == "objdata" || w == "annotation" || w == "atnid"
-        || w == "atnauthor" || w == "shp" || w == "shpinst" || w == "shptxt" || w == "datafield"
-        || w == "formfield" || w == "nonesttables") {
+        || w == "atnauthor" || w == "datafield" || w == "formfield" || w == "nonesttables") {
         // \object keeps its \result, which a later group names.
         s.dest = Dest::Skip;
         return;
     }
     if (w == "object") {
         s.dest = Dest::Object;
+        return;
+    }
+    // A shape shows its picture (the property "pib") or its text box where it stands.
+    if (w == "shp") {
+        s.inShape = true;
+        m_shapeShown = false;
+        return;
+    }
+    if (w == "shpinst" || w == "sp")
+        return;
+    if (w == "sn") {
+        s.dest = Dest::ShapePropertyName;
+        m_shapeProperty.clear();
+        return;
+    }
+    if (w == "sv") {
+        if (!(s.inShape && m_shapeProperty == u"pib"))
+            s.dest = Dest::Skip;
+        return;
+    }
+    if (w == "shptxt") {
+        if (s.inShape)
+            m_shapeShown = true;
+        return;
+    }
+    if (w == "shprslt") {
+        if (s.inShape && m_shapeShown)
+            s.dest = Dest::Skip;
         return;
     }
     if (w == "result" || w == "shppict") {
@@ -872,6 +907,10 @@ void Reader::text(QChar c)
     switch (s.dest) {
     case Dest::Skip:
     case Dest::Object:
+        return;
+    case Dest::ShapePropertyName:
+        if (m_shapeProperty.size() < 64 && !c.isSpace())
+            m_shapeProperty.append(c);
         return;
     case Dest::FontTable:
         fontTableText(c);
@@ -1284,6 +1323,8 @@ void Reader::finishPicture()
         }
     }
     insertImage(image, w, h, p.kind, stored, fileName, p.setting, switches);
+    if (st().inShape)
+        m_shapeShown = true;
 }
 
 void Reader::insertImage(const QImage &image, int widthTwips, int heightTwips, PictureKind kind,

@@ -326,6 +326,55 @@ private slots:
         }
     }
 
+    // A shape shows its picture or its text box where it stands; its fallback only when neither
+    // could be shown.
+    void shapes_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("images");
+        const QByteArray png = pngHex(2, 2, Qt::blue);
+        QTest::newRow("picture of a shape") << "{\\rtf1 a{\\shp{\\*\\shpinst\\shpleft0{\\sp{\\sn "
+                                               "shapeType}{\\sv 75}}{\\sp{\\sn pib}"
+                                               "{\\sv {\\pict\\pngblip "
+                + png + "}}}}{\\shprslt{\\pict\\pngblip " + png + "}riserva}}b}"
+                                            << u"a\uFFFCb"_qs << 1;
+        QTest::newRow("text box") << QByteArray(
+            "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn fFilled}{\\sv 0}}{\\shptxt "
+            "casella}}{\\shprslt riserva}}b}")
+                                  << u"acasellab"_qs << 0;
+        QTest::newRow("shape without a picture uses its fallback")
+            << "{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn shapeType}{\\sv "
+               "1}}}{\\shprslt{\\pict\\pngblip "
+                + png + "}}}b}"
+            << u"a\uFFFCb"_qs << 1;
+        QTest::newRow("metafile shape uses its fallback")
+            << "{\\rtf1 {\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\wmetafile8 0102}}}}"
+               "{\\shprslt{\\pict\\pngblip "
+                + png + "}}}b}"
+            << u"\uFFFCb"_qs << 1;
+        QTest::newRow("truncated shape")
+            << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv ") << u"a"_qs << 0;
+        QTest::newRow("property values are not text")
+            << QByteArray("{\\rtf1 a{\\shp{\\*\\shpinst{\\sp{\\sn wzName}{\\sv Nome}}}}b}")
+            << u"ab"_qs << 0;
+    }
+    void shapes()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, text);
+        QFETCH(int, images);
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QVERIFY(RtfReader::read(rtf, cursor));
+        QCOMPARE(doc.toPlainText(), text);
+        int found = 0;
+        for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+            for (auto it = b.begin(); !it.atEnd(); ++it)
+                found += it.fragment().charFormat().isImageFormat() ? it.fragment().length() : 0;
+        QCOMPARE(found, images);
+    }
+
     void notRtf_data()
     {
         QTest::addColumn<QByteArray>("text");
