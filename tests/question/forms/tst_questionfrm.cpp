@@ -431,6 +431,37 @@ private slots:
         QCOMPARE(JudgeAnswer(test.qn(), AppRunState(), nullptr, 2), ResultClass::Wrong);
     }
 
+    // A choice question gets a clear box and a text per answer, laid out in rows below the
+    // question text; shuffled answers stand at their display positions.
+    void choiceRowsAndShuffledTexts()
+    {
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        QCOMPARE(w.Picture3.size(), 2);
+        QCOMPARE(w.TXTextControl2.size(), 2);
+        QCOMPARE(w.Picture3.at(0)->property("Tag").toString(), QStringLiteral("0"));
+        QCOMPARE(w.TXTextControl2.at(0)->document()->Text(), QStringLiteral("Prima risposta"));
+        QCOMPARE(w.TXTextControl2.at(1)->document()->Text(), QStringLiteral("Seconda risposta"));
+        const QRect box = twipsGeometry(w.Picture3.at(1));
+        const QRect text = twipsGeometry(w.TXTextControl2.at(1));
+        QCOMPARE(text.left(), box.left() + box.width() + 120);
+        QVERIFY(text.top() > twipsGeometry(w.TXTextControl2.at(0)).top());
+        QVERIFY(w.Picture1[0]->isVisible());
+        QCOMPARE(twipsGeometry(w.Picture1[0]).top(),
+                 twipsGeometry(w.TXTextControl1).top() + twipsGeometry(w.TXTextControl1).height()
+                     + 190);
+
+        QuestionRecord &shuffled = AppQuestionnaire().data().Questions[2];
+        shuffled.ShuffleAnswers = -1;
+        AppRunState().AnswerOrder[2] = {0, 2, 1};
+        w.setTimerEnabled(1, false);
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        QCOMPARE(w.TXTextControl2.size(), 2);
+        QCOMPARE(w.TXTextControl2.at(0)->document()->Text(), QStringLiteral("Seconda risposta"));
+        QCOMPARE(w.TXTextControl2.at(1)->document()->Text(), QStringLiteral("Prima risposta"));
+    }
+
     void objectButtonsOfOneKind()
     {
         RunningTest test(

@@ -1,5 +1,7 @@
 #include "DrawingBox.h"
 
+#include "core/DrawingHelpers.h"
+
 #include "TwipsGeometry.h"
 
 #include "engine/QuestionHeaderLayout.h"
@@ -53,6 +55,14 @@ void DrawingBox::clear()
 void DrawingBox::drawLine(const HeaderLine &line)
 {
     drawHeaderLine(image(), line);
+    update();
+}
+
+void DrawingBox::drawBevel(const QRect &controlTwips)
+{
+    QPainter p(&image());
+    DrawBevel(p, controlTwips);
+    p.end();
     update();
 }
 

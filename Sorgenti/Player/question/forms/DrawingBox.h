@@ -24,6 +24,8 @@ public:
     void clear();
     // A line in twips relative to the box, grey (128, 128, 128) or white, one pixel wide.
     void drawLine(const HeaderLine &line);
+    // The sunken frame around a control of this box, given in twips.
+    void drawBevel(const QRect &controlTwips);
 
 signals:
     void mousePressed(QMouseEvent *event);

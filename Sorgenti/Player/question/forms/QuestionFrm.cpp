@@ -2,6 +2,7 @@
 
 #include "ButtonPictures.h"
 #include "DrawingBox.h"
+#include "IconsFrm.h"
 #include "InformationWindowFrm.h"
 #include "MainStatusTools.h"
 #include "TwipsGeometry.h"
@@ -42,6 +43,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -594,10 +596,13 @@ void QuestionFrm::ShowQuestion(int position)
     if (!runOut) {
         DeleteAnswerScratchFiles();
         EmptyTextControl(*TXTextControl1->document());
+        buildAnswerControls(question);
         if (FileExists(question.TextFile)) {
             QuestionTextTargets targets;
             targets.question = TXTextControl1->document();
             targets.scratch = &MainScratchTextControl();
+            for (RichTextControl *answer : TXTextControl2)
+                targets.answers << answer->document();
             const QList<int> order = run.AnswerOrder.value(q).mid(1);
             const QStringList accepted = LoadQuestionTexts(question, order, targets);
             if (state && question.QuestionType == QuestionType::OpenAnswer)
@@ -610,6 +615,7 @@ void QuestionFrm::ShowQuestion(int position)
                 state->AcceptedTexts.clear();
         }
         layoutUpperBand(question, q);
+        layoutAnswerArea(question);
     }
     UpdateTestToolbar(position);
     if (!runOut) {
@@ -664,6 +670,133 @@ void QuestionFrm::layoutUpperBand(const QuestionRecord &question, int questionIn
     TXTextControl1->setVisible(band.textVisible);
     m_windowBevels = band.bevels;
     update();
+}
+
+void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
+{
+    // The controls of the previous question go; the list types get one mark part and one answer
+    // text per answer, each mark with Tag "0" (clear).
+    qDeleteAll(m_answerControls);
+    m_answerControls.clear();
+    Picture3.clear();
+    Picture4a.clear();
+    Picture4b.clear();
+    Combo1.clear();
+    TXTextControl2.clear();
+    const QuestionType type = question.QuestionType;
+    if (type != QuestionType::MultipleChoice && type != QuestionType::TrueFalse
+        && type != QuestionType::Matching)
+        return;
+    QWidget *panel = Picture1[1];
+    const auto markBox = [&](const QPixmap &picture, const QString &name) {
+        auto *box = new QLabel(panel);
+        box->setObjectName(name);
+        box->setProperty("Tag", QStringLiteral("0"));
+        box->setAlignment(Qt::AlignCenter);
+        if (picture.isNull()) {
+            setTwipsGeometry(box, QRect(0, 0, IconsFrm::EmptyBoxTwips, IconsFrm::EmptyBoxTwips));
+        } else {
+            box->setPixmap(picture);
+            box->resize(picture.size());
+        }
+        box->show();
+        m_answerControls << box;
+        return box;
+    };
+    const QStringList targets = question.TypeData.split(QLatin1Char('\t'));
+    const int choiceSet = IconSetNumber(question.IconSpecs[0], IconsFrm::ChoiceSets);
+    const int trueSet = IconSetNumber(question.IconSpecs[0], IconsFrm::TrueFalseSets);
+    const int falseSet = IconSetNumber(question.IconSpecs[1], IconsFrm::TrueFalseSets);
+    for (int i = 0; i < qMax(0, int(question.AnswerCount)); ++i) {
+        if (type == QuestionType::MultipleChoice) {
+            Picture3 << markBox(IconsFrm::Image2a(choiceSet),
+                                QStringLiteral("Picture3(%1)").arg(i));
+        } else if (type == QuestionType::TrueFalse) {
+            Picture4a << markBox(IconsFrm::Image1a(trueSet),
+                                 QStringLiteral("Picture4a(%1)").arg(i));
+            Picture4b << markBox(IconsFrm::Image1c(falseSet),
+                                 QStringLiteral("Picture4b(%1)").arg(i));
+        } else {
+            auto *combo = new QComboBox(panel);
+            combo->setObjectName(QStringLiteral("Combo1(%1)").arg(i));
+            combo->addItem(QString());
+            combo->addItems(targets);
+            combo->setCurrentIndex(0);
+            combo->show();
+            Combo1 << combo;
+            m_answerControls << combo;
+        }
+        auto *text = new RichTextControl(panel);
+        text->setObjectName(QStringLiteral("TXTextControl2(%1)").arg(i));
+        text->SetEditable(false);
+        text->show();
+        TXTextControl2 << text;
+        m_answerControls << text;
+    }
+}
+
+void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
+{
+    const QRect text = twipsGeometry(TXTextControl1);
+    const QRect area = AnswerAreaRect(text, scaleWidth(), pixelsToTwips(height()));
+    setTwipsGeometry(Picture1[0], area);
+    Picture1[0]->show();
+    const int barWidth = pixelsToTwips(VScroll1->sizeHint().width());
+    int bottom = 0;
+    QList<QRect> bevels;
+    if (!TXTextControl2.isEmpty()) {
+        ListRowsInput input;
+        input.areaWidth = area.width();
+        input.columns = question.ColumnsMinusOne + 1;
+        input.rowHeight = question.RowHeight;
+        input.scrollBarWidth = barWidth;
+        for (int i = 0; i < TXTextControl2.size(); ++i) {
+            QList<QSize> marks;
+            const auto sizeOf = [](QWidget *w) {
+                return twipsGeometry(w).size();
+            };
+            if (!Picture3.isEmpty())
+                marks << sizeOf(Picture3.at(i));
+            else if (!Picture4a.isEmpty())
+                marks << sizeOf(Picture4a.at(i)) << sizeOf(Picture4b.at(i));
+            else
+                marks << sizeOf(Combo1.at(i));
+            input.marks << marks;
+        }
+        const ListRows rows = LayoutListRows(input);
+        for (int i = 0; i < TXTextControl2.size(); ++i) {
+            QList<QWidget *> marks;
+            if (!Picture3.isEmpty())
+                marks << Picture3.at(i);
+            else if (!Picture4a.isEmpty())
+                marks << Picture4a.at(i) << Picture4b.at(i);
+            else
+                marks << Combo1.at(i);
+            for (int m = 0; m < marks.size(); ++m)
+                setTwipsGeometry(marks.at(m), rows.marks.at(i).at(m));
+            setTwipsGeometry(TXTextControl2.at(i), rows.texts.at(i));
+            TXTextControl2.at(i)->SetScrollBars(question.AnswerScrollBars
+                                                    ? RichTextControl::Vertical
+                                                    : RichTextControl::NoScrollBars);
+            if (question.AnswerBorders)
+                bevels << rows.texts.at(i);
+        }
+        setTwipsGeometry(Picture1[1], QRect(0, 0, area.width(), rows.panelHeight));
+        bottom = rows.panelHeight - 30;
+    }
+    static_cast<DrawingBox *>(Picture1[1])->clear();
+    for (const QRect &bevel : bevels)
+        static_cast<DrawingBox *>(Picture1[1])->drawBevel(bevel);
+    const AnswerScrollBar bar = LayoutAnswerScrollBar(scaleWidth(), area, bottom, barWidth);
+    VScroll1->setValue(0);
+    if (bar.visible) {
+        VScroll1->setRange(0, bar.maximum);
+        VScroll1->setPageStep(qMax(1, bar.largeChange));
+        VScroll1->setSingleStep(qMax(1, bar.smallChange));
+        setTwipsGeometry(VScroll1, bar.rect);
+        VScroll1->raise();
+    }
+    VScroll1->setVisible(bar.visible);
 }
 
 void QuestionFrm::closeObjectWindows()

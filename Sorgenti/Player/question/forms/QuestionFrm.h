@@ -20,6 +20,7 @@ class InformationWindowService;
 class PictureButton;
 class PictureScroller;
 class QAction;
+class QComboBox;
 class QFrame;
 class QLabel;
 class QMainWindow;
@@ -119,6 +120,13 @@ public:
     QLabel *Image4 = nullptr; // the question's object icon; Tag the object's index
     std::array<QWidget *, 2> Picture1 {}; // the answer area and the panel it clips
     QScrollBar *VScroll1 = nullptr;
+    // The answer controls of the question shown (list questions), by display position; the
+    // marks hold "0" (clear) or "1" (marked) in their dynamic property Tag.
+    QList<QLabel *> Picture3;
+    QList<QLabel *> Picture4a;
+    QList<QLabel *> Picture4b;
+    QList<QComboBox *> Combo1;
+    QList<RichTextControl *> TXTextControl2;
     PictureScroller *cpvPicScroll1 = nullptr;
     RichTextControl *TXTextControl1 = nullptr; // the question text
     RichTextControl *TXTextControl5 = nullptr; // scratch control of the HTML report writers
@@ -154,6 +162,9 @@ private:
     void Unload();
     // The question text box of the question shown; the frames of the window's own controls.
     void layoutUpperBand(const QuestionRecord &question, int questionIndex);
+    // The answer controls of the list questions, and the answer area laid out below the text.
+    void buildAnswerControls(const QuestionRecord &question);
+    void layoutAnswerArea(const QuestionRecord &question);
 
     QHash<QString, QAction *> m_items;
     QList<QMenu *> m_menus;
@@ -165,6 +176,7 @@ private:
     std::unique_ptr<StatusTools> m_statusTools;
     EngineServices m_previous;
     QList<QRect> m_windowBevels; // twips, drawn over the window's surface
+    QList<QWidget *> m_answerControls; // owned, deleted with the next question
     int m_shownSerial = 0;
     bool m_unloaded = false;
     bool m_inQueryUnload = false;
