@@ -124,6 +124,8 @@ public:
             text.write(QuestionnaireBuilder::questionBlock(
                 QStringLiteral("Domanda %1").arg(i + 1),
                 {QStringLiteral("Prima risposta"), QStringLiteral("Seconda risposta")}));
+            q.RowHeight = 600;
+            q.AnswerBorders = true;
             q.Timer.Limit = qint16(options.questionLimit);
             q.Timer.Visible = -1;
             questions << q;
