@@ -20,7 +20,7 @@ namespace {
 
 constexpr double MatchingShare = 0.99;
 // The share of files that must match: a guard against a change that loses text in many files.
-constexpr double RequiredFileShare = 0.70;
+constexpr double RequiredFileShare = 0.85;
 
 // The corpus lies in a folder "shared" beside the checkout (or beside the folder that holds the
 // checkout's worktrees).
