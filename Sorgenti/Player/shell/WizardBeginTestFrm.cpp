@@ -40,7 +40,7 @@ const QString startCaption = QStringLiteral("Ini&zia");
 QLabel *marker(QWidget *parent, int left, int top)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(ThemePicture(QStringLiteral("info")).pixmap(16, 16));
+    label->setPixmap(ThemePicture(QStringLiteral("dialog-information")).pixmap(16, 16));
     PlaceTwips(label, left, top, 240, 240);
     return label;
 }
@@ -305,17 +305,18 @@ void WizardBeginTestFrm::buildReadyPage()
     QWidget *panel = Picture3[4];
     auto *picture = new QLabel(panel);
     picture->setObjectName(QStringLiteral("ReadyPicture"));
-    picture->setPixmap(ThemePicture(QStringLiteral("begin")).pixmap(48, 48));
-    picture->setGeometry(60, 60, 48, 48);
+    picture->setPixmap(ThemePicture(QStringLiteral("media-playback-start")).pixmap(48, 48));
+    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picture->setGeometry(60, 60, 48, 48); // pixels, beside the texts
     auto *ready = new QLabel(
         QStringLiteral("Il programma è pronto per iniziare lo svolgimento del questionario."),
         panel);
     ready->setWordWrap(true);
-    PlaceTwips(ready, 1200, 900, 3800, 600);
+    PlaceTwips(ready, 1740, 900, 3300, 600);
     auto *press = new QLabel(
         QStringLiteral("Premi il pulsante Inizia o il tasto Invio per iniziare."), panel);
     press->setWordWrap(true);
-    PlaceTwips(press, 1200, 1560, 3800, 600);
+    PlaceTwips(press, 1740, 1560, 3300, 600);
 }
 
 int WizardBeginTestFrm::selectionIndexOf(int entry) const
