@@ -405,6 +405,7 @@ private slots:
         open.QuestionType = QuestionType::OpenAnswer;
         open.AnswerCount = 2;
         open.TextHeight = 0;
+        open.InitialText = QStringLiteral("Scrivi qui");
         QFile file(open.TextFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(
@@ -424,6 +425,14 @@ private slots:
         QCOMPARE(twipsGeometry(test.window->TXTextControl1).top(), 90);
         QCOMPARE(twipsGeometry(test.window->TXTextControl1).height(), 1245);
         QCOMPARE(AppQuestionnaire().data().Questions[2].TextHeight, 1245);
+        // The typed box: the initial text, at 30, 30 on the panel, 1867 high, the focus on it.
+        RichTextControl *box = test.window->TXTextControl3;
+        QVERIFY(box->isVisible());
+        QCOMPARE(box->document()->Text(), QStringLiteral("Scrivi qui"));
+        const QRect area = twipsGeometry(test.window->Picture1[0]);
+        QCOMPARE(twipsGeometry(box), QRect(30, 30, area.width() - 60, 1867));
+        QVERIFY(test.window->TXTextControl2.isEmpty());
+        QTRY_VERIFY(box->hasFocus());
 
         state->Answer = QStringLiteral("Urbe");
         QCOMPARE(JudgeAnswer(test.qn(), AppRunState(), nullptr, 2), ResultClass::Correct);

@@ -265,6 +265,11 @@ void QuestionFrm::buildControls()
     TXTextControl1->SetScrollBars(RichTextControl::Vertical);
     TXTextControl1->hide();
 
+    TXTextControl3 = new RichTextControl(Picture1[1]);
+    TXTextControl3->setObjectName(QStringLiteral("TXTextControl3"));
+    TXTextControl3->SetEditable(true);
+    TXTextControl3->hide();
+
     TXTextControl5 = new RichTextControl(this);
     TXTextControl5->setObjectName(QStringLiteral("TXTextControl5"));
     TXTextControl5->hide();
@@ -684,6 +689,15 @@ void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
     Combo1.clear();
     TXTextControl2.clear();
     const QuestionType type = question.QuestionType;
+    TXTextControl3->hide();
+    if (type == QuestionType::OpenAnswer) {
+        // The typed answer starts from the author's initial text, the caret after it.
+        ClearTextControl(*TXTextControl3->document(), false);
+        TXTextControl3->document()->SetText(question.InitialText);
+        TXTextControl3->SetSelStart(-1);
+        TXTextControl3->show();
+        return;
+    }
     if (type != QuestionType::MultipleChoice && type != QuestionType::TrueFalse
         && type != QuestionType::Matching)
         return;
@@ -783,6 +797,18 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
         }
         setTwipsGeometry(Picture1[1], QRect(0, 0, area.width(), rows.panelHeight));
         bottom = rows.panelHeight - 30;
+    } else if (question.QuestionType == QuestionType::OpenAnswer) {
+        setTwipsGeometry(Picture1[1], QRect(0, 0, area.width(), area.height()));
+        const TypedBox box = LayoutTypedBox(area.size(), question.AnswerLines);
+        setTwipsGeometry(TXTextControl3, box.rect);
+        TXTextControl3->SetScrollBars(box.verticalScrollBar ? RichTextControl::Vertical
+                                                            : RichTextControl::NoScrollBars);
+        bevels << box.rect;
+        // The focus goes to the box once the window has settled; a failure changes nothing.
+        QTimer::singleShot(0, TXTextControl3, [box = QPointer<RichTextControl>(TXTextControl3)] {
+            if (box && box->isVisible())
+                box->setFocus(Qt::OtherFocusReason);
+        });
     }
     static_cast<DrawingBox *>(Picture1[1])->clear();
     for (const QRect &bevel : bevels)

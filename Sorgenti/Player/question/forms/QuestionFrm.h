@@ -129,6 +129,7 @@ public:
     QList<RichTextControl *> TXTextControl2;
     PictureScroller *cpvPicScroll1 = nullptr;
     RichTextControl *TXTextControl1 = nullptr; // the question text
+    RichTextControl *TXTextControl3 = nullptr; // the typed answer of an open question
     RichTextControl *TXTextControl5 = nullptr; // scratch control of the HTML report writers
     RichTextControl *TXTextControl6 = nullptr; // scratch control of text-block conversion
     QTimer *Timer3 = nullptr;
