@@ -1,6 +1,8 @@
 #include "ProgramCommandWindows.h"
 
+#include "OpenFrm.h"
 #include "WizardBeginTestFrm.h"
+
 #include "core/HelpContents.h"
 #include "core/Questionnaire.h"
 #include "core/forms/AboutFrm.h"
@@ -11,9 +13,12 @@
 #include <QPointer>
 #include <QWidget>
 
-QString ProgramCommandWindows::chooseQuestionnaireFile(bool)
+QString ProgramCommandWindows::chooseQuestionnaireFile(bool hideWelcomeTab)
 {
-    return {};
+    OpenFrm dialog(m_mainWindow);
+    dialog.setHideWelcomeTab(hideWelcomeTab);
+    dialog.exec();
+    return dialog.FileName();
 }
 
 void ProgramCommandWindows::processPendingEvents()
