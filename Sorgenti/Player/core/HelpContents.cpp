@@ -22,3 +22,20 @@ void ShowHelpContents()
     MsgBox(QStringLiteral("Impossibile trovare o aprire la guida %1.").arg(path),
            MessageButtons::Ok, MessageIcon::Warning);
 }
+
+QUrl HelpTopicUrl(int topicId)
+{
+    QUrl url = QUrl::fromLocalFile(HelpFilePath());
+    url.setFragment(QStringLiteral("topic-%1").arg(topicId));
+    return url;
+}
+
+void ShowHelpTopic(int topicId)
+{
+    const QString path = HelpFilePath();
+    if (QFileInfo(path).isFile() && desktopOpener().openUrl(HelpTopicUrl(topicId)))
+        return;
+    NormalPointerScope normal;
+    MsgBox(QStringLiteral("Impossibile trovare o aprire la guida %1.").arg(path),
+           MessageButtons::Ok, MessageIcon::Warning);
+}

@@ -7,3 +7,9 @@ QString ProductSiteAddress()
     return GetRegistrySetting(EnvironmentSection(), QStringLiteral("ProductSite"),
                               QStringLiteral("https://www.quorilo.example/"));
 }
+
+QString OnlineArchiveAddress()
+{
+    return GetRegistrySetting(EnvironmentSection(), QStringLiteral("OnlineArchive"),
+                              QStringLiteral("https://www.quorilo.example/"));
+}

@@ -7,3 +7,6 @@
 
 // The product site, shown in the about box ("ProductSite", default https://www.quorilo.example/).
 QString ProductSiteAddress();
+
+// The on-line archive of questionnaires ("OnlineArchive", default https://www.quorilo.example/).
+QString OnlineArchiveAddress();

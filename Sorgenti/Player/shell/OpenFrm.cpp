@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -140,6 +141,7 @@ OpenFrm::OpenFrm(QWidget *parent)
     csHyperText1->setFrameShape(QFrame::NoFrame);
     csHyperText1->viewport()->setAutoFillBackground(false);
     PlaceOnPage(csHyperText1, 2760, 1320, 4335, 2295);
+    UseSmallFont(csHyperText1);
     csHyperText1->setText(WelcomeText());
 
     // Page 1: a file from a disk or from any place.
@@ -179,7 +181,7 @@ OpenFrm::OpenFrm(QWidget *parent)
     ListView1->setRootIsDecorated(false);
     ListView1->setUniformRowHeights(true);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setColumnWidth(0, twipsToPixels(4200));
+    ListView1->setColumnWidth(0, twipsToPixels(3900));
     PlaceOnPage(ListView1, 120, 480, 6975, 3615);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->isSelected())
@@ -313,6 +315,9 @@ void OpenFrm::showEvent(QShowEvent *event)
     if (!m_welcomeHidden && AniGIF1->isLoaded())
         AniGIF1->Start();
     setPointer(PointerShape::Normal);
+    // The welcome text is read from its start.
+    csHyperText1->verticalScrollBar()->setValue(0);
+    Command1->setFocus();
     pageShown(fpTabPro1->currentIndex());
 }
 

@@ -1,6 +1,8 @@
 #include "ProgramCommandWindows.h"
 
+#include "EnvOptionsFrm.h"
 #include "OpenFrm.h"
+#include "PolveranaFrm.h"
 #include "WizardBeginTestFrm.h"
 
 #include "core/HelpContents.h"
@@ -77,10 +79,16 @@ void ProgramCommandWindows::showQuestionnaireOptions()
 { }
 
 void ProgramCommandWindows::showEnvironmentOptions()
-{ }
+{
+    EnvOptionsFrm dialog(m_mainWindow);
+    dialog.exec();
+}
 
 void ProgramCommandWindows::showOnlineArchive()
-{ }
+{
+    PolveranaFrm window(m_mainWindow);
+    window.exec();
+}
 
 void ProgramCommandWindows::showAbout()
 {
