@@ -237,9 +237,12 @@ private slots:
         }
         {
             EnvOptionsFrm dialog;
+            dialog.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.fpTabPro1->setCurrentIndex(1);
             dialog.Text1->clear();
             QTest::keyClick(dialog.Text1, Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
         }
         QCOMPARE(stored(QStringLiteral("ArchivePath")), QStringLiteral("<missing>"));
         OpenFrm open;
