@@ -180,7 +180,8 @@ private slots:
         Player next(x);
         QVERIFY(next.waitForWindows(1));
         QTRY_VERIFY_WITH_TIMEOUT(next.showsMainWindow(), 10000);
-        QCOMPARE(x.visibleWindows(next.pid()).size(), 1);
+        // The main window and the open dialog that greets a start without a file.
+        QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(next.pid()).size(), 2, 10000);
         next.signal(SIGTERM);
         QVERIFY(next.endsNormally());
     }
@@ -193,6 +194,11 @@ private slots:
         QString displayName;
         QTimer poll;
         connect(&poll, &QTimer::timeout, this, [&] {
+            // With no command line the player greets the user with the open dialog.
+            if (QWidget *dialog = QApplication::activeModalWidget()) {
+                dialog->close();
+                return;
+            }
             QuoriloFrm *window = QuoriloFrm::instance();
             if (!window || !window->isVisible())
                 return;

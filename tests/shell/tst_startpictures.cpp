@@ -1,6 +1,7 @@
 #include "Platform/CommandBar.h"
 #include "Platform/forms/ProgramStyle.h"
 #include "Platform/forms/ThemePictures.h"
+#include "core/Environment.h"
 #include "shell/QuoriloFrm.h"
 #include "support/TestEnvironment.h"
 
@@ -42,6 +43,8 @@ private slots:
     void aStartLoadsTheGifReaderOnly()
     {
         QApplication::setStyle(new ProgramStyle);
+        // The main window alone: no open dialog over it.
+        ShowWelcomeWindow = false;
         QuoriloFrm window;
         window.Load(QString());
         QVERIFY(QTest::qWaitForWindowExposed(&window));
