@@ -13,6 +13,7 @@
 #include "Platform/forms/PictureScroller.h"
 #include "Platform/forms/RichTextControl.h"
 #include "core/CommandIds.h"
+#include "core/DrawingHelpers.h"
 #include "core/Environment.h"
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
@@ -469,6 +470,29 @@ private slots:
         QCOMPARE(w.TXTextControl2.size(), 2);
         QCOMPARE(w.TXTextControl2.at(0)->document()->Text(), QStringLiteral("Seconda risposta"));
         QCOMPARE(w.TXTextControl2.at(1)->document()->Text(), QStringLiteral("Prima risposta"));
+    }
+
+    // An image question's areas are parsed when it is shown and stay for the next questions.
+    void imageQuestionAreas()
+    {
+        RunningTest test;
+        QuestionRecord &image = AppQuestionnaire().data().Questions[2];
+        image.QuestionType = QuestionType::ImageAreas;
+        image.TypeData = QStringLiteral("0000") + QStringLiteral("000000000001")
+            + QStringLiteral("0003Top0004Base") + QStringLiteral("0000") + QStringLiteral("0003")
+            + QStringLiteral("000000000010000000100010");
+        test.window->setTimerEnabled(1, false);
+        AppRunState().CurrentPosition = 2;
+        test.window->ShowQuestion(2);
+        QCOMPARE(HotspotRegions().size(), 2);
+        QCOMPARE(HotspotRegions().at(1).AreaName, QStringLiteral("Base"));
+        QVERIFY(IsPointInArea(5, 2, 1));
+        QVERIFY(test.window->TXTextControl2.isEmpty());
+
+        AppRunState().CurrentPosition = 3;
+        test.window->ShowQuestion(3);
+        QCOMPARE(HotspotRegions().size(), 2);
+        HotspotRegions().clear();
     }
 
     void objectButtonsOfOneKind()

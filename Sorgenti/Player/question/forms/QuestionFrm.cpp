@@ -26,6 +26,7 @@
 #include "core/TextControlHelpers.h"
 #include "core/forms/WindowRegistry.h"
 #include "engine/EndOfTest.h"
+#include "engine/HotspotAreas.h"
 #include "engine/ProgressInfo.h"
 #include "engine/QuestionHeader.h"
 #include "engine/QuestionMessages.h"
@@ -690,6 +691,9 @@ void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
     TXTextControl2.clear();
     const QuestionType type = question.QuestionType;
     TXTextControl3->hide();
+    // The areas of the picture question shown last stay until the next one is parsed.
+    if (type == QuestionType::ImageAreas)
+        HotspotRegions() = ParseHotspotRegions(question.TypeData);
     if (type == QuestionType::OpenAnswer) {
         // The typed answer starts from the author's initial text, the caret after it.
         ClearTextControl(*TXTextControl3->document(), false);
