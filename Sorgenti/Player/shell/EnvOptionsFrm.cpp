@@ -78,7 +78,8 @@ EnvOptionsFrm::EnvOptionsFrm(QWidget *parent)
     for (int i = 0; i < 4; ++i) {
         Check1[i] = new QCheckBox(captions[i], environment);
         Check1[i]->setObjectName(QStringLiteral("Check1_%1").arg(i));
-        PlaceOnPage(Check1[i], 480, tops[i], i < 2 ? 2655 : 2895, 255);
+        // The caption of the third box needs a little more than its 2895 twips in our font.
+        PlaceOnPage(Check1[i], 480, tops[i], i < 2 ? 2655 : 3480, 255);
     }
 
     auto *archive = new QWidget;

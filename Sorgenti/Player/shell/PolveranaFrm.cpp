@@ -33,6 +33,8 @@ PolveranaFrm::PolveranaFrm(QWidget *parent)
         this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
+    // The dialogs' small font: the whole invitation fits the label's twips.
+    UseSmallFont(Label1);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     PlaceTwips(Label1, 360, 120, 3855, 975);
 
