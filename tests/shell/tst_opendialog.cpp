@@ -495,8 +495,6 @@ private slots:
             dialog->fpTabPro1->setCurrentIndex(OpenFrm::RecentPage);
             dialog->ListView1->topLevelItem(0)->setSelected(true);
             QTest::keyClick(dialog->ListView1, Qt::Key_Return);
-            if (dialog->isVisible())
-                QTest::mouseClick(dialog->Command1, Qt::LeftButton);
         });
         QCOMPARE(windows.chooseQuestionnaireFile(true), QStringLiteral("/q/Recent.qrl"));
         QCOMPARE(seenPage, QStringLiteral("Apri &file"));
