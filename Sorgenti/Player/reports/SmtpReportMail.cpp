@@ -3,6 +3,7 @@
 #include "MailMessage.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/SmtpTransport.h"
 #include "core/PlayerSettings.h"
 
 #include <QDateTime>
@@ -10,11 +11,6 @@
 #include <QFileInfo>
 #include <QUuid>
 
-#include <curl/curl.h>
-
-#include <cstring>
-#include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -93,152 +89,6 @@ void wipe(QString &secret)
     secret.clear();
 }
 
-struct Upload
-{
-    const QByteArray *data = nullptr;
-    qsizetype offset = 0;
-};
-
-size_t readUpload(char *buffer, size_t size, size_t count, void *user)
-{
-    auto *upload = static_cast<Upload *>(user);
-    const qsizetype left = upload->data->size() - upload->offset;
-    const qsizetype n = qMin(left, qsizetype(size * count));
-    if (n > 0) {
-        std::memcpy(buffer, upload->data->constData() + upload->offset, size_t(n));
-        upload->offset += n;
-    }
-    return size_t(n);
-}
-
-// libcurl's trace, of which only the server's reply lines are kept. Everything else (the
-// commands sent, among them the sign-on, and libcurl's remarks) is dropped unread, and the trace
-// goes nowhere else: nothing of a send is ever written out.
-int collectReply(CURL *, curl_infotype type, char *data, size_t size, void *user)
-{
-    if (type != CURLINFO_HEADER_IN)
-        return 0;
-    auto *lines = static_cast<QList<QByteArray> *>(user);
-    for (const QByteArray &line : QByteArray(data, qsizetype(size)).split('\n'))
-        if (!line.trimmed().isEmpty())
-            lines->append(line.trimmed());
-    return 0;
-}
-
-// The server's last refusal (a reply of 400 or more; libcurl still says QUIT after one): its code
-// and its text without the code, the lines of a reply of several lines joined. Code 0 when the
-// server refused nothing.
-std::pair<long, QString> lastRefusal(const QList<QByteArray> &lines)
-{
-    auto codeOf = [](const QByteArray &line) {
-        if (line.size() < 3)
-            return 0L;
-        bool ok = false;
-        const long code = line.left(3).toLong(&ok);
-        return ok && (line.size() == 3 || line.at(3) == ' ' || line.at(3) == '-') ? code : 0L;
-    };
-    for (qsizetype last = lines.size() - 1; last >= 0; --last) {
-        const long code = codeOf(lines.at(last));
-        if (code < 400)
-            continue;
-        qsizetype first = last;
-        while (first > 0 && codeOf(lines.at(first - 1)) == code && lines.at(first - 1).size() > 3
-               && lines.at(first - 1).at(3) == '-')
-            --first;
-        QStringList parts;
-        for (qsizetype i = first; i <= last; ++i)
-            parts.append(QString::fromUtf8(lines.at(i).mid(4)).trimmed());
-        return {code, parts.join(u' ')};
-    }
-    return {0L, QString()};
-}
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct CurlDeleter
-{
-    void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
-};
-struct SlistDeleter
-{
-    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
-};
-
-struct SendOutcome
-{
-    CURLcode result = CURLE_OK;
-    long code = 0;
-    QString description;
-};
-
-SendOutcome send(const MailSettings &settings, int port, const QString &password,
-                 const QString &recipient, const QByteArray &message)
-{
-    initCurlOnce();
-    SendOutcome outcome;
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-    if (!curl) {
-        outcome.result = CURLE_FAILED_INIT;
-        outcome.code = CURLE_FAILED_INIT;
-        outcome.description = QString::fromUtf8(curl_easy_strerror(CURLE_FAILED_INIT));
-        return outcome;
-    }
-    CURL *handle = curl.get();
-    const QByteArray url = (settings.security == Security::Tls ? "smtps://" : "smtp://")
-        + settings.server.toLatin1() + ':' + QByteArray::number(port);
-    const QByteArray from = '<' + settings.sender.toLatin1() + '>';
-    const QByteArray user = settings.user.toUtf8();
-    QByteArray secret = password.toUtf8();
-    std::unique_ptr<curl_slist, SlistDeleter> recipients(
-        curl_slist_append(nullptr, ('<' + recipient.toLatin1() + '>').constData()));
-    Upload upload {&message, 0};
-    QList<QByteArray> replies;
-    char errors[CURL_ERROR_SIZE] = {};
-
-    curl_easy_setopt(handle, CURLOPT_URL, url.constData());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    // The trace is needed for the server's reply texts; collectReply keeps only those.
-    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, collectReply);
-    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &replies);
-    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, SmtpReportMail::ConnectTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT, SmtpReportMail::SendTimeoutSeconds);
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errors);
-    curl_easy_setopt(handle, CURLOPT_USE_SSL,
-                     settings.security == Security::None ? long(CURLUSESSL_NONE)
-                                                         : long(CURLUSESSL_ALL));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!user.isEmpty()) {
-        curl_easy_setopt(handle, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(handle, CURLOPT_PASSWORD, secret.constData());
-    }
-    curl_easy_setopt(handle, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(handle, CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(handle, CURLOPT_READFUNCTION, readUpload);
-    curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(handle, CURLOPT_INFILESIZE_LARGE, curl_off_t(message.size()));
-
-    outcome.result = curl_easy_perform(handle);
-    secret.fill('\0');
-    if (outcome.result == CURLE_OK)
-        return outcome;
-    // The server's code and reply where it refused something, else libcurl's.
-    const auto [code, text] = lastRefusal(replies);
-    outcome.code = code != 0 ? code : long(outcome.result);
-    outcome.description = text;
-    if (outcome.description.isEmpty())
-        outcome.description = errors[0] ? QString::fromUtf8(errors)
-                                        : QString::fromUtf8(curl_easy_strerror(outcome.result));
-    return outcome;
-}
-
 } // namespace
 
 QString MailSection()
@@ -275,7 +125,7 @@ ReportMail::Result SmtpReportMail::SendMapiMail(const QString &sendTo, const QSt
     bool portOk = false;
     const int port = settings.portText.toInt(&portOk);
     if (!isPlainHost(settings.server) || !portOk || port < 1 || port > 65535) {
-        showFailure(CURLE_URL_MALFORMAT,
+        showFailure(SmtpAddressMalformed,
                     QStringLiteral("Il server di posta %1:%2 non è valido")
                         .arg(WithoutControlCharacters(settings.server), settings.portText));
         return Result::Failed;
@@ -293,7 +143,7 @@ ReportMail::Result SmtpReportMail::SendMapiMail(const QString &sendTo, const QSt
             request.password = true;
             std::optional<QString> typed = messageService().input(request);
             if (!typed) {
-                showFailure(CURLE_LOGIN_DENIED,
+                showFailure(SmtpLoginDenied,
                             QStringLiteral("L'accesso al server di posta è stato annullato"));
                 return Result::Failed;
             }
@@ -340,12 +190,23 @@ ReportMail::Result SmtpReportMail::SendMapiMail(const QString &sendTo, const QSt
     const QByteArray boundary = "=_qo_" + QUuid::createUuid().toByteArray(QUuid::Id128);
     const QByteArray message = ComposeMail(mail, QDateTime::currentDateTime(), messageId, boundary);
 
-    SendOutcome outcome = send(settings, port, password, recipient, message);
+    SmtpSendRequest request;
+    request.url = (settings.security == Security::Tls ? "smtps://" : "smtp://")
+        + settings.server.toLatin1() + ':' + QByteArray::number(port);
+    request.requireTls = settings.security != Security::None;
+    request.user = settings.user.toUtf8();
+    request.password = password.toUtf8();
+    request.from = '<' + settings.sender.toLatin1() + '>';
+    request.recipient = '<' + recipient.toLatin1() + '>';
+    request.message = message;
+    request.connectTimeoutSeconds = ConnectTimeoutSeconds;
+    request.sendTimeoutSeconds = SendTimeoutSeconds;
     wipe(password);
-    if (outcome.result == CURLE_OK)
+    const SmtpSendOutcome outcome = SendSmtp(std::move(request));
+    if (outcome.sent)
         return Result::Sent;
     // A password the server refused is not kept: the next mail asks again.
-    if (outcome.result == CURLE_LOGIN_DENIED)
+    if (outcome.loginDenied)
         forgetPassword();
     showFailure(outcome.code, outcome.description);
     return Result::Failed;
