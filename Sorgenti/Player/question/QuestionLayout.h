@@ -136,6 +136,6 @@ MarkerSpec ParseMarkerSpec(const QString &text);
 // questionnaire; never at the author's path. Empty when the path names no file.
 QString MarkerPicturePath(const QString &authorPath, const QString &questionnaireFile);
 
-// The icon set a question's icon specification picks: a number of at most two characters that
+// The icon set a question's icon code picks: a number of at most two characters that
 // names an existing set, else set 0.
 int IconSetNumber(const QString &iconSpec, int setCount);
