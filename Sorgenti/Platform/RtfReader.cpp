@@ -18,7 +18,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 using namespace RichTextFormat;
@@ -176,6 +178,298 @@ QByteArray bmpFromDib(const QByteArray &dib)
     return bmp;
 }
 
+// Every control word the reader acts on, with the handler that takes it. Several words that mean
+// the same here share one entry (the underline styles, \par \sect \page, ...).
+enum class Kw : quint8 {
+    Unknown,
+    // pictures
+    PngBlip,
+    JpegBlip,
+    DibBitmap,
+    Metafile, // formats we do not draw
+    PicW,
+    PicH,
+    PicWGoal,
+    PicHGoal,
+    PicScaleX,
+    PicScaleY,
+    QoSetting,
+    Bin,
+    // font and colour tables
+    F,
+    FCharset,
+    Cpg,
+    Red,
+    Green,
+    Blue,
+    // destinations
+    FontTable,
+    ColorTable,
+    Pict,
+    Field,
+    FldInst,
+    FldRslt,
+    SkippedDestination,
+    Object,
+    Result,
+    Shp,
+    ShapeGroup, // \shpinst, \sp: their content is read
+    Sn,
+    Sv,
+    ShpTxt,
+    ShpRslt,
+    ShpPict,
+    // document
+    Deff,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCpg,
+    // characters
+    U,
+    Uc,
+    Par,
+    Chftn,
+    Line,
+    Tab,
+    EmDash,
+    EnDash,
+    Bullet,
+    LQuote,
+    RQuote,
+    LDblQuote,
+    RDblQuote,
+    Space,
+    // character formatting
+    Plain,
+    V,
+    Caps,
+    SCaps,
+    Fs,
+    B,
+    I,
+    Ul,
+    UlNone,
+    Strike,
+    Cf,
+    Background,
+    Super,
+    Sub,
+    NoSuperSub,
+    // paragraph formatting
+    Pard,
+    Ql,
+    Qc,
+    Qr,
+    Qj,
+    Li,
+    Ri,
+    Fi,
+    Sb,
+    Sa,
+    Sl,
+    SlMult,
+    Tqr,
+    Tqc,
+    TqDec,
+    Tx,
+    // tables
+    Trowd,
+    CellX,
+    InTbl,
+    Cell,
+    Row,
+};
+
+enum class Handler : quint8 { None, Destination, Document, Characters, Format, Paragraph, Table };
+
+struct Keyword
+{
+    std::string_view name;
+    Kw kw;
+    Handler handler;
+};
+
+constexpr Keyword Keywords[] = {
+    {"pngblip", Kw::PngBlip, Handler::None},
+    {"jpegblip", Kw::JpegBlip, Handler::None},
+    {"dibitmap", Kw::DibBitmap, Handler::None},
+    {"wmetafile", Kw::Metafile, Handler::None},
+    {"emfblip", Kw::Metafile, Handler::None},
+    {"macpict", Kw::Metafile, Handler::None},
+    {"wbitmap", Kw::Metafile, Handler::None},
+    {"pmmetafile", Kw::Metafile, Handler::None},
+    {"picw", Kw::PicW, Handler::None},
+    {"pich", Kw::PicH, Handler::None},
+    {"picwgoal", Kw::PicWGoal, Handler::None},
+    {"pichgoal", Kw::PicHGoal, Handler::None},
+    {"picscalex", Kw::PicScaleX, Handler::None},
+    {"picscaley", Kw::PicScaleY, Handler::None},
+    {"qosetting", Kw::QoSetting, Handler::None},
+    {"bin", Kw::Bin, Handler::None},
+    {"fcharset", Kw::FCharset, Handler::None},
+    {"cpg", Kw::Cpg, Handler::None},
+    {"red", Kw::Red, Handler::None},
+    {"green", Kw::Green, Handler::None},
+    {"blue", Kw::Blue, Handler::None},
+
+    {"fonttbl", Kw::FontTable, Handler::Destination},
+    {"colortbl", Kw::ColorTable, Handler::Destination},
+    {"pict", Kw::Pict, Handler::Destination},
+    {"field", Kw::Field, Handler::Destination},
+    {"fldinst", Kw::FldInst, Handler::Destination},
+    {"fldrslt", Kw::FldRslt, Handler::Destination},
+    {"stylesheet", Kw::SkippedDestination, Handler::Destination},
+    {"info", Kw::SkippedDestination, Handler::Destination},
+    {"header", Kw::SkippedDestination, Handler::Destination},
+    {"footer", Kw::SkippedDestination, Handler::Destination},
+    {"headerl", Kw::SkippedDestination, Handler::Destination},
+    {"headerr", Kw::SkippedDestination, Handler::Destination},
+    {"headerf", Kw::SkippedDestination, Handler::Destination},
+    {"footerl", Kw::SkippedDestination, Handler::Destination},
+    {"footerr", Kw::SkippedDestination, Handler::Destination},
+    {"footerf", Kw::SkippedDestination, Handler::Destination},
+    {"footnote", Kw::SkippedDestination, Handler::Destination},
+    {"listtable", Kw::SkippedDestination, Handler::Destination},
+    {"listoverridetable", Kw::SkippedDestination, Handler::Destination},
+    {"revtbl", Kw::SkippedDestination, Handler::Destination},
+    {"rsidtbl", Kw::SkippedDestination, Handler::Destination},
+    {"filetbl", Kw::SkippedDestination, Handler::Destination},
+    {"xe", Kw::SkippedDestination, Handler::Destination},
+    {"tc", Kw::SkippedDestination, Handler::Destination},
+    {"nonshppict", Kw::SkippedDestination, Handler::Destination},
+    {"template", Kw::SkippedDestination, Handler::Destination},
+    {"docvar", Kw::SkippedDestination, Handler::Destination},
+    {"userprops", Kw::SkippedDestination, Handler::Destination},
+    {"pgdsctbl", Kw::SkippedDestination, Handler::Destination},
+    {"fchars", Kw::SkippedDestination, Handler::Destination},
+    {"lchars", Kw::SkippedDestination, Handler::Destination},
+    {"pnseclvl", Kw::SkippedDestination, Handler::Destination},
+    {"objdata", Kw::SkippedDestination, Handler::Destination},
+    {"annotation", Kw::SkippedDestination, Handler::Destination},
+    {"atnid", Kw::SkippedDestination, Handler::Destination},
+    {"atnauthor", Kw::SkippedDestination, Handler::Destination},
+    {"datafield", Kw::SkippedDestination, Handler::Destination},
+    {"formfield", Kw::SkippedDestination, Handler::Destination},
+    {"nonesttables", Kw::SkippedDestination, Handler::Destination},
+    {"object", Kw::Object, Handler::Destination},
+    {"result", Kw::Result, Handler::Destination},
+    {"shp", Kw::Shp, Handler::Destination},
+    {"shpinst", Kw::ShapeGroup, Handler::Destination},
+    {"sp", Kw::ShapeGroup, Handler::Destination},
+    {"sn", Kw::Sn, Handler::Destination},
+    {"sv", Kw::Sv, Handler::Destination},
+    {"shptxt", Kw::ShpTxt, Handler::Destination},
+    {"shprslt", Kw::ShpRslt, Handler::Destination},
+    {"shppict", Kw::ShpPict, Handler::Destination},
+
+    {"deff", Kw::Deff, Handler::Document},
+    {"ansi", Kw::Ansi, Handler::Document},
+    {"mac", Kw::Mac, Handler::Document},
+    {"pc", Kw::Pc, Handler::Document},
+    {"pca", Kw::Pca, Handler::Document},
+    {"ansicpg", Kw::AnsiCpg, Handler::Document},
+
+    {"u", Kw::U, Handler::Characters},
+    {"uc", Kw::Uc, Handler::Characters},
+    {"par", Kw::Par, Handler::Characters},
+    {"sect", Kw::Par, Handler::Characters},
+    {"page", Kw::Par, Handler::Characters},
+    {"chftn", Kw::Chftn, Handler::Characters},
+    {"line", Kw::Line, Handler::Characters},
+    {"lbr", Kw::Line, Handler::Characters},
+    {"column", Kw::Line, Handler::Characters},
+    {"tab", Kw::Tab, Handler::Characters},
+    {"emdash", Kw::EmDash, Handler::Characters},
+    {"endash", Kw::EnDash, Handler::Characters},
+    {"bullet", Kw::Bullet, Handler::Characters},
+    {"lquote", Kw::LQuote, Handler::Characters},
+    {"rquote", Kw::RQuote, Handler::Characters},
+    {"ldblquote", Kw::LDblQuote, Handler::Characters},
+    {"rdblquote", Kw::RDblQuote, Handler::Characters},
+    {"emspace", Kw::Space, Handler::Characters},
+    {"enspace", Kw::Space, Handler::Characters},
+    {"qmspace", Kw::Space, Handler::Characters},
+
+    {"plain", Kw::Plain, Handler::Format},
+    {"v", Kw::V, Handler::Format},
+    {"caps", Kw::Caps, Handler::Format},
+    {"scaps", Kw::SCaps, Handler::Format},
+    {"f", Kw::F, Handler::Format},
+    {"fs", Kw::Fs, Handler::Format},
+    {"b", Kw::B, Handler::Format},
+    {"i", Kw::I, Handler::Format},
+    {"ul", Kw::Ul, Handler::Format},
+    {"uld", Kw::Ul, Handler::Format},
+    {"uldb", Kw::Ul, Handler::Format},
+    {"uldash", Kw::Ul, Handler::Format},
+    {"uldashd", Kw::Ul, Handler::Format},
+    {"uldashdd", Kw::Ul, Handler::Format},
+    {"ulw", Kw::Ul, Handler::Format},
+    {"ulwave", Kw::Ul, Handler::Format},
+    {"ulth", Kw::Ul, Handler::Format},
+    {"ulhwave", Kw::Ul, Handler::Format},
+    {"ululdbwave", Kw::Ul, Handler::Format},
+    {"ulnone", Kw::UlNone, Handler::Format},
+    {"strike", Kw::Strike, Handler::Format},
+    {"striked", Kw::Strike, Handler::Format},
+    {"cf", Kw::Cf, Handler::Format},
+    {"highlight", Kw::Background, Handler::Format},
+    {"cb", Kw::Background, Handler::Format},
+    {"chcbpat", Kw::Background, Handler::Format},
+    {"super", Kw::Super, Handler::Format},
+    {"up", Kw::Super, Handler::Format},
+    {"sub", Kw::Sub, Handler::Format},
+    {"dn", Kw::Sub, Handler::Format},
+    {"nosupersub", Kw::NoSuperSub, Handler::Format},
+
+    {"pard", Kw::Pard, Handler::Paragraph},
+    {"ql", Kw::Ql, Handler::Paragraph},
+    {"qc", Kw::Qc, Handler::Paragraph},
+    {"qr", Kw::Qr, Handler::Paragraph},
+    {"qj", Kw::Qj, Handler::Paragraph},
+    {"li", Kw::Li, Handler::Paragraph},
+    {"ri", Kw::Ri, Handler::Paragraph},
+    {"fi", Kw::Fi, Handler::Paragraph},
+    {"sb", Kw::Sb, Handler::Paragraph},
+    {"sa", Kw::Sa, Handler::Paragraph},
+    {"sl", Kw::Sl, Handler::Paragraph},
+    {"slmult", Kw::SlMult, Handler::Paragraph},
+    {"tqr", Kw::Tqr, Handler::Paragraph},
+    {"tqc", Kw::Tqc, Handler::Paragraph},
+    {"tqdec", Kw::TqDec, Handler::Paragraph},
+    {"tx", Kw::Tx, Handler::Paragraph},
+    {"tb", Kw::Tx, Handler::Paragraph},
+
+    {"trowd", Kw::Trowd, Handler::Table},
+    {"cellx", Kw::CellX, Handler::Table},
+    {"intbl", Kw::InTbl, Handler::Table},
+    {"cell", Kw::Cell, Handler::Table},
+    {"nestcell", Kw::Cell, Handler::Table},
+    {"row", Kw::Row, Handler::Table},
+    {"nestrow", Kw::Row, Handler::Table},
+};
+
+// The table entry of a control word, or one of Kw::Unknown.
+const Keyword &keyword(QByteArrayView word)
+{
+    using Table = std::array<Keyword, std::size(Keywords)>;
+    static const Table sorted = [] {
+        Table t;
+        std::copy(std::begin(Keywords), std::end(Keywords), t.begin());
+        std::sort(t.begin(), t.end(),
+                  [](const Keyword &a, const Keyword &b) { return a.name < b.name; });
+        return t;
+    }();
+    static constexpr Keyword unknown {{}, Kw::Unknown, Handler::None};
+    const std::string_view name(word.data(), size_t(word.size()));
+    const auto it
+        = std::lower_bound(sorted.begin(), sorted.end(), name,
+                           [](const Keyword &k, std::string_view n) { return k.name < n; });
+    return it != sorted.end() && it->name == name ? *it : unknown;
+}
+
 class Reader
 {
 public:
@@ -190,6 +484,19 @@ public:
 private:
     // tokens
     void controlWord(QByteArrayView word, bool hasParam, int param);
+    // One handler for each destination that reads control words, and one for each kind of
+    // control word of the text.
+    void pictureWord(Kw kw, bool hasParam, int param);
+    void fontTableWord(Kw kw, int param);
+    void colorTableWord(Kw kw, int param);
+    void instructionWord(Kw kw, int param);
+    void destinationWord(Kw kw);
+    void documentWord(Kw kw, int param);
+    void characterWord(Kw kw, int param);
+    void formatWord(Kw kw, bool hasParam, int param, bool on);
+    void paragraphWord(Kw kw, int param, bool on);
+    void tableWord(Kw kw);
+    void skipBinary(bool hasParam, int param);
     void controlSymbol(char c);
     void text(QChar c);
     void openGroup();
@@ -500,42 +807,114 @@ void Reader::controlSymbol(char c)
     }
 }
 
+void Reader::skipBinary(bool hasParam, int param)
+{
+    if (hasParam && param > 0)
+        m_pos += std::min<qint64>(param, m_in.size() - m_pos);
+}
+
 void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
 {
+    const Keyword &k = keyword(w);
     State &s = st();
-    if (s.dest == Dest::Skip) {
-        if (w == "bin" && hasParam && param > 0)
-            m_pos += std::min<qint64>(param, m_in.size() - m_pos);
+    switch (s.dest) {
+    case Dest::Skip:
+        if (k.kw == Kw::Bin)
+            skipBinary(hasParam, param);
+        return;
+    case Dest::Picture:
+        return pictureWord(k.kw, hasParam, param);
+    case Dest::Object:
+        if (k.kw == Kw::Result)
+            s.dest = Dest::Normal;
+        return;
+    case Dest::FontTable:
+        return fontTableWord(k.kw, param);
+    case Dest::ColorTable:
+        return colorTableWord(k.kw, param);
+    case Dest::Normal:
+    case Dest::FieldInstruction:
+    case Dest::ShapePropertyName:
+        break;
+    }
+
+    if (k.kw == Kw::Bin) {
+        skipBinary(hasParam, param);
+        if (m_skipChars > 0)
+            --m_skipChars;
         return;
     }
-    const bool on = !hasParam || param != 0;
+    // Fallback characters of \uN are skipped, a control word counting as one.
+    if (m_skipChars > 0 && k.kw != Kw::U) {
+        --m_skipChars;
+        return;
+    }
+    if (k.kw == Kw::QoSetting) {
+        if (s.field >= 0)
+            m_fields[size_t(s.field)].setting = param;
+        return;
+    }
+    if (s.dest == Dest::FieldInstruction)
+        return instructionWord(k.kw, param);
 
-    if (s.dest == Dest::Picture) {
-        PictureContext &p = m_pictures.back();
-        if (w == "pngblip")
-            p.kind = Png;
-        else if (w == "jpegblip")
-            p.kind = Jpeg;
-        else if (w == "dibitmap")
-            p.kind = Dib;
-        else if (w == "wmetafile" || w == "emfblip" || w == "macpict" || w == "wbitmap"
-                 || w == "pmmetafile")
-            p.kind = NoPicture;
-        else if (w == "picw")
-            p.width = param;
-        else if (w == "pich")
-            p.height = param;
-        else if (w == "picwgoal")
-            p.goalWidth = clampTwips(param);
-        else if (w == "pichgoal")
-            p.goalHeight = clampTwips(param);
-        else if (w == "picscalex")
-            p.scaleX = std::clamp(param, 1, 1000);
-        else if (w == "picscaley")
-            p.scaleY = std::clamp(param, 1, 1000);
-        else if (w == "qosetting")
-            p.setting = param;
-        else if (w == "bin" && hasParam && param > 0) {
+    const bool on = !hasParam || param != 0;
+    switch (k.handler) {
+    case Handler::Destination:
+        return destinationWord(k.kw);
+    case Handler::Document:
+        return documentWord(k.kw, param);
+    case Handler::Characters:
+        return characterWord(k.kw, param);
+    case Handler::Format:
+        return formatWord(k.kw, hasParam, param, on);
+    case Handler::Paragraph:
+        return paragraphWord(k.kw, param, on);
+    case Handler::Table:
+        return tableWord(k.kw);
+    case Handler::None:
+        return;
+    }
+}
+
+void Reader::pictureWord(Kw kw, bool hasParam, int param)
+{
+    PictureContext &p = m_pictures.back();
+    switch (kw) {
+    case Kw::PngBlip:
+        p.kind = Png;
+        break;
+    case Kw::JpegBlip:
+        p.kind = Jpeg;
+        break;
+    case Kw::DibBitmap:
+        p.kind = Dib;
+        break;
+    case Kw::Metafile:
+        p.kind = NoPicture;
+        break;
+    case Kw::PicW:
+        p.width = param;
+        break;
+    case Kw::PicH:
+        p.height = param;
+        break;
+    case Kw::PicWGoal:
+        p.goalWidth = clampTwips(param);
+        break;
+    case Kw::PicHGoal:
+        p.goalHeight = clampTwips(param);
+        break;
+    case Kw::PicScaleX:
+        p.scaleX = std::clamp(param, 1, 1000);
+        break;
+    case Kw::PicScaleY:
+        p.scaleY = std::clamp(param, 1, 1000);
+        break;
+    case Kw::QoSetting:
+        p.setting = param;
+        break;
+    case Kw::Bin:
+        if (hasParam && param > 0) {
             const qsizetype n = std::min<qint64>(param, m_in.size() - m_pos);
             if (p.data.size() + n <= MaxPictureBytes)
                 p.data.append(m_in.sliced(m_pos, n).data(), n);
@@ -543,95 +922,84 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
                 p.skip = true;
             m_pos += n;
         }
-        return;
+        break;
+    default:
+        break;
     }
+}
 
-    if (s.dest == Dest::Object) {
-        if (w == "result")
-            s.dest = Dest::Normal;
-        return;
+void Reader::fontTableWord(Kw kw, int param)
+{
+    if (kw == Kw::F) {
+        m_fontNumber = param;
+        m_entryCodePage = {};
+    } else if (kw == Kw::FCharset) {
+        m_entryCodePage.codePage = RtfCodePages::fromCharset(param);
+        m_entryCodePage.symbolFace = param == 2;
+    } else if (kw == Kw::Cpg && param > 0) {
+        m_entryCodePage.codePage = param;
     }
-    if (s.dest == Dest::FontTable) {
-        if (w == "f") {
-            m_fontNumber = param;
-            m_entryCodePage = {};
-        } else if (w == "fcharset") {
-            m_entryCodePage.codePage = RtfCodePages::fromCharset(param);
-            m_entryCodePage.symbolFace = param == 2;
-        } else if (w == "cpg" && param > 0) {
-            m_entryCodePage.codePage = param;
-        }
-        return;
-    }
-    if (s.dest == Dest::ColorTable) {
-        if (w == "red")
-            m_red = std::clamp(param, 0, 255), m_colorSet = true;
-        else if (w == "green")
-            m_green = std::clamp(param, 0, 255), m_colorSet = true;
-        else if (w == "blue")
-            m_blue = std::clamp(param, 0, 255), m_colorSet = true;
-        return;
-    }
+}
 
-    if (w == "bin") {
-        if (hasParam && param > 0)
-            m_pos += std::min<qint64>(param, m_in.size() - m_pos);
-        if (m_skipChars > 0)
-            --m_skipChars;
-        return;
-    }
-    // Fallback characters of \uN are skipped, a control word counting as one.
-    if (m_skipChars > 0 && w != "u") {
-        --m_skipChars;
-        return;
-    }
-    if (w == "qosetting") {
-        if (s.field >= 0)
-            m_fields[size_t(s.field)].setting = param;
-        return;
-    }
-    if (s.dest == Dest::FieldInstruction) {
-        // Only characters count in an instruction.
-        if (w == "u") {
-            int code = param < 0 ? param + 65536 : param;
-            if (code >= 0 && code <= 0xFFFF)
-                text(QChar(char16_t(code)));
-            m_skipChars = s.uc;
-        } else if (w == "uc") {
-            s.uc = std::clamp(param, 0, 10);
-        } else if (w == "tab") {
-            text(QChar(u' '));
-        } else if (w == "lquote" || w == "rquote") {
-            text(QChar(u'\''));
-        } else if (w == "ldblquote" || w == "rdblquote") {
-            text(QChar(u'"'));
-        }
-        return;
-    }
+void Reader::colorTableWord(Kw kw, int param)
+{
+    if (kw == Kw::Red)
+        m_red = std::clamp(param, 0, 255), m_colorSet = true;
+    else if (kw == Kw::Green)
+        m_green = std::clamp(param, 0, 255), m_colorSet = true;
+    else if (kw == Kw::Blue)
+        m_blue = std::clamp(param, 0, 255), m_colorSet = true;
+}
 
-    auto charChanged = [this] {
-        m_formatDirty = true;
-    };
+void Reader::instructionWord(Kw kw, int param)
+{
+    // Only characters count in an instruction.
+    switch (kw) {
+    case Kw::U: {
+        const int code = param < 0 ? param + 65536 : param;
+        if (code >= 0 && code <= 0xFFFF)
+            text(QChar(char16_t(code)));
+        m_skipChars = st().uc;
+        break;
+    }
+    case Kw::Uc:
+        st().uc = std::clamp(param, 0, 10);
+        break;
+    case Kw::Tab:
+        text(QChar(u' '));
+        break;
+    case Kw::LQuote:
+    case Kw::RQuote:
+        text(QChar(u'\''));
+        break;
+    case Kw::LDblQuote:
+    case Kw::RDblQuote:
+        text(QChar(u'"'));
+        break;
+    default:
+        break;
+    }
+}
 
-    // destinations
-    if (w == "fonttbl") {
+void Reader::destinationWord(Kw kw)
+{
+    State &s = st();
+    switch (kw) {
+    case Kw::FontTable:
         s.dest = Dest::FontTable;
         m_fontName.clear();
-        return;
-    }
-    if (w == "colortbl") {
+        break;
+    case Kw::ColorTable:
         s.dest = Dest::ColorTable;
         m_red = m_green = m_blue = 0;
         m_colorSet = false;
-        return;
-    }
-    if (w == "pict") {
+        break;
+    case Kw::Pict:
         flushText();
         s.dest = Dest::Picture;
         m_pictures.push_back(PictureContext {});
-        return;
-    }
-    if (w == "field") {
+        break;
+    case Kw::Field:
         flushText();
         if (m_fields.size() < 1024) {
             m_fields.push_back(FieldContext {});
@@ -640,85 +1008,87 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         } else {
             s.dest = Dest::Skip;
         }
-        return;
-    }
-    if (w == "fldinst") {
+        break;
+    case Kw::FldInst:
         s.dest = s.field >= 0 ? Dest::FieldInstruction : Dest::Skip;
-        return;
-    }
-    if (w == "fldrslt") {
+        break;
+    case Kw::FldRslt:
         if (s.field >= 0)
             m_fields[size_t(s.field)].hasResult = true;
-        return;
-    }
-    if (w == "stylesheet" || w == "info" || w == "header" || w == "footer" || w == "headerl"
-        || w == "headerr" || w == "headerf" || w == "footerl" || w == "footerr" || w == "footerf"
-        || w == "footnote" || w == "listtable" || w == "listoverridetable" || w == "revtbl"
-        || w == "rsidtbl" || w == "filetbl" || w == "xe" || w == "tc" || w == "nonshppict"
-        || w == "template" || w == "docvar" || w == "userprops" || w == "pgdsctbl" || w == "fchars"
-        || w == "lchars" || w == "pnseclvl" || w == "objdata" || w == "annotation" || w == "atnid"
-        || w == "atnauthor" || w == "datafield" || w == "formfield" || w == "nonesttables") {
-        // \object keeps its \result, which a later group names.
+        break;
+    case Kw::SkippedDestination:
         s.dest = Dest::Skip;
-        return;
-    }
-    if (w == "object") {
+        break;
+    case Kw::Object:
+        // \object keeps its \result, which a later group names.
         s.dest = Dest::Object;
-        return;
-    }
+        break;
     // A shape shows its picture (the property "pib") or its text box where it stands.
-    if (w == "shp") {
+    case Kw::Shp:
         s.inShape = true;
         m_shapeShown = false;
-        return;
-    }
-    if (w == "shpinst" || w == "sp")
-        return;
-    if (w == "sn") {
+        break;
+    case Kw::ShapeGroup:
+        break;
+    case Kw::Sn:
         s.dest = Dest::ShapePropertyName;
         m_shapeProperty.clear();
-        return;
-    }
-    if (w == "sv") {
+        break;
+    case Kw::Sv:
         if (!(s.inShape && m_shapeProperty == u"pib"))
             s.dest = Dest::Skip;
-        return;
-    }
-    if (w == "shptxt") {
+        break;
+    case Kw::ShpTxt:
         if (s.inShape)
             m_shapeShown = true;
-        return;
-    }
-    if (w == "shprslt") {
+        break;
+    case Kw::ShpRslt:
         if (s.inShape && m_shapeShown)
             s.dest = Dest::Skip;
-        return;
-    }
-    if (w == "result" || w == "shppict") {
+        break;
+    case Kw::Result:
+    case Kw::ShpPict:
         s.dest = Dest::Normal;
-        return;
+        break;
+    default:
+        break;
     }
+}
 
-    // document
-    if (w == "deff") {
+void Reader::documentWord(Kw kw, int param)
+{
+    switch (kw) {
+    case Kw::Deff:
         m_defaultFont = param;
-        m_cachedFont = std::numeric_limits<int>::min();
+        break;
+    case Kw::Mac:
+        m_documentCodePage = 10000;
+        break;
+    case Kw::Pc:
+        m_documentCodePage = 437;
+        break;
+    case Kw::Pca:
+        m_documentCodePage = 850;
+        break;
+    case Kw::AnsiCpg:
+        m_documentCodePage = param > 0 ? param : 1252;
+        break;
+    case Kw::Ansi:
+        m_documentCodePage = 1252;
+        break;
+    default:
         return;
     }
-    if (w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "ansicpg") {
-        m_documentCodePage = w == "mac"   ? 10000
-            : w == "pc"                   ? 437
-            : w == "pca"                  ? 850
-            : w == "ansicpg" && param > 0 ? param
-                                          : 1252;
-        m_cachedFont = std::numeric_limits<int>::min();
-        return;
-    }
-    if (w == "uc") {
-        s.uc = std::clamp(param, 0, 10);
-        return;
-    }
-    if (w == "u") {
+    m_cachedFont = std::numeric_limits<int>::min();
+}
+
+void Reader::characterWord(Kw kw, int param)
+{
+    switch (kw) {
+    case Kw::Uc:
+        st().uc = std::clamp(param, 0, 10);
+        break;
+    case Kw::U: {
         int code = param;
         if (code < 0)
             code += 65536;
@@ -732,49 +1102,59 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         }
         if (code >= 0 && code <= 0xFFFF)
             text(QChar(char16_t(code)));
-        m_skipChars = s.uc;
-        return;
+        m_skipChars = st().uc;
+        break;
     }
-
-    // special characters
-    if (w == "par" || w == "sect" || w == "page") {
+    case Kw::Par:
         endParagraph();
-        return;
-    }
-    if (w == "chftn") {
+        break;
+    case Kw::Chftn: {
         // The mark of a footnote in the text (the notes themselves are left out).
         const QString number = QString::number(++m_footnotes);
         for (const QChar c : number)
             text(c);
-        return;
+        break;
     }
-    if (w == "line" || w == "lbr" || w == "column") {
+    case Kw::Line:
         text(QChar::LineSeparator);
-        return;
-    }
-    if (w == "tab") {
+        break;
+    case Kw::Tab:
         text(QChar(u'\t'));
-        return;
+        break;
+    case Kw::EmDash:
+        text(QChar(0x2014));
+        break;
+    case Kw::EnDash:
+        text(QChar(0x2013));
+        break;
+    case Kw::Bullet:
+        text(QChar(0x2022));
+        break;
+    case Kw::LQuote:
+        text(QChar(0x2018));
+        break;
+    case Kw::RQuote:
+        text(QChar(0x2019));
+        break;
+    case Kw::LDblQuote:
+        text(QChar(0x201C));
+        break;
+    case Kw::RDblQuote:
+        text(QChar(0x201D));
+        break;
+    case Kw::Space:
+        text(QChar(u' '));
+        break;
+    default:
+        break;
     }
-    if (w == "emdash")
-        return text(QChar(0x2014));
-    if (w == "endash")
-        return text(QChar(0x2013));
-    if (w == "bullet")
-        return text(QChar(0x2022));
-    if (w == "lquote")
-        return text(QChar(0x2018));
-    if (w == "rquote")
-        return text(QChar(0x2019));
-    if (w == "ldblquote")
-        return text(QChar(0x201C));
-    if (w == "rdblquote")
-        return text(QChar(0x201D));
-    if (w == "emspace" || w == "enspace" || w == "qmspace")
-        return text(QChar(u' '));
+}
 
-    // character formatting
-    if (w == "plain") {
+void Reader::formatWord(Kw kw, bool hasParam, int param, bool on)
+{
+    State &s = st();
+    switch (kw) {
+    case Kw::Plain:
         s.font = -1;
         s.halfPoints = 24;
         s.bold = s.italic = s.underline = s.strike = false;
@@ -782,68 +1162,61 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         s.verticalAlign = 0;
         s.hidden = false;
         s.caps = QFont::MixedCase;
-        return charChanged();
-    }
-    if (w == "v") {
+        break;
+    case Kw::V:
         s.hidden = on;
+        return; // hidden text is left out, not drawn in another format
+    case Kw::Caps:
+    case Kw::SCaps:
+        s.caps = !on ? QFont::MixedCase : kw == Kw::Caps ? QFont::AllUppercase : QFont::SmallCaps;
+        break;
+    case Kw::F:
+        s.font = param;
+        break;
+    case Kw::Fs:
+        s.halfPoints = hasParam ? std::clamp(param, 2, MaxFontHalfPoints) : 24;
+        break;
+    case Kw::B:
+        s.bold = on;
+        break;
+    case Kw::I:
+        s.italic = on;
+        break;
+    case Kw::Ul:
+        s.underline = on;
+        break;
+    case Kw::UlNone:
+        s.underline = false;
+        break;
+    case Kw::Strike:
+        s.strike = on;
+        break;
+    case Kw::Cf:
+        s.foreground = param;
+        break;
+    case Kw::Background:
+        s.background = param;
+        break;
+    case Kw::Super:
+        s.verticalAlign = on ? 1 : 0;
+        break;
+    case Kw::Sub:
+        s.verticalAlign = on ? -1 : 0;
+        break;
+    case Kw::NoSuperSub:
+        s.verticalAlign = 0;
+        break;
+    default:
         return;
     }
-    if (w == "caps" || w == "scaps") {
-        s.caps = !on ? QFont::MixedCase : w == "caps" ? QFont::AllUppercase : QFont::SmallCaps;
-        return charChanged();
-    }
-    if (w == "f") {
-        s.font = param;
-        return charChanged();
-    }
-    if (w == "fs") {
-        s.halfPoints = hasParam ? std::clamp(param, 2, MaxFontHalfPoints) : 24;
-        return charChanged();
-    }
-    if (w == "b") {
-        s.bold = on;
-        return charChanged();
-    }
-    if (w == "i") {
-        s.italic = on;
-        return charChanged();
-    }
-    if (w == "ul" || w == "uld" || w == "uldb" || w == "uldash" || w == "uldashd" || w == "uldashdd"
-        || w == "ulw" || w == "ulwave" || w == "ulth" || w == "ulhwave" || w == "ululdbwave") {
-        s.underline = on;
-        return charChanged();
-    }
-    if (w == "ulnone") {
-        s.underline = false;
-        return charChanged();
-    }
-    if (w == "strike" || w == "striked") {
-        s.strike = on;
-        return charChanged();
-    }
-    if (w == "cf") {
-        s.foreground = param;
-        return charChanged();
-    }
-    if (w == "highlight" || w == "cb" || w == "chcbpat") {
-        s.background = param;
-        return charChanged();
-    }
-    if (w == "super" || w == "up") {
-        s.verticalAlign = on ? 1 : 0;
-        return charChanged();
-    }
-    if (w == "sub" || w == "dn") {
-        s.verticalAlign = on ? -1 : 0;
-        return charChanged();
-    }
-    if (w == "nosupersub") {
-        s.verticalAlign = 0;
-        return charChanged();
-    }
+    m_formatDirty = true;
+}
 
-    // paragraph formatting
-    if (w == "pard") {
+void Reader::paragraphWord(Kw kw, int param, bool on)
+{
+    State &s = st();
+    switch (kw) {
+    case Kw::Pard:
         s.align = 0;
         s.leftIndent = s.rightIndent = s.firstIndent = 0;
         s.spaceBefore = s.spaceAfter = 0;
@@ -852,52 +1225,79 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         s.inTable = false;
         s.tabs.clear();
         s.nextTabType = QTextOption::LeftTab;
-        return;
-    }
-    if (w == "ql")
+        break;
+    case Kw::Ql:
         s.align = 0;
-    else if (w == "qc")
+        break;
+    case Kw::Qc:
         s.align = 1;
-    else if (w == "qr")
+        break;
+    case Kw::Qr:
         s.align = 2;
-    else if (w == "qj")
+        break;
+    case Kw::Qj:
         s.align = 3;
-    else if (w == "li")
+        break;
+    case Kw::Li:
         s.leftIndent = clampTwips(param);
-    else if (w == "ri")
+        break;
+    case Kw::Ri:
         s.rightIndent = clampTwips(param);
-    else if (w == "fi")
+        break;
+    case Kw::Fi:
         s.firstIndent = clampTwips(param);
-    else if (w == "sb")
+        break;
+    case Kw::Sb:
         s.spaceBefore = std::clamp(param, 0, MaxTwips);
-    else if (w == "sa")
+        break;
+    case Kw::Sa:
         s.spaceAfter = std::clamp(param, 0, MaxTwips);
-    else if (w == "sl")
+        break;
+    case Kw::Sl:
         s.lineSpacing = clampTwips(param);
-    else if (w == "slmult")
+        break;
+    case Kw::SlMult:
         s.lineMultiple = on;
-    else if (w == "tqr")
+        break;
+    case Kw::Tqr:
         s.nextTabType = QTextOption::RightTab;
-    else if (w == "tqc")
+        break;
+    case Kw::Tqc:
         s.nextTabType = QTextOption::CenterTab;
-    else if (w == "tqdec")
+        break;
+    case Kw::TqDec:
         s.nextTabType = QTextOption::DelimiterTab;
-    else if (w == "tx" || w == "tb") {
+        break;
+    case Kw::Tx:
         if (s.tabs.size() < MaxTabs)
             s.tabs.append(TabStop {std::clamp(param, 0, MaxTwips), s.nextTabType});
         s.nextTabType = QTextOption::LeftTab;
+        break;
+    default:
+        break;
     }
-    // tables
-    else if (w == "trowd")
+}
+
+void Reader::tableWord(Kw kw)
+{
+    switch (kw) {
+    case Kw::Trowd:
         m_rowCells = 0;
-    else if (w == "cellx")
+        break;
+    case Kw::CellX:
         m_rowCells = std::min(m_rowCells + 1, MaxColumns);
-    else if (w == "intbl")
-        s.inTable = true;
-    else if (w == "cell" || w == "nestcell") {
+        break;
+    case Kw::InTbl:
+        st().inTable = true;
+        break;
+    case Kw::Cell:
         nextCell();
-    } else if (w == "row" || w == "nestrow") {
+        break;
+    case Kw::Row:
         endRow();
+        break;
+    default:
+        break;
     }
 }
 
