@@ -26,13 +26,42 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 using namespace RichTextFormat;
 
 namespace {
 
 constexpr char StoredMagic[] = "QTB1";
+constexpr int StoredStart = 6; // magic, count
 constexpr int StoredHeader = 10; // magic, count, length
+
+// The count of stored values after the magic at `start` (6 bytes), or -1 without the magic.
+qint16 storedValueCount(const uchar *start)
+{
+    if (std::memcmp(start, StoredMagic, 4) != 0)
+        return -1;
+    return qFromLittleEndian<qint16>(start + 4);
+}
+
+struct StoredValues
+{
+    QMap<int, qint32> values;
+    qint32 rtfLength = 0;
+};
+
+// The `count` entries that follow the count (6 bytes each) and the RTF length after them.
+StoredValues readStoredValues(const uchar *entries, qint16 count)
+{
+    StoredValues stored;
+    for (int i = 0; i < count; ++i) {
+        const uchar *entry = entries + 6 * i;
+        stored.values.insert(qFromLittleEndian<qint16>(entry),
+                             qFromLittleEndian<qint32>(entry + 2));
+    }
+    stored.rtfLength = qFromLittleEndian<qint32>(entries + 6 * count);
+    return stored;
+}
 constexpr qint64 MaxDocumentBytes = 256LL * 1024 * 1024;
 constexpr int ConverterTimeoutMs = 120000;
 
@@ -81,12 +110,53 @@ QString normalizeLineEnds(QString text)
     return text;
 }
 
+// Converts RTF to a word-processor document (toDoc) or back through an installed office program;
+// nothing when there is none or it fails.
+std::optional<QByteArray> convertWordDocument(const QByteArray &bytes, bool toDoc)
+{
+    QString program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (program.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        return std::nullopt;
+    const QString input
+        = dir.filePath(toDoc ? QStringLiteral("documento.rtf") : QStringLiteral("documento.doc"));
+    const QString output = dir.filePath(toDoc ? QStringLiteral("out/documento.doc")
+                                              : QStringLiteral("out/documento.rtf"));
+    QFile in(input);
+    if (!in.open(QIODevice::WriteOnly) || in.write(bytes) != bytes.size())
+        return std::nullopt;
+    in.close();
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(
+        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
+         QStringLiteral("-env:UserInstallation=")
+             + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+         QStringLiteral("--convert-to"), toDoc ? QStringLiteral("doc") : QStringLiteral("rtf"),
+         QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), input});
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start();
+    if (!process.waitForFinished(ConverterTimeoutMs)) {
+        process.kill();
+        process.waitForFinished(5000);
+        return std::nullopt;
+    }
+    QFile out(output);
+    if (process.exitCode() != 0 || !out.open(QIODevice::ReadOnly) || out.size() > MaxDocumentBytes)
+        return std::nullopt;
+    return out.readAll();
+}
+
 } // namespace
 
 RichTextDocument::RichTextDocument(QObject *parent)
     : QObject(parent)
     , m_document(new QTextDocument(this))
-    , m_cursor(new QTextCursor(m_document))
+    , m_cursor(m_document)
 {
     m_document->setUndoRedoEnabled(false);
     m_document->setDocumentMargin(0);
@@ -94,10 +164,7 @@ RichTextDocument::RichTextDocument(QObject *parent)
     connect(m_document, &QTextDocument::contentsChanged, this, &RichTextDocument::Changed);
 }
 
-RichTextDocument::~RichTextDocument()
-{
-    delete m_cursor;
-}
+RichTextDocument::~RichTextDocument() = default;
 
 QTextDocument *RichTextDocument::document() const
 {
@@ -106,7 +173,7 @@ QTextDocument *RichTextDocument::document() const
 
 QTextCursor &RichTextDocument::textCursor()
 {
-    return *m_cursor;
+    return m_cursor;
 }
 
 QString RichTextDocument::ErrorDescription(int number)
@@ -136,7 +203,7 @@ QString RichTextDocument::ErrorDescription(int number)
     }
 }
 
-bool RichTextDocument::fail(int number, const QString &detail)
+bool RichTextDocument::fail(int number, const QString &detail) const
 {
     m_lastError = number;
     m_lastDescription = ErrorDescription(number);
@@ -166,7 +233,7 @@ void RichTextDocument::raiseError(int number, const QString &detail)
 void RichTextDocument::clearContent()
 {
     m_document->clear();
-    *m_cursor = QTextCursor(m_document);
+    m_cursor = QTextCursor(m_document);
     m_currentField = 0;
     m_currentImage = 0;
 }
@@ -213,10 +280,10 @@ bool RichTextDocument::loadBytes(const QByteArray &bytes, int format, bool appen
         rtf = bytes;
         break;
     case FormatWordDocument: {
-        bool ok = false;
-        rtf = convertWordDocument(bytes, false, &ok);
-        if (!ok)
-            return false;
+        const std::optional<QByteArray> converted = convertWordDocument(bytes, false);
+        if (!converted)
+            return fail(ErrorConverter);
+        rtf = *converted;
         if (!RtfReader::looksLikeRtf(rtf))
             return fail(ErrorInvalidFormat);
         break;
@@ -234,12 +301,12 @@ bool RichTextDocument::loadBytes(const QByteArray &bytes, int format, bool appen
     if (append && !m_document->isEmpty())
         cursor.insertBlock();
     if (format == FormatPlainText) {
-        cursor.setCharFormat(m_cursor->charFormat());
+        cursor.setCharFormat(m_cursor.charFormat());
         readPlain(bytes, cursor);
     } else {
         readRtf(rtf, cursor);
     }
-    m_cursor->setPosition(0);
+    m_cursor.setPosition(0);
     if (consumed)
         *consumed = bytes.size();
     return succeed();
@@ -248,27 +315,28 @@ bool RichTextDocument::loadBytes(const QByteArray &bytes, int format, bool appen
 bool RichTextDocument::LoadStored(const QByteArray &data, qint64 &position, bool append)
 {
     const qint64 p = position;
-    if (p < 0 || p > data.size() || data.size() - p < StoredHeader
-        || std::memcmp(data.constData() + p, StoredMagic, 4) != 0)
+    if (p < 0 || p > data.size() || data.size() - p < StoredHeader)
         return fail(ErrorNoDocument);
     const auto *base = reinterpret_cast<const uchar *>(data.constData() + p);
     const qint64 remaining = data.size() - p;
-    const qint16 count = qFromLittleEndian<qint16>(base + 4);
-    if (count < 0 || 6 + 6LL * count + 4 > remaining)
+    const qint16 count = storedValueCount(base);
+    if (count < 0 || StoredStart + 6LL * count + 4 > remaining)
         return fail(ErrorNoDocument);
-    QMap<int, qint32> values;
-    for (int i = 0; i < count; ++i) {
-        const uchar *entry = base + 6 + 6 * i;
-        values.insert(qFromLittleEndian<qint16>(entry), qFromLittleEndian<qint32>(entry + 2));
-    }
-    const qint64 lengthAt = 6 + 6LL * count;
-    const qint32 length = qFromLittleEndian<qint32>(base + lengthAt);
-    if (length < 0 || lengthAt + 4 + length > remaining)
+    const StoredValues stored = readStoredValues(base + StoredStart, count);
+    const qint64 rtfAt = StoredStart + 6LL * count + 4;
+    if (stored.rtfLength < 0 || rtfAt + stored.rtfLength > remaining)
         return fail(ErrorNoDocument);
-    const QByteArray rtf = data.mid(p + lengthAt + 4, length);
+    if (!applyStored(stored.values, data.mid(p + rtfAt, stored.rtfLength), append))
+        return false;
+    position = p + rtfAt + stored.rtfLength;
+    return true;
+}
+
+bool RichTextDocument::applyStored(const QMap<int, qint32> &values, const QByteArray &rtf,
+                                   bool append)
+{
     if (!rtf.isEmpty() && !RtfReader::looksLikeRtf(rtf))
         return fail(ErrorNoDocument);
-
     if (!append) {
         clearContent();
         m_values = values;
@@ -282,8 +350,7 @@ bool RichTextDocument::LoadStored(const QByteArray &data, qint64 &position, bool
         cursor.insertBlock();
     if (!rtf.isEmpty())
         readRtf(rtf, cursor);
-    m_cursor->setPosition(0);
-    position = p + lengthAt + 4 + length;
+    m_cursor.setPosition(0);
     return succeed();
 }
 
@@ -307,23 +374,26 @@ bool RichTextDocument::Load(const QString &path, qint64 &position, int format, b
     if (format == FormatStored) {
         // Read the header first, then only the bytes the document says it has.
         file.seek(start);
-        QByteArray head = file.read(6);
-        if (head.size() < 6 || !head.startsWith(StoredMagic))
+        const QByteArray head = file.read(StoredStart);
+        if (head.size() < StoredStart)
             return fail(ErrorNoDocument);
-        const qint16 count = qFromLittleEndian<qint16>(head.constData() + 4);
-        if (count < 0 || start + 6 + 6LL * count + 4 > size)
+        const qint16 count = storedValueCount(reinterpret_cast<const uchar *>(head.constData()));
+        if (count < 0 || start + StoredStart + 6LL * count + 4 > size)
             return fail(ErrorNoDocument);
-        head += file.read(6LL * count + 4);
-        const qint32 length = qFromLittleEndian<qint32>(head.constData() + head.size() - 4);
-        if (length < 0 || start + head.size() + length > size)
-            return fail(ErrorNoDocument);
-        const QByteArray block = head + file.read(length);
-        if (block.size() != head.size() + length)
+        const QByteArray entries = file.read(6LL * count + 4);
+        if (entries.size() != 6LL * count + 4)
             return fail(ErrorFileAccess, path);
-        qint64 inBlock = 0;
-        if (!LoadStored(block, inBlock, append))
+        const StoredValues stored
+            = readStoredValues(reinterpret_cast<const uchar *>(entries.constData()), count);
+        const qint64 rtfAt = start + StoredStart + entries.size();
+        if (stored.rtfLength < 0 || rtfAt + stored.rtfLength > size)
+            return fail(ErrorNoDocument);
+        const QByteArray rtf = file.read(stored.rtfLength);
+        if (rtf.size() != stored.rtfLength)
+            return fail(ErrorFileAccess, path);
+        if (!applyStored(stored.values, rtf, append))
             return false;
-        position = start + inBlock;
+        position = rtfAt + stored.rtfLength;
         return true;
     }
     if (size - start > MaxDocumentBytes)
@@ -371,9 +441,11 @@ QByteArray RichTextDocument::SaveToMemory(int format) const
         return out;
     }
     case FormatWordDocument: {
-        bool ok = false;
-        auto *self = const_cast<RichTextDocument *>(this);
-        return self->convertWordDocument(RtfWriter::write(*m_document), true, &ok);
+        const std::optional<QByteArray> converted
+            = convertWordDocument(RtfWriter::write(*m_document), true);
+        if (!converted)
+            fail(ErrorConverter);
+        return converted.value_or(QByteArray());
     }
     default:
         return {};
@@ -387,10 +459,11 @@ bool RichTextDocument::Save(const QString &path, qint64 position, int format)
         return fail(ErrorBadFormatNumber);
     QByteArray bytes;
     if (format == FormatWordDocument) {
-        bool ok = false;
-        bytes = convertWordDocument(RtfWriter::write(*m_document), true, &ok);
-        if (!ok)
-            return false;
+        const std::optional<QByteArray> converted
+            = convertWordDocument(RtfWriter::write(*m_document), true);
+        if (!converted)
+            return fail(ErrorConverter);
+        bytes = *converted;
     } else {
         bytes = SaveToMemory(format);
     }
@@ -409,57 +482,6 @@ bool RichTextDocument::Save(const QString &path, qint64 position, int format)
     if (!file.resize(at) || !file.seek(at) || file.write(bytes) != bytes.size() || !file.flush())
         return fail(ErrorFileAccess, path);
     return succeed();
-}
-
-QByteArray RichTextDocument::convertWordDocument(const QByteArray &bytes, bool toDoc, bool *ok)
-{
-    *ok = false;
-    QString program = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-    if (program.isEmpty())
-        program = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
-    if (program.isEmpty()) {
-        fail(ErrorConverter);
-        return {};
-    }
-    QTemporaryDir dir;
-    if (!dir.isValid()) {
-        fail(ErrorConverter);
-        return {};
-    }
-    const QString input
-        = dir.filePath(toDoc ? QStringLiteral("documento.rtf") : QStringLiteral("documento.doc"));
-    const QString output = dir.filePath(toDoc ? QStringLiteral("out/documento.doc")
-                                              : QStringLiteral("out/documento.rtf"));
-    QFile in(input);
-    if (!in.open(QIODevice::WriteOnly) || in.write(bytes) != bytes.size()) {
-        fail(ErrorConverter);
-        return {};
-    }
-    in.close();
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(
-        {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-         QStringLiteral("-env:UserInstallation=")
-             + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
-         QStringLiteral("--convert-to"), toDoc ? QStringLiteral("doc") : QStringLiteral("rtf"),
-         QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), input});
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start();
-    if (!process.waitForFinished(ConverterTimeoutMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        fail(ErrorConverter);
-        return {};
-    }
-    QFile out(output);
-    if (process.exitCode() != 0 || !out.open(QIODevice::ReadOnly)
-        || out.size() > MaxDocumentBytes) {
-        fail(ErrorConverter);
-        return {};
-    }
-    *ok = true;
-    return out.readAll();
 }
 
 qint32 RichTextDocument::DocumentValue(int number) const
@@ -511,11 +533,11 @@ QString RichTextDocument::Text() const
 
 void RichTextDocument::SetText(const QString &text)
 {
-    const QTextCharFormat format = m_cursor->charFormat();
+    const QTextCharFormat format = m_cursor.charFormat();
     clearContent();
-    m_cursor->setCharFormat(format);
-    m_cursor->insertText(normalizeLineEnds(text));
-    m_cursor->setPosition(0);
+    m_cursor.setCharFormat(format);
+    m_cursor.insertText(normalizeLineEnds(text));
+    m_cursor.setPosition(0);
 }
 
 QString RichTextDocument::RTFText() const
@@ -529,52 +551,52 @@ bool RichTextDocument::SetRTFText(const QString &rtf)
     if (!RtfReader::looksLikeRtf(bytes))
         return fail(ErrorNotRtf);
     clearContent();
-    readRtf(bytes, *m_cursor);
-    m_cursor->setPosition(0);
+    readRtf(bytes, m_cursor);
+    m_cursor.setPosition(0);
     return succeed();
 }
 
 int RichTextDocument::SelStart() const
 {
-    return m_cursor->selectionStart();
+    return m_cursor.selectionStart();
 }
 
 void RichTextDocument::SetSelStart(int start)
 {
     const int end = m_document->characterCount() - 1;
-    m_cursor->setPosition(start < 0 || start > end ? end : start);
+    m_cursor.setPosition(start < 0 || start > end ? end : start);
     emit SelectionChanged();
 }
 
 int RichTextDocument::SelLength() const
 {
-    return m_cursor->selectionEnd() - m_cursor->selectionStart();
+    return m_cursor.selectionEnd() - m_cursor.selectionStart();
 }
 
 void RichTextDocument::SetSelLength(int length)
 {
-    const int start = m_cursor->selectionStart();
+    const int start = m_cursor.selectionStart();
     const int end = m_document->characterCount() - 1;
-    m_cursor->setPosition(start);
-    m_cursor->setPosition(std::clamp(start + std::max(0, length), start, end),
-                          QTextCursor::KeepAnchor);
+    m_cursor.setPosition(start);
+    m_cursor.setPosition(std::clamp(start + std::max(0, length), start, end),
+                         QTextCursor::KeepAnchor);
     emit SelectionChanged();
 }
 
 QString RichTextDocument::SelText() const
 {
-    return plainOf(textBetween(m_document, m_cursor->selectionStart(), m_cursor->selectionEnd()));
+    return plainOf(textBetween(m_document, m_cursor.selectionStart(), m_cursor.selectionEnd()));
 }
 
 void RichTextDocument::SetSelText(const QString &text)
 {
-    m_cursor->insertText(normalizeLineEnds(text));
+    m_cursor.insertText(normalizeLineEnds(text));
 }
 
 QString RichTextDocument::RTFSelText() const
 {
     return QString::fromLatin1(
-        RtfWriter::write(*m_document, m_cursor->selectionStart(), m_cursor->selectionEnd()));
+        RtfWriter::write(*m_document, m_cursor.selectionStart(), m_cursor.selectionEnd()));
 }
 
 bool RichTextDocument::SetRTFSelText(const QString &rtf)
@@ -582,7 +604,7 @@ bool RichTextDocument::SetRTFSelText(const QString &rtf)
     const QByteArray bytes = toCp1252(rtf);
     if (!RtfReader::looksLikeRtf(bytes))
         return fail(ErrorNotRtf);
-    readRtf(bytes, *m_cursor);
+    readRtf(bytes, m_cursor);
     return succeed();
 }
 
@@ -594,14 +616,14 @@ int RichTextDocument::Find(const QString &text, int start)
         = m_document->find(text, std::max(0, start), QTextDocument::FindCaseSensitively);
     if (found.isNull())
         return -1;
-    *m_cursor = found;
+    m_cursor = found;
     emit SelectionChanged();
     return found.selectionStart();
 }
 
 QString RichTextDocument::FontName() const
 {
-    const QStringList families = m_cursor->charFormat().fontFamilies().toStringList();
+    const QStringList families = m_cursor.charFormat().fontFamilies().toStringList();
     return families.isEmpty() ? m_document->defaultFont().family() : families.first();
 }
 
@@ -612,7 +634,7 @@ void RichTextDocument::mergeCharFormat(const QTextCharFormat &format)
         QTextCursor all(m_document);
         all.mergeBlockCharFormat(format);
     }
-    m_cursor->mergeCharFormat(format);
+    m_cursor.mergeCharFormat(format);
 }
 
 void RichTextDocument::SetFontName(const QString &name)

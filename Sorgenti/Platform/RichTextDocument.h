@@ -4,11 +4,11 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QTextCursor>
 
 class QPainter;
 class QRectF;
 class QTextCharFormat;
-class QTextCursor;
 class QTextDocument;
 
 // The rich-text control's document and everything it does without a window: load and save at a
@@ -163,14 +163,14 @@ signals:
     void SelectionChanged(); // the caret or selection was moved by an operation
 
 private:
-    bool fail(int number, const QString &detail = {});
+    bool fail(int number, const QString &detail = {}) const;
     bool succeed();
     void raiseError(int number, const QString &detail);
     void clearContent();
     bool readRtf(const QByteArray &rtf, QTextCursor &cursor);
     bool readPlain(const QByteArray &bytes, QTextCursor &cursor);
     bool loadBytes(const QByteArray &bytes, int format, bool append, qint64 *consumed);
-    QByteArray convertWordDocument(const QByteArray &bytes, bool toDoc, bool *ok);
+    bool applyStored(const QMap<int, qint32> &values, const QByteArray &rtf, bool append);
     struct Span
     {
         int start = 0;
@@ -181,7 +181,7 @@ private:
     void mergeCharFormat(const QTextCharFormat &format);
 
     QTextDocument *m_document;
-    QTextCursor *m_cursor;
+    QTextCursor m_cursor;
     QMap<int, qint32> m_values;
     qint32 m_backColor = -1;
     bool m_showControlChars = false;
@@ -189,6 +189,7 @@ private:
     int m_currentImage = 0;
     int m_pageWidth = 0;
     int m_pageHeight = 0;
-    int m_lastError = NoError;
-    QString m_lastDescription;
+    // The outcome of the last operation; const operations (SaveToMemory) record theirs too.
+    mutable int m_lastError = NoError;
+    mutable QString m_lastDescription;
 };
