@@ -11,6 +11,7 @@ QUORILO_PACKAGES=(
     python3-aiosmtpd e2fsprogs
     xdg-utils
     xdotool imagemagick desktop-file-utils shared-mime-info
+    libreoffice-writer-nogui
 )
 
 # What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides.

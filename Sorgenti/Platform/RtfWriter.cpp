@@ -308,6 +308,11 @@ void Writer::writeBlock(const QTextBlock &block, bool inTable, const char *endin
     closeField();
     if (!wroteRun)
         writeCharFormat(block.charFormat());
+    // A paragraph mark after a raised run is taken into the run by some readers, which then
+    // lose the run and the paragraph break: the run is closed first.
+    if (m_superSubOpen)
+        m_out += "\\nosupersub";
+    m_superSubOpen = false;
     m_out += ending;
     m_paragraphs.append(m_out);
 }

@@ -6,13 +6,18 @@
 #include "Platform/RichTextFormat.h"
 #include "Platform/RtfCodePages.h"
 #include "Platform/RtfReader.h"
+#include "Platform/RtfWriter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -21,6 +26,8 @@ namespace {
 constexpr double MatchingShare = 0.99;
 // The share of files that must match: a guard against a change that loses text in many files.
 constexpr double RequiredFileShare = 0.85;
+// The share of our written files an office program must read as we read them.
+constexpr double RequiredWrittenShare = 0.99;
 
 // The corpus lies in a folder "shared" beside the checkout (or beside the folder that holds the
 // checkout's worktrees).
@@ -210,6 +217,99 @@ private slots:
             qInfo("  %s", qPrintable(line));
         QVERIFY2(refused.isEmpty(), qPrintable(refused.join(u' ')));
         QVERIFY2(fileShare >= RequiredFileShare, qPrintable(QString::number(fileShare)));
+    }
+
+    // What we write of each file is read by an office program as the same words we read.
+    void writtenFilesReadByOffice()
+    {
+        const QString folder = corpusFolder();
+        if (folder.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("the RTF corpus (shared/rtf-corpus beside the checkout) is missing");
+            QSKIP("no RTF corpus beside the checkout (shared/rtf-corpus)");
+        }
+        const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+        if (office.isEmpty()) {
+            if (qEnvironmentVariableIsSet("CI"))
+                QFAIL("soffice (package libreoffice-writer-nogui) is not installed");
+            QSKIP("soffice (package libreoffice-writer-nogui) is not installed");
+        }
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QDir in(work.filePath(QStringLiteral("in")));
+        QVERIFY(QDir().mkpath(in.path()));
+        QHash<QString, QString> ours;
+        QStringList written;
+        const QFileInfoList entries
+            = QDir(folder + QStringLiteral("/files")).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            QFile file(entry.absoluteFilePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QTextDocument document;
+            QTextCursor cursor(&document);
+            if (!RtfReader::read(file.readAll(), cursor))
+                continue;
+            const QString name = entry.completeBaseName();
+            QFile out(in.filePath(name + QStringLiteral(".rtf")));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            QVERIFY(out.write(RtfWriter::write(document)) > 0);
+            ours.insert(name, document.toPlainText());
+            written.append(out.fileName());
+        }
+        QVERIFY(!written.isEmpty());
+
+        // One run converts them all: a start of the office program costs seconds.
+        const QString outFolder = work.filePath(QStringLiteral("out"));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(
+            office,
+            QStringList {
+                QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                QStringLiteral("-env:UserInstallation=")
+                    + QUrl::fromLocalFile(work.filePath(QStringLiteral("profile"))).toString(),
+                QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
+                QStringLiteral("--outdir"), outFolder}
+                + written);
+        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+        if (!process.waitForFinished(240000)) {
+            process.kill();
+            process.waitForFinished();
+            QFAIL("the office program did not finish converting the files");
+        }
+
+        // Where this names a folder, what we wrote and what the office program read of it go there.
+        const QString dumpFolder = qEnvironmentVariable("QUORILO_RTF_CORPUS_DUMP");
+        QStringList below;
+        int matching = 0;
+        for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+            QFile text(outFolder + u'/' + it.key() + QStringLiteral(".txt"));
+            if (!text.open(QIODevice::ReadOnly)) {
+                below.append(QStringLiteral("not converted: %1").arg(it.key()));
+                continue;
+            }
+            const QByteArray officeText = text.readAll();
+            if (!dumpFolder.isEmpty()) {
+                QFile::copy(in.filePath(it.key() + QStringLiteral(".rtf")),
+                            dumpFolder + u'/' + it.key() + QStringLiteral(".written.rtf"));
+                QFile dump(dumpFolder + u'/' + it.key() + QStringLiteral(".office.txt"));
+                if (dump.open(QIODevice::WriteOnly))
+                    dump.write(officeText);
+            }
+            const double share
+                = matchingShare(wordsOf(QString::fromUtf8(officeText)), wordsOf(it.value()));
+            if (share >= MatchingShare)
+                ++matching;
+            else
+                below.append(QStringLiteral("%1 %2").arg(share, 0, 'f', 3).arg(it.key()));
+        }
+        std::sort(below.begin(), below.end());
+        qInfo("%d of %d written files read by the office program as we read them; below:", matching,
+              int(ours.size()));
+        for (const QString &line : std::as_const(below))
+            qInfo("  %s", qPrintable(line));
+        const double share = double(matching) / double(ours.size());
+        QVERIFY2(share >= RequiredWrittenShare, qPrintable(QString::number(share)));
     }
 };
 

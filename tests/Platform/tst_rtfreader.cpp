@@ -263,6 +263,23 @@ private slots:
         QCOMPARE(last.charFormat().fontCapitalization(), QFont::SmallCaps);
     }
 
+    // A paragraph that ends raised is closed before its mark: a reader that takes the mark into
+    // the run loses the run and the break.
+    void writerClosesRaisedRunBeforeParagraphMark()
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QVERIFY(RtfReader::read("{\\rtf1 x{\\super y}\\par z\\par }", cursor));
+        const QByteArray written = RtfWriter::write(doc);
+        QVERIFY2(written.contains("y\\nosupersub\\par"), written.constData());
+        QTextDocument again;
+        QTextCursor second(&again);
+        QVERIFY(RtfReader::read(written, second));
+        QCOMPARE(again.toPlainText(), u"xy\nz"_qs);
+        QCOMPARE(formatAt(&again, u"y"_qs).verticalAlignment(), QTextCharFormat::AlignSuperScript);
+        QCOMPARE(formatAt(&again, u"z"_qs).verticalAlignment(), QTextCharFormat::AlignNormal);
+    }
+
     // A text that starts with a table gets no paragraph before it, in its plain text nor when
     // written again.
     void tableFirst()
