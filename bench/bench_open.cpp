@@ -26,12 +26,16 @@ struct Fixture
 {
     QTemporaryDir dir;
     QString file;
+    QString other;
     bool ok = false;
 
     Fixture()
     {
         file = dir.filePath(QStringLiteral("Grande.qrl"));
-        ok = writeQuestionnaireFile(file, plainQuestionnaire(Questions, QStringLiteral("Grande")));
+        other = dir.filePath(QStringLiteral("Altro.qrl"));
+        ok = writeQuestionnaireFile(file, plainQuestionnaire(Questions, QStringLiteral("Grande")))
+            && writeQuestionnaireFile(other,
+                                      plainQuestionnaire(Questions, QStringLiteral("Altro")));
     }
 };
 
@@ -51,6 +55,25 @@ void BM_OpenCommand(benchmark::State &state)
     for (auto _ : state) {
         bool cancelled = false;
         OpenQuestionnaire(fixture().file, false, cancelled);
+        if (AppQuestionnaire().data().QuestionCount != Questions)
+            state.SkipWithError("the open failed");
+    }
+}
+
+// Two questionnaires opened in turn: each open moves the other to the top of the recent list,
+// so the settings file is rewritten every time (the same file reopened the same day is not).
+void BM_OpenCommandAlternating(benchmark::State &state)
+{
+    if (!fixture().ok) {
+        state.SkipWithError("cannot write the questionnaire");
+        return;
+    }
+    FakeMainWindow window;
+    bool first = true;
+    for (auto _ : state) {
+        bool cancelled = false;
+        OpenQuestionnaire(first ? fixture().file : fixture().other, false, cancelled);
+        first = !first;
         if (AppQuestionnaire().data().QuestionCount != Questions)
             state.SkipWithError("the open failed");
     }
@@ -77,6 +100,7 @@ void BM_CoreCallsDirectly(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_OpenCommand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCommandAlternating)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoreCallsDirectly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -50,8 +50,15 @@ void WriteRegistryValues(RegistryRoot root, const QString &subKeyPath,
         const int type = value.typeId();
         if (valueName.isEmpty() || (type != QMetaType::QString && type != QMetaType::Int))
             continue;
-        // Every value is kept as text, so the file reads the same to any reader.
-        settings.setValue(storeKey(subKeyPath, valueName), value.toString());
+        // Every value is kept as text, so the file reads the same to any reader. A value the
+        // file already holds is not set again: an unchanged list (the same questionnaire opened
+        // again the same day) then costs no rewrite and no flush to the disk.
+        const QString key = storeKey(subKeyPath, valueName);
+        const QString text = value.toString();
+        const QVariant stored = settings.value(key);
+        if (stored.typeId() == QMetaType::QString && stored.toString() == text)
+            continue;
+        settings.setValue(key, text);
         changed = true;
     }
     if (changed)

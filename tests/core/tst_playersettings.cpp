@@ -6,6 +6,8 @@
 #include <QSettings>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QDate today(2026, 3, 9);
@@ -183,6 +185,31 @@ private slots:
     {
         storeRecent(numbered(QStringLiteral("/q/f"), 101));
         QCOMPARE(ReadRecentFiles().size(), 100);
+    }
+
+    // Reopening the questionnaire at the top of the list the same day changes nothing, so the
+    // settings file is not rewritten (a rewrite replaces the file: a new inode); another day
+    // or another file is written.
+    void unchangedListIsNotRewritten()
+    {
+        const auto inode = [] {
+            struct stat info
+            { };
+            return ::stat(QFile::encodeName(RegistryFilePath()).constData(), &info) == 0
+                ? info.st_ino
+                : ino_t(0);
+        };
+        AddRecentFile(QStringLiteral("/q/a.qrl"), today);
+        AddRecentFile(QStringLiteral("/q/b.qrl"), today);
+        const ino_t written = inode();
+        QVERIFY(written != 0);
+        AddRecentFile(QStringLiteral("/q/b.qrl"), today);
+        QCOMPARE(inode(), written);
+        AddRecentFile(QStringLiteral("/q/b.qrl"), today.addDays(1));
+        QVERIFY(inode() != written);
+        QCOMPARE(storedRecent(),
+                 (QStringList {QStringLiteral("/q/b.qrl;10/03/2026"),
+                               QStringLiteral("/q/a.qrl;09/03/2026")}));
     }
 
     void pathWithSemicolonIsCut()
