@@ -26,17 +26,22 @@
 #include "engine/RunSetup.h"
 #include "engine/TestClocks.h"
 #include "engine/services/ObjectWindows.h"
+#include "question/ImageLoader.h"
 #include "question/InformationWindowPlacement.h"
 #include "question/QuestionFrameLayout.h"
+#include "question/forms/IconsFrm.h"
 
 #include "QuestionTestRun.h"
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
@@ -52,6 +57,52 @@ QStringList topMenus(QuoriloFrm &main)
     for (QAction *a : main.menuBar()->actions())
         titles << a->text();
     return titles;
+}
+
+// The engine's view of the markers of the question window; the other answers are not read here.
+class MarkerWindow final : public QuestionWindow
+{
+public:
+    explicit MarkerWindow(QuestionFrm &frame)
+        : m_frame(frame)
+    { }
+    AnswerSnapshot answerSnapshot() const override
+    {
+        AnswerSnapshot snapshot;
+        snapshot.Markers = m_frame.markerPositions();
+        return snapshot;
+    }
+    void ToggleChoiceBox(int) override { }
+    void ToggleTrueMark(int) override { }
+    void ToggleFalseMark(int) override { }
+    void setOpenAnswerText(const QString &) override { }
+    void setListChoice(int, int) override { }
+    void setClozeFieldText(int, const QString &) override { }
+    void placeMarker(int marker, double left, double top, bool visible) override
+    {
+        m_frame.placeMarker(marker, left, top, visible);
+    }
+    void drawTrueFalseCaption(int, int, const QString &, const QString &) override { }
+    void focusAnswerBox() override { }
+
+private:
+    QuestionFrm &m_frame;
+};
+
+// An image question's data: the picture's path behind its four-digit length, then one area
+// without points.
+QString imageTypeData(const QString &picture)
+{
+    return QStringLiteral("%1").arg(picture.size(), 4, 10, QLatin1Char('0')) + picture
+        + QStringLiteral("000000000000") + QStringLiteral("0000") + QStringLiteral("0005Tutto")
+        + QStringLiteral("0000");
+}
+
+void writePicture(const QString &path, QSize pixels)
+{
+    QImage image(pixels, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    QVERIFY(image.save(path, "PNG"));
 }
 
 } // namespace
@@ -492,6 +543,166 @@ private slots:
         AppRunState().CurrentPosition = 3;
         test.window->ShowQuestion(3);
         QCOMPARE(HotspotRegions().size(), 2);
+        HotspotRegions().clear();
+    }
+
+    // The picture of an image question stands in a viewport centred on the answer area, with
+    // one hidden marker per allowed marker; the stored answer puts the markers back through the
+    // engine, and the next question of another type hides the picture.
+    void imageQuestionViewportAndMarkers()
+    {
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        const QString picture = test.textFolder.filePath(QStringLiteral("mappa.png"));
+        writePicture(picture, QSize(200, 100)); // 3000 x 1500 twips
+        QuestionRecord &image = AppQuestionnaire().data().Questions[2];
+        image.QuestionType = QuestionType::ImageAreas;
+        image.TypeData = imageTypeData(picture);
+        image.MaxAnswers = 3;
+        image.MarkerIcon = QStringLiteral("5");
+        image.MarkerCursor = QStringLiteral("3");
+        QuestionState *state = AppRunState().stateAt(2);
+        MarkerPosition first {true, 600, 300, 240, 240};
+        MarkerPosition third {true, 1230, 750, 240, 240};
+        state->Markers = {first, MarkerPosition {}, third};
+        state->Answer = QStringLiteral("0"); // an answer was given
+        MarkerWindow engineView(w);
+        AppEngineServices().window = &engineView;
+
+        w.setTimerEnabled(1, false);
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        QVERIFY(w.VSViewPort1->isVisible());
+        QCOMPARE(w.VSViewPort1->parentWidget(), w.Picture1[1]);
+        const QRect area = twipsGeometry(w.Picture1[0]);
+        QCOMPARE(twipsGeometry(w.Picture1[1]), QRect(QPoint(0, 0), area.size()));
+        QCOMPARE(twipsGeometry(w.VSViewPort1),
+                 QRect((area.width() - 3000) / 2, (area.height() - 1500) / 2, 3000, 1500));
+        QCOMPARE(w.Picture5->size(), QSize(200, 100));
+        QCOMPARE(w.Picture5->cursor().shape(), Qt::BitmapCursor);
+        QCOMPARE(w.Image3.size(), 3);
+        for (QLabel *marker : w.Image3) {
+            QCOMPARE(marker->parentWidget(), w.Picture5);
+            QCOMPARE(marker->pixmap().toImage(), IconsFrm::Image3a(5).toImage());
+        }
+        QVERIFY(!w.VScroll1->isVisible());
+        const QList<MarkerPosition> shown = w.markerPositions();
+        QCOMPARE(shown.at(0), first);
+        QVERIFY(!shown.at(1).Visible);
+        QCOMPARE(shown.at(2), third);
+        QVERIFY(w.Image3.at(0)->isVisible());
+        QCOMPARE(w.Image3.at(0)->pos(), QPoint(40, 20));
+        QCOMPARE(w.Image3.at(2)->pos(), QPoint(82, 50));
+
+        AppRunState().CurrentPosition = 3;
+        w.ShowQuestion(3);
+        QVERIFY(w.VSViewPort1->isHidden());
+
+        // The next image question starts from its own markers, all hidden.
+        image.MaxAnswers = 1;
+        state->Markers.clear();
+        state->MarkerData.clear();
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        QCOMPARE(w.Image3.size(), 1);
+        QVERIFY(w.Image3.at(0)->isHidden());
+        AppEngineServices().window = nullptr;
+        HotspotRegions().clear();
+    }
+
+    // A failed picture warns once, naming it, and the layout goes on; a failed marker picture
+    // warns once and ends the layout; a marker file is found by its title beside the
+    // questionnaire, never at the author's path.
+    void imageQuestionPictureFailures_data()
+    {
+        QTest::addColumn<QString>("picture"); // in the test's folder; "-" none named
+        QTest::addColumn<QString>("cursor");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QStringList>("warnings");
+        QTest::addColumn<int>("markers");
+        QTest::addColumn<QSize>("markerSize"); // pixels
+
+        const QString found = QStringLiteral("Impossibile trovare il file");
+        const QString missingMarker = MarkerIconFailureMessage(found);
+        QTest::newRow("all fine") << QStringLiteral("mappa.png") << QString() << QString()
+                                  << QStringList() << 2 << QSize(16, 16);
+        QTest::newRow("no picture named")
+            << QStringLiteral("-") << QStringLiteral("1") << QStringLiteral("2") << QStringList()
+            << 2 << QSize(16, 16);
+        QTest::newRow("missing picture")
+            << QStringLiteral("manca.png") << QString() << QString()
+            << QStringList {QStringLiteral("picture 53")} << 2 << QSize(16, 16);
+        QTest::newRow("not a picture")
+            << QStringLiteral("testo.png") << QString() << QString()
+            << QStringList {QStringLiteral("picture 481")} << 2 << QSize(16, 16);
+        QTest::newRow("marker file beside the questionnaire")
+            << QStringLiteral("mappa.png") << QString() << QStringLiteral("C:\\Autore\\segno.png")
+            << QStringList() << 2 << QSize(20, 10);
+        QTest::newRow("missing marker file")
+            << QStringLiteral("mappa.png") << QString() << QStringLiteral("C:\\Autore\\manca.png")
+            << QStringList {missingMarker} << 1 << QSize(16, 16);
+        QTest::newRow("missing pointer file")
+            << QStringLiteral("mappa.png") << QStringLiteral("C:\\Autore\\manca.cur") << QString()
+            << QStringList {missingMarker} << 1 << QSize(16, 16);
+        QTest::newRow("marker without picture")
+            << QStringLiteral("mappa.png") << QString() << QStringLiteral("22") << QStringList()
+            << 2 << QSize(16, 16);
+    }
+    void imageQuestionPictureFailures()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QString, cursor);
+        QFETCH(QString, icon);
+        QFETCH(QStringList, warnings);
+        QFETCH(int, markers);
+        QFETCH(QSize, markerSize);
+
+        ScriptedMessages messages;
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        const QDir folder(test.textFolder.path());
+        writePicture(folder.filePath(QStringLiteral("mappa.png")), QSize(60, 40));
+        writePicture(folder.filePath(QStringLiteral("segno.png")), QSize(20, 10));
+        QFile text(folder.filePath(QStringLiteral("testo.png")));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture");
+        text.close();
+        // The author's own folder must never be read: a marker there would be a wrong one.
+        AppQuestionnaire().data().QuestionnairePath = folder.filePath(QStringLiteral("storia.qrl"));
+        QuestionRecord &image = AppQuestionnaire().data().Questions[2];
+        image.QuestionType = QuestionType::ImageAreas;
+        const QString path = picture == u"-" ? QString() : folder.filePath(picture);
+        image.TypeData = imageTypeData(path);
+        image.MaxAnswers = 2;
+        image.MarkerCursor = cursor;
+        image.MarkerIcon = icon;
+        messages->clear();
+
+        w.setTimerEnabled(1, false);
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        QStringList expected;
+        for (const QString &warning : warnings) {
+            if (warning.startsWith(u"picture ")) {
+                ImageLoader loader;
+                loader.setFileName(path);
+                QCOMPARE(loader.errorNumber(), warning.mid(8).toInt());
+                expected << ImageLoadFailureMessage(path, loader.errorNumber(),
+                                                    loader.errorDescription());
+            } else {
+                expected << warning;
+            }
+        }
+        QCOMPARE(messages->texts(), expected);
+        for (const auto &box : messages->shown)
+            QCOMPARE(box.request.icon, MessageIcon::Warning);
+        QVERIFY(w.VSViewPort1->isVisible());
+        QCOMPARE(w.Image3.size(), markers);
+        if (markers > 1)
+            QCOMPARE(w.Image3.at(1)->size(), markerSize);
+        for (QLabel *marker : w.Image3)
+            QVERIFY(marker->isHidden());
+        QVERIFY(!w.coverVisible());
         HotspotRegions().clear();
     }
 

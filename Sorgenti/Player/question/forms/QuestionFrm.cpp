@@ -35,6 +35,7 @@
 #include "engine/RunState.h"
 #include "engine/TestClocks.h"
 #include "engine/TestToolbar.h"
+#include "engine/TextNumber.h"
 #include "engine/services/ObjectWindows.h"
 #include "question/InformationWindowPlacement.h"
 #include "question/QuestionFrameLayout.h"
@@ -45,6 +46,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -55,6 +57,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -204,6 +207,21 @@ void QuestionFrm::buildControls()
     Picture1[1]->setObjectName(QStringLiteral("Picture1(1)"));
     static_cast<DrawingBox *>(Picture1[1])->setBackColour(palette().color(QPalette::Button));
     Picture1[1]->setFocusPolicy(Qt::StrongFocus);
+
+    VSViewPort1 = new QScrollArea(Picture1[1]);
+    VSViewPort1->setObjectName(QStringLiteral("VSViewPort1"));
+    VSViewPort1->setFrameShape(QFrame::NoFrame); // its frame is the bevel drawn on the panel
+    VSViewPort1->setWidgetResizable(false);
+    VSViewPort1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    VSViewPort1->hide();
+    Picture5 = new QLabel;
+    Picture5->setObjectName(QStringLiteral("Picture5"));
+    Picture5->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    VSViewPort1->setWidget(Picture5);
+    auto *marker = new QLabel(Picture5);
+    marker->setObjectName(QStringLiteral("Image3(0)"));
+    marker->hide();
+    Image3 << marker;
 
     VScroll1 = new QScrollBar(Qt::Vertical, this);
     VScroll1->setObjectName(QStringLiteral("VScroll1"));
@@ -760,6 +778,8 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
     setTwipsGeometry(Picture1[0], area);
     Picture1[0]->show();
     const int barWidth = pixelsToTwips(VScroll1->sizeHint().width());
+    VSViewPort1->hide();
+    auto *panel = static_cast<DrawingBox *>(Picture1[1]);
     int bottom = 0;
     QList<QRect> bevels;
     if (!TXTextControl2.isEmpty()) {
@@ -813,10 +833,21 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
             if (box && box->isVisible())
                 box->setFocus(Qt::OtherFocusReason);
         });
+    } else if (question.QuestionType == QuestionType::ImageAreas) {
+        setTwipsGeometry(Picture1[1], QRect(QPoint(0, 0), area.size()));
+        panel->clear();
+        const bool complete = layoutImageArea(question, area.size(), barWidth);
+        panel->drawBevel(twipsGeometry(VSViewPort1));
+        if (!complete) {
+            // A failed marker picture ends the layout here; the picture needs no answer bar.
+            VScroll1->hide();
+            return;
+        }
     }
-    static_cast<DrawingBox *>(Picture1[1])->clear();
+    if (question.QuestionType != QuestionType::ImageAreas)
+        panel->clear();
     for (const QRect &bevel : bevels)
-        static_cast<DrawingBox *>(Picture1[1])->drawBevel(bevel);
+        panel->drawBevel(bevel);
     const AnswerScrollBar bar = LayoutAnswerScrollBar(scaleWidth(), area, bottom, barWidth);
     VScroll1->setValue(0);
     if (bar.visible) {
@@ -827,6 +858,117 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
         VScroll1->raise();
     }
     VScroll1->setVisible(bar.visible);
+}
+
+void QuestionFrm::reportImageLoadFailure(const QString &path)
+{
+    if (ImageMan1.errorNumber() == ImageLoader::NoFileNamed)
+        return;
+    NormalPointerScope normal;
+    MsgBox(ImageLoadFailureMessage(path, ImageMan1.errorNumber(), ImageMan1.errorDescription()),
+           MessageButtons::Ok, MessageIcon::Warning, ApplicationTitle());
+}
+
+bool QuestionFrm::markerPicture(const QString &spec, QPixmap &picture)
+{
+    const MarkerSpec marker = ParseMarkerSpec(spec);
+    if (marker.file.isEmpty()) {
+        picture = IconsFrm::Image3a(marker.builtIn);
+        return true;
+    }
+    // The author's path only gives the file's title: the file is the questionnaire's own.
+    const QString path
+        = MarkerPicturePath(marker.file, AppQuestionnaire().data().QuestionnairePath);
+    ImageLoader reader;
+    if (!reader.setFileName(path.isEmpty() ? marker.file : path)) {
+        NormalPointerScope normal;
+        MsgBox(MarkerIconFailureMessage(reader.errorDescription()), MessageButtons::Ok,
+               MessageIcon::Warning, ApplicationTitle());
+        return false;
+    }
+    picture = QPixmap::fromImage(reader.picture());
+    return true;
+}
+
+bool QuestionFrm::layoutImageArea(const QuestionRecord &question, QSize areaInner, int barWidth)
+{
+    // The picture's path is the text of the announced length after the four-digit length.
+    const QString &data = question.TypeData;
+    const int length = qMax(0, textWholeNumber(data.left(4)));
+    const QString path = data.mid(4, length);
+    ImageMan1.setFileName(QString());
+    Picture5->setPixmap(QPixmap());
+    if (!ImageMan1.setFileName(path))
+        reportImageLoadFailure(path);
+    const QImage &image = ImageMan1.picture();
+    Picture5->setPixmap(QPixmap::fromImage(image));
+    const QSize pictureTwips = image.isNull()
+        ? QSize(0, 0)
+        : PictureTwips(image.size(), twipsPerPixel(), twipsPerPixel());
+    VSViewPort1->horizontalScrollBar()->setValue(0);
+    VSViewPort1->verticalScrollBar()->setValue(0);
+    setTwipsGeometry(Picture5, QRect(QPoint(0, 0), pictureTwips));
+    setTwipsGeometry(VSViewPort1, ImageViewportRect(areaInner, pictureTwips, barWidth));
+    VSViewPort1->show();
+
+    // The markers of the image question shown before go; element 0 stays, hidden.
+    while (Image3.size() > 1)
+        delete Image3.takeLast();
+    Image3.first()->hide();
+    QPixmap pointer;
+    if (!markerPicture(question.MarkerCursor, pointer))
+        return false;
+    if (pointer.isNull())
+        Picture5->unsetCursor();
+    else
+        Picture5->setCursor(QCursor(pointer));
+    if (question.MaxAnswers <= 0)
+        return true;
+    QPixmap icon;
+    if (!markerPicture(question.MarkerIcon, icon))
+        return false;
+    const QSize iconPixels
+        = icon.isNull() ? QSize(IconsFrm::PictureSize, IconsFrm::PictureSize) : icon.size();
+    for (int i = 0; i < question.MaxAnswers; ++i) {
+        QLabel *marker = i == 0 ? Image3.first() : new QLabel(Picture5);
+        if (i > 0) {
+            marker->setObjectName(QStringLiteral("Image3(%1)").arg(i));
+            marker->hide();
+            Image3 << marker;
+        }
+        marker->setPixmap(icon);
+        marker->resize(iconPixels);
+        marker->setProperty("twipsLeft", 0.0);
+        marker->setProperty("twipsTop", 0.0);
+        marker->move(0, 0);
+    }
+    return true;
+}
+
+void QuestionFrm::placeMarker(int marker, double left, double top, bool visible)
+{
+    QLabel *image = Image3.value(marker);
+    if (!image)
+        return;
+    image->setProperty("twipsLeft", left);
+    image->setProperty("twipsTop", top);
+    image->move(nearestPixel(left), nearestPixel(top));
+    image->setVisible(visible);
+}
+
+QList<MarkerPosition> QuestionFrm::markerPositions() const
+{
+    QList<MarkerPosition> markers;
+    for (const QLabel *image : Image3) {
+        MarkerPosition marker;
+        marker.Visible = !image->isHidden();
+        marker.Left = image->property("twipsLeft").toDouble();
+        marker.Top = image->property("twipsTop").toDouble();
+        marker.Width = pixelsToTwips(image->width());
+        marker.Height = pixelsToTwips(image->height());
+        markers << marker;
+    }
+    return markers;
 }
 
 void QuestionFrm::closeObjectWindows()

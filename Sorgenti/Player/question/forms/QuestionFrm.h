@@ -6,6 +6,8 @@
 #include "engine/services/TestTimers.h"
 
 #include "core/QuestionRecord.h"
+#include "engine/RunState.h"
+#include "question/ImageLoader.h"
 
 #include <QHash>
 #include <QImage>
@@ -26,6 +28,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QMdiSubWindow;
+class QScrollArea;
 class QScrollBar;
 class QTimer;
 class RichTextControl;
@@ -75,6 +78,12 @@ public:
     // The status tool "InformationWindow" was clicked: the parked information window opens
     // again.
     void reopenInformationWindow();
+
+    // Puts marker `marker` at left, top (twips from the picture's top-left corner) and shows or
+    // hides it; a number without a marker does nothing.
+    void placeMarker(int marker, double left, double top, bool visible);
+    // Every marker of Image3, placed or not, with its size in twips.
+    QList<MarkerPosition> markerPositions() const;
 
     // The cover's label takes a caption and is centred on the cover again.
     void setCoverCaption(const QString &caption);
@@ -128,6 +137,13 @@ public:
     QList<QComboBox *> Combo1;
     QList<RichTextControl *> TXTextControl2;
     PictureScroller *cpvPicScroll1 = nullptr;
+    // The picture of an image question: the viewport on the answer panel, the picture it
+    // scrolls, and on the picture the markers by number (element 0 always exists; an image
+    // question has one per marker it allows, each hidden until placed).
+    QScrollArea *VSViewPort1 = nullptr;
+    QLabel *Picture5 = nullptr;
+    QList<QLabel *> Image3;
+    ImageLoader ImageMan1; // reads the pictures of the question layout
     RichTextControl *TXTextControl1 = nullptr; // the question text
     RichTextControl *TXTextControl3 = nullptr; // the typed answer of an open question
     RichTextControl *TXTextControl5 = nullptr; // scratch control of the HTML report writers
@@ -166,6 +182,14 @@ private:
     // The answer controls of the list questions, and the answer area laid out below the text.
     void buildAnswerControls(const QuestionRecord &question);
     void layoutAnswerArea(const QuestionRecord &question);
+    // The picture and the markers of an image question on the answer area's inner size; false
+    // when a marker picture failed, which ends the layout.
+    bool layoutImageArea(const QuestionRecord &question, QSize areaInner, int barWidth);
+    // The pointer or marker picture a marker text names: a built-in marker, or a file found
+    // beside the questionnaire. False after the failure's warning.
+    bool markerPicture(const QString &spec, QPixmap &picture);
+    // The warning after a failed picture of the layout (none for a picture not named).
+    void reportImageLoadFailure(const QString &path);
 
     QHash<QString, QAction *> m_items;
     QList<QMenu *> m_menus;
