@@ -36,6 +36,8 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -59,11 +61,12 @@ QStringList topMenus(QuoriloFrm &main)
     return titles;
 }
 
-// The engine's view of the markers of the question window; the other answers are not read here.
-class MarkerWindow final : public QuestionWindow
+// The engine's view of the question window's markers and true/false captions; the other
+// answers are not read here.
+class FrameWindow final : public QuestionWindow
 {
 public:
-    explicit MarkerWindow(QuestionFrm &frame)
+    explicit FrameWindow(QuestionFrm &frame)
         : m_frame(frame)
     { }
     AnswerSnapshot answerSnapshot() const override
@@ -82,7 +85,11 @@ public:
     {
         m_frame.placeMarker(marker, left, top, visible);
     }
-    void drawTrueFalseCaption(int, int, const QString &, const QString &) override { }
+    void drawTrueFalseCaption(int item, int box, const QString &caption,
+                              const QString &toolTip) override
+    {
+        m_frame.drawTrueFalseCaption(item, box, caption, toolTip);
+    }
     void focusAnswerBox() override { }
 
 private:
@@ -566,7 +573,7 @@ private slots:
         MarkerPosition third {true, 1230, 750, 240, 240};
         state->Markers = {first, MarkerPosition {}, third};
         state->Answer = QStringLiteral("0"); // an answer was given
-        MarkerWindow engineView(w);
+        FrameWindow engineView(w);
         AppEngineServices().window = &engineView;
 
         w.setTimerEnabled(1, false);
@@ -704,6 +711,224 @@ private slots:
             QVERIFY(marker->isHidden());
         QVERIFY(!w.coverVisible());
         HotspotRegions().clear();
+    }
+
+    // A question picture takes the text box's place, read through the layout's loader; a
+    // smaller picture gets a scroller 60 larger than itself, centred on the text's rectangle.
+    // A picture that fails warns once, naming it, and the scroller keeps the text's rectangle.
+    void questionPicture()
+    {
+        QTemporaryDir folder;
+        const QString small = QDir(folder.path()).filePath(QStringLiteral("foto.png"));
+        writePicture(small, QSize(60, 40)); // 900 x 600 twips
+        MediaObject picture = headerObject(0, QStringLiteral("Foto"));
+        picture.FileName = small;
+        picture.Placement = 6;
+        ScriptedMessages messages;
+        RunningTest test({}, {picture});
+        QuestionFrm &w = *test.window;
+        const QRect text = twipsGeometry(w.TXTextControl1);
+        QCOMPARE(text.height(), 1245);
+        QVERIFY(w.cpvPicScroll1->isVisible());
+        QVERIFY(w.TXTextControl1->isHidden());
+        QCOMPARE(w.cpvPicScroll1->picture().size(), QSize(60, 40));
+        QCOMPARE(twipsGeometry(w.cpvPicScroll1),
+                 QRect(120 + (text.width() - 960) / 2, text.top() + 292, 960, 660));
+        QVERIFY(messages->shown.isEmpty());
+
+        const QString missing = QDir(folder.path()).filePath(QStringLiteral("manca.png"));
+        AppQuestionnaire().data().Questions[1].Objects[0].FileName = missing;
+        w.setTimerEnabled(1, false);
+        w.ShowQuestion(1);
+        QCOMPARE(messages->texts(),
+                 QStringList {QStringLiteral("Si è verificato un errore durante il caricamento "
+                                             "dell'immagine ")
+                              + missing + QStringLiteral(" (53). Impossibile trovare il file.")});
+        QCOMPARE(messages->shown.at(0).request.icon, MessageIcon::Warning);
+        QVERIFY(w.cpvPicScroll1->isVisible());
+        QVERIFY(w.cpvPicScroll1->picture().isNull());
+        QCOMPARE(twipsGeometry(w.cpvPicScroll1), text);
+        QVERIFY(!w.coverVisible());
+    }
+
+    // The object icon beside the text carries its object's index; a picture larger than the
+    // box is stretched into it, a smaller one keeps its own size at the box's corner, and one
+    // that fails warns and leaves the box empty.
+    void objectIcon()
+    {
+        QTemporaryDir folder;
+        const QString large = QDir(folder.path()).filePath(QStringLiteral("grande.png"));
+        const QString small = QDir(folder.path()).filePath(QStringLiteral("piccola.png"));
+        writePicture(large, QSize(100, 100)); // 1500 twips, above the box's 1305
+        writePicture(small, QSize(60, 40));
+        MediaObject icon = headerObject(0, QStringLiteral("Foto"));
+        icon.FileName = large;
+        ScriptedMessages messages;
+        RunningTest test({}, {headerObject(4, QStringLiteral("Testo")), icon});
+        QuestionFrm &w = *test.window;
+        QVERIFY(w.Image4->isHidden()); // the icon is only shown when the question asks
+        QuestionRecord &question = AppQuestionnaire().data().Questions[1];
+        question.ObjectPrompt.ShowObjectIcon = -1;
+        w.setTimerEnabled(1, false);
+        w.ShowQuestion(1);
+        const QRect text = twipsGeometry(w.TXTextControl1);
+        const QRect box(text.right() + 1 + 60, text.top() - 30, 1305, 1305);
+        QVERIFY(w.Image4->isVisible());
+        QCOMPARE(w.Image4->property("Tag").toString(), QStringLiteral("1"));
+        QCOMPARE(twipsGeometry(w.Image4), box);
+        QVERIFY(w.Image4->hasScaledContents());
+        QCOMPARE(w.Image4->pixmap().size(), QSize(100, 100));
+
+        question.Objects[1].FileName = small;
+        w.ShowQuestion(1);
+        QCOMPARE(twipsGeometry(w.Image4), QRect(box.topLeft(), QSize(900, 600)));
+        QVERIFY(!w.Image4->hasScaledContents());
+        QVERIFY(messages->shown.isEmpty());
+
+        const QString missing = QDir(folder.path()).filePath(QStringLiteral("manca.png"));
+        question.Objects[1].FileName = missing;
+        w.ShowQuestion(1);
+        QCOMPARE(messages->texts().size(), 1);
+        QVERIFY(messages->texts().at(0).contains(missing + QStringLiteral(" (53)")));
+        QCOMPARE(twipsGeometry(w.Image4), box);
+        QVERIFY(w.Image4->pixmap().isNull());
+    }
+
+    // A choice question's pictures stand over the answer texts they belong to, following the
+    // answers when they are shuffled; the text under one is hidden and framed no more. A picture
+    // for an answer the question lacks is hidden without a warning; one that fails warns once
+    // and leaves an empty frame in the text's place.
+    void answerThumbnails()
+    {
+        QTemporaryDir folder;
+        const QDir dir(folder.path());
+        writePicture(dir.filePath(QStringLiteral("piccola.png")), QSize(20, 10)); // 300 x 150
+        writePicture(dir.filePath(QStringLiteral("larga.png")), QSize(1000, 20)); // 15000 x 300
+        const auto thumbnail = [&](const QString &file, int placement, int kind = 0) {
+            MediaObject object = headerObject(kind, QStringLiteral("Foto"));
+            object.FileName = dir.filePath(file);
+            object.Placement = qint16(placement);
+            return object;
+        };
+        ScriptedMessages messages;
+        RunningTest test({},
+                         {thumbnail(QStringLiteral("piccola.png"), 7),
+                          thumbnail(QStringLiteral("piccola.png"), 8, 1), // a sound
+                          thumbnail(QStringLiteral("larga.png"), 8),
+                          thumbnail(QStringLiteral("piccola.png"), 9)}); // no third answer
+        QuestionFrm &w = *test.window;
+        QVERIFY(messages->shown.isEmpty());
+        QCOMPARE(w.Image5.size(), 3);
+        QCOMPARE(w.Image5.at(0)->property("Tag").toString(), QStringLiteral("0"));
+        QCOMPARE(w.Image5.at(1)->property("Tag").toString(), QStringLiteral("2"));
+        QCOMPARE(w.Image5.at(2)->property("Tag").toString(), QStringLiteral("3"));
+        const QRect first = twipsGeometry(w.TXTextControl2.at(0));
+        const QRect second = twipsGeometry(w.TXTextControl2.at(1));
+        QCOMPARE(first.height(), 600);
+        QCOMPARE(twipsGeometry(w.Image5.at(0)),
+                 QRect(first.topLeft() - QPoint(30, 30), QSize(300, 150)));
+        QVERIFY(!w.Image5.at(0)->hasScaledContents());
+        QCOMPARE(twipsGeometry(w.Image5.at(1)),
+                 QRect(second.topLeft() - QPoint(30, 30), QSize(second.width(), 300)));
+        QVERIFY(w.Image5.at(1)->hasScaledContents());
+        QCOMPARE(w.Image5.at(1)->pixmap().size(), QSize(1000, 20));
+        QVERIFY(w.Image5.at(2)->isHidden());
+        QVERIFY(w.TXTextControl2.at(0)->isHidden());
+        QVERIFY(w.TXTextControl2.at(1)->isHidden());
+
+        // Shuffled, the first answer stands second and its picture goes with it.
+        QuestionRecord &question = AppQuestionnaire().data().Questions[1];
+        question.ShuffleAnswers = -1;
+        question.Objects[2].FileName = dir.filePath(QStringLiteral("manca.png"));
+        AppRunState().AnswerOrder[1] = {0, 2, 1};
+        w.setTimerEnabled(1, false);
+        w.ShowQuestion(1);
+        QCOMPARE(w.TXTextControl2.at(1)->document()->Text(), QStringLiteral("Prima risposta"));
+        QCOMPARE(twipsGeometry(w.Image5.at(0)).topLeft(), second.topLeft() - QPoint(30, 30));
+        QCOMPARE(messages->texts(),
+                 QStringList {ImageLoadFailureMessage(dir.filePath(QStringLiteral("manca.png")),
+                                                      ImageLoader::FileNotFound,
+                                                      QStringLiteral("Impossibile trovare il "
+                                                                     "file"))});
+        QCOMPARE(twipsGeometry(w.Image5.at(1)),
+                 QRect(first.topLeft() - QPoint(30, 30), first.size()));
+        QVERIFY(w.Image5.at(1)->pixmap().isNull());
+        QVERIFY(w.TXTextControl2.at(0)->isHidden());
+    }
+
+    // Each answer text keeps the background colour its block brought in its Tag, for the hover
+    // highlight to give back; a matching list opens wide enough for its longest target.
+    void answerTextColoursAndLists()
+    {
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        QuestionRecord &question = AppQuestionnaire().data().Questions[2];
+        QByteArray block = QuestionnaireBuilder::storedDocument(
+            QuestionnaireBuilder::rtfOf(QStringLiteral("Abbina")));
+        block += QuestionnaireBuilder::storedDocument(
+            QuestionnaireBuilder::rtfOf(QStringLiteral("Prima")), 0x00FFCC99);
+        block += QuestionnaireBuilder::storedDocument(
+            QuestionnaireBuilder::rtfOf(QStringLiteral("Seconda")));
+        for (int j = 0; j < 6; ++j)
+            block += QuestionnaireBuilder::storedDocument(QuestionnaireBuilder::rtfOf(QString()));
+        QFile file(question.TextFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(block);
+        file.close();
+        const QString longest
+            = QStringLiteral("Una città che ha un nome lunghissimo, più della lista");
+        question.QuestionType = QuestionType::Matching;
+        question.TypeData = QStringLiteral("Roma") + QLatin1Char('\t') + longest;
+        question.TargetCount = 2;
+        w.setTimerEnabled(1, false);
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        QCOMPARE(w.TXTextControl2.at(0)->property("Tag").toString(), QStringLiteral("16764057"));
+        QVERIFY(w.TXTextControl2.at(1)->property("Tag").toInt() < 0);
+        QCOMPARE(w.Combo1.size(), 2);
+        QComboBox *list = w.Combo1.at(0);
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->currentIndex(), 0);
+        const int wanted = QFontMetrics(list->view()->font()).horizontalAdvance(longest) + 10;
+        QVERIFY(list->width() < wanted);
+        QCOMPARE(list->view()->minimumWidth(), wanted);
+    }
+
+    // With captions on the buttons, each true and false box carries its caption and its tool
+    // tip through the engine; without, the boxes show their plain pictures.
+    void trueFalseCaptions_data()
+    {
+        QTest::addColumn<bool>("captions");
+        QTest::newRow("captions") << true;
+        QTest::newRow("plain boxes") << false;
+    }
+    void trueFalseCaptions()
+    {
+        QFETCH(bool, captions);
+        RunningTest test;
+        QuestionFrm &w = *test.window;
+        FrameWindow engineView(w);
+        AppEngineServices().window = &engineView;
+        QuestionRecord &question = AppQuestionnaire().data().Questions[2];
+        question.QuestionType = QuestionType::TrueFalse;
+        question.CaptionsOnButtons = captions ? -1 : 0;
+        question.ChoiceLabels = {QStringLiteral("È vero"), QStringLiteral("V"),
+                                 QStringLiteral("È falso"), QStringLiteral("F")};
+        w.setTimerEnabled(1, false);
+        AppRunState().CurrentPosition = 2;
+        w.ShowQuestion(2);
+        AppEngineServices().window = nullptr;
+        QCOMPARE(w.Picture4a.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(w.Picture4a.at(i)->toolTip(), captions ? QStringLiteral("È vero") : QString());
+            QCOMPARE(w.Picture4b.at(i)->toolTip(),
+                     captions ? QStringLiteral("È falso") : QString());
+            QCOMPARE(w.Picture4a.at(i)->pixmap().toImage() != IconsFrm::Image1a(0).toImage(),
+                     captions);
+            QCOMPARE(w.Picture4b.at(i)->pixmap().toImage() != IconsFrm::Image1c(0).toImage(),
+                     captions);
+            QCOMPARE(w.Picture4a.at(i)->pixmap().size(), IconsFrm::Image1a(0).size());
+        }
     }
 
     void objectButtonsOfOneKind()

@@ -24,6 +24,7 @@
 #include "core/ShellHelpers.h"
 #include "core/StatusBar.h"
 #include "core/TextControlHelpers.h"
+#include "core/forms/WindowHelpers.h"
 #include "core/forms/WindowRegistry.h"
 #include "engine/EndOfTest.h"
 #include "engine/HotspotAreas.h"
@@ -68,6 +69,7 @@ QuestionFrm *g_instance = nullptr;
 constexpr int StripHeight = 420;
 constexpr int ButtonWidth = 1410;
 constexpr int ButtonHeight = 330;
+constexpr int ComboWidth = 1935; // twips, a matching item's target list
 
 const QColor ReleasedColour(192, 192, 192);
 const QColor PressedColour(0, 255, 255);
@@ -619,16 +621,20 @@ void QuestionFrm::ShowQuestion(int position)
 
     if (!runOut) {
         DeleteAnswerScratchFiles();
+        // Per author's answer from 0, its display position from 1; empty when not shuffled.
+        const QList<int> order = run.AnswerOrder.value(q).mid(1);
         EmptyTextControl(*TXTextControl1->document());
-        buildAnswerControls(question);
+        buildAnswerControls(question, position);
         if (FileExists(question.TextFile)) {
             QuestionTextTargets targets;
             targets.question = TXTextControl1->document();
             targets.scratch = &MainScratchTextControl();
             for (RichTextControl *answer : TXTextControl2)
                 targets.answers << answer->document();
-            const QList<int> order = run.AnswerOrder.value(q).mid(1);
             const QStringList accepted = LoadQuestionTexts(question, order, targets);
+            // The hover highlight gives each answer text back the colour it was loaded with.
+            for (RichTextControl *answer : std::as_const(TXTextControl2))
+                answer->setProperty("Tag", QString::number(answer->document()->BackColor()));
             if (state && question.QuestionType == QuestionType::OpenAnswer)
                 state->AcceptedTexts = accepted;
         } else {
@@ -639,7 +645,7 @@ void QuestionFrm::ShowQuestion(int position)
                 state->AcceptedTexts.clear();
         }
         layoutUpperBand(question, q);
-        layoutAnswerArea(question);
+        layoutAnswerArea(question, order);
     }
     UpdateTestToolbar(position);
     if (!runOut) {
@@ -694,9 +700,39 @@ void QuestionFrm::layoutUpperBand(const QuestionRecord &question, int questionIn
     TXTextControl1->setVisible(band.textVisible);
     m_windowBevels = band.bevels;
     update();
+
+    // Both pictures are read through the layout's loader; a picture that fails is reported
+    // and its control stays, empty, where the layout put it.
+    const auto load = [this](const QString &path) -> std::optional<QSize> {
+        if (!ImageMan1.setFileName(path)) {
+            reportImageLoadFailure(path);
+            return std::nullopt;
+        }
+        return PictureTwips(ImageMan1.pixelSize(), twipsPerPixel(), twipsPerPixel());
+    };
+    cpvPicScroll1->setVisible(band.pictureVisible);
+    if (band.pictureVisible) {
+        ImageMan1.setFileName(QString());
+        cpvPicScroll1->setPicture(QImage());
+        const std::optional<QSize> size = load(question.Objects[band.pictureObject].FileName);
+        cpvPicScroll1->setPicture(ImageMan1.picture());
+        setTwipsGeometry(cpvPicScroll1, FitQuestionPicture(band.textRect, size));
+        cpvPicScroll1->RePosition(5);
+    }
+    Image4->setVisible(band.iconVisible);
+    if (band.iconVisible) {
+        Image4->setProperty("Tag", QString::number(band.iconObject));
+        ImageMan1.setFileName(QString());
+        Image4->setPixmap(QPixmap());
+        const std::optional<QSize> size = load(question.Objects[band.iconObject].FileName);
+        const IconPicture icon = FitObjectIcon(band.iconRect, size);
+        setTwipsGeometry(Image4, icon.rect);
+        Image4->setScaledContents(icon.stretched);
+        Image4->setPixmap(QPixmap::fromImage(ImageMan1.picture()));
+    }
 }
 
-void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
+void QuestionFrm::buildAnswerControls(const QuestionRecord &question, int position)
 {
     // The controls of the previous question go; the list types get one mark part and one answer
     // text per answer, each mark with Tag "0" (clear).
@@ -707,6 +743,7 @@ void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
     Picture4b.clear();
     Combo1.clear();
     TXTextControl2.clear();
+    Image5.clear();
     const QuestionType type = question.QuestionType;
     TXTextControl3->hide();
     // The areas of the picture question shown last stay until the next one is parsed.
@@ -758,6 +795,10 @@ void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
             combo->addItem(QString());
             combo->addItems(targets);
             combo->setCurrentIndex(0);
+            // The list keeps its own width whatever its targets; its drop-down is widened to
+            // them instead.
+            setTwipsGeometry(combo,
+                             QRect(0, 0, ComboWidth, pixelsToTwips(combo->sizeHint().height())));
             combo->show();
             Combo1 << combo;
             m_answerControls << combo;
@@ -769,9 +810,64 @@ void QuestionFrm::buildAnswerControls(const QuestionRecord &question)
         TXTextControl2 << text;
         m_answerControls << text;
     }
+    for (QComboBox *combo : std::as_const(Combo1))
+        FitComboDropDownWidth(combo);
+    if (type == QuestionType::TrueFalse && question.CaptionsOnButtons != 0) {
+        if (QuestionWindow *window = AppEngineServices().window) {
+            for (int i = 0; i < Picture4a.size(); ++i)
+                DrawTrueFalseButtons(AppQuestionnaire().data(), AppRunState(), *window, i, 2,
+                                     position);
+        }
+    }
+    // Only choice questions show pictures in place of answer texts.
+    if (type != QuestionType::MultipleChoice)
+        return;
+    const BoundedArray<MediaObject> &objects = question.Objects;
+    for (int k = objects.lower(); k <= objects.upper(); ++k) {
+        const MediaObject &object = objects[k];
+        if (object.ObjectKind != 0 || object.Placement < 7 || object.FileName.isEmpty())
+            continue;
+        auto *thumbnail = new QLabel(panel);
+        thumbnail->setObjectName(QStringLiteral("Image5(%1)").arg(Image5.size()));
+        thumbnail->setFrameShape(QFrame::Box);
+        thumbnail->setProperty("Tag", QString::number(k));
+        thumbnail->show();
+        Image5 << thumbnail;
+        m_answerControls << thumbnail;
+    }
 }
 
-void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
+void QuestionFrm::layoutThumbnails(const QuestionRecord &question, const QList<int> &order)
+{
+    for (QLabel *thumbnail : std::as_const(Image5)) {
+        const int k = thumbnail->property("Tag").toInt();
+        const MediaObject &object = question.Objects[k];
+        // A picture for an answer the question lacks has nowhere to stand.
+        const std::optional<int> target
+            = ThumbnailTarget(object.Placement, int(TXTextControl2.size()), order);
+        if (!target) {
+            thumbnail->hide();
+            continue;
+        }
+        ImageMan1.setFileName(QString());
+        thumbnail->setPixmap(QPixmap());
+        RichTextControl *text = TXTextControl2.at(*target);
+        const QRect textRect = twipsGeometry(text);
+        QSize pictureTwips = textRect.size(); // a failed picture leaves an empty frame
+        if (ImageMan1.setFileName(object.FileName))
+            pictureTwips = PictureTwips(ImageMan1.pixelSize(), twipsPerPixel(), twipsPerPixel());
+        else
+            reportImageLoadFailure(object.FileName);
+        const Thumbnail fit = FitThumbnail(textRect, pictureTwips);
+        thumbnail->setScaledContents(fit.stretched);
+        thumbnail->setPixmap(QPixmap::fromImage(ImageMan1.picture()));
+        setTwipsGeometry(thumbnail, fit.rect);
+        thumbnail->raise();
+        text->hide();
+    }
+}
+
+void QuestionFrm::layoutAnswerArea(const QuestionRecord &question, const QList<int> &order)
 {
     const QRect text = twipsGeometry(TXTextControl1);
     const QRect area = AnswerAreaRect(text, scaleWidth(), pixelsToTwips(height()));
@@ -813,11 +909,15 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question)
             for (int m = 0; m < marks.size(); ++m)
                 setTwipsGeometry(marks.at(m), rows.marks.at(i).at(m));
             setTwipsGeometry(TXTextControl2.at(i), rows.texts.at(i));
-            TXTextControl2.at(i)->SetScrollBars(question.AnswerScrollBars
-                                                    ? RichTextControl::Vertical
-                                                    : RichTextControl::NoScrollBars);
+        }
+        layoutThumbnails(question, order);
+        for (RichTextControl *text : std::as_const(TXTextControl2)) {
+            if (text->isHidden())
+                continue;
+            text->SetScrollBars(question.AnswerScrollBars ? RichTextControl::Vertical
+                                                          : RichTextControl::NoScrollBars);
             if (question.AnswerBorders)
-                bevels << rows.texts.at(i);
+                bevels << twipsGeometry(text);
         }
         setTwipsGeometry(Picture1[1], QRect(0, 0, area.width(), rows.panelHeight));
         bottom = rows.panelHeight - 30;
@@ -943,6 +1043,28 @@ bool QuestionFrm::layoutImageArea(const QuestionRecord &question, QSize areaInne
         marker->move(0, 0);
     }
     return true;
+}
+
+void QuestionFrm::drawTrueFalseCaption(int item, int box, const QString &caption,
+                                       const QString &toolTip)
+{
+    QLabel *mark = (box == 0 ? Picture4a : Picture4b).value(item);
+    if (!mark)
+        return;
+    QPixmap picture = mark->pixmap();
+    if (picture.isNull()) {
+        picture = QPixmap(mark->size());
+        picture.fill(Qt::transparent);
+    }
+    {
+        QPainter painter(&picture);
+        painter.setFont(mark->font());
+        painter.setPen(mark->palette().color(QPalette::WindowText));
+        painter.drawText(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()),
+                         Qt::AlignCenter, caption);
+    }
+    mark->setPixmap(picture);
+    mark->setToolTip(toolTip);
 }
 
 void QuestionFrm::placeMarker(int marker, double left, double top, bool visible)

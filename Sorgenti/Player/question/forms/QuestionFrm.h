@@ -85,6 +85,10 @@ public:
     // Every marker of Image3, placed or not, with its size in twips.
     QList<MarkerPosition> markerPositions() const;
 
+    // Draws a caption centred into the true (box 0) or false (box 1) mark of statement `item`
+    // and gives the box its tool tip.
+    void drawTrueFalseCaption(int item, int box, const QString &caption, const QString &toolTip);
+
     // The cover's label takes a caption and is centred on the cover again.
     void setCoverCaption(const QString &caption);
 
@@ -130,12 +134,16 @@ public:
     std::array<QWidget *, 2> Picture1 {}; // the answer area and the panel it clips
     QScrollBar *VScroll1 = nullptr;
     // The answer controls of the question shown (list questions), by display position; the
-    // marks hold "0" (clear) or "1" (marked) in their dynamic property Tag.
+    // marks hold "0" (clear) or "1" (marked) in their dynamic property Tag, the answer texts
+    // their background colour as loaded (0x00BBGGRR in decimal, negative for none).
     QList<QLabel *> Picture3;
     QList<QLabel *> Picture4a;
     QList<QLabel *> Picture4b;
     QList<QComboBox *> Combo1;
     QList<RichTextControl *> TXTextControl2;
+    // The thumbnails of a choice question's answers, in the order of its objects; each holds
+    // its object's index in Tag.
+    QList<QLabel *> Image5;
     PictureScroller *cpvPicScroll1 = nullptr;
     // The picture of an image question: the viewport on the answer panel, the picture it
     // scrolls, and on the picture the markers by number (element 0 always exists; an image
@@ -180,10 +188,12 @@ private:
     // The question text box of the question shown; the frames of the window's own controls.
     void layoutUpperBand(const QuestionRecord &question, int questionIndex);
     // The answer controls of the list questions, and the answer area laid out below the text.
-    void buildAnswerControls(const QuestionRecord &question);
-    void layoutAnswerArea(const QuestionRecord &question);
+    void buildAnswerControls(const QuestionRecord &question, int position);
+    void layoutAnswerArea(const QuestionRecord &question, const QList<int> &order);
     // The picture and the markers of an image question on the answer area's inner size; false
     // when a marker picture failed, which ends the layout.
+    // The thumbnails over the answer texts they stand for; a text under one is hidden.
+    void layoutThumbnails(const QuestionRecord &question, const QList<int> &order);
     bool layoutImageArea(const QuestionRecord &question, QSize areaInner, int barWidth);
     // The pointer or marker picture a marker text names: a built-in marker, or a file found
     // beside the questionnaire. False after the failure's warning.
