@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+
+class PageDocument;
+struct Questionnaire;
+
+// Sources of PrintTextBlock besides a question's index (above 0).
+enum TextBlockSource : int { SectionIntroduction = -1, QuestionnaireMessageText = 0 };
+
+// Prints one author text as a styled block, then 283 twips of space; nothing (and no space) for
+// an empty text:
+// - source -1: the introduction of section blockIndex, once per document: sectionIntroShown (one
+//   flag per section) is set when it prints and keeps it from printing again;
+// - source 0: the questionnaire message blockIndex (3, 4 or 5), in style 2 with its caption;
+// - source > 0: further block blockIndex of question `source`, in style 7.
+void PrintTextBlock(PageDocument &printer, const Questionnaire &questionnaire,
+                    QList<bool> &sectionIntroShown, int source, int blockIndex);
+
+// The respondent data table: a label per field in the left third of the page and, beside it,
+// character cells or a writing line to fill in by hand; decorated in style 3 with caption 2.
+// Leaves y 567 twips below the table; margins, indents, line and fill colours as they were.
+void PrintRespondentDataTable(PageDocument &printer, const Questionnaire &questionnaire);
+
+// The cells of a respondent data field: -1 for a writing line.
+int RespondentFieldCells(qint16 fieldType, qint16 maxLength, bool cellsForFreeFields);
