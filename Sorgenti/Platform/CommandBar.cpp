@@ -35,6 +35,18 @@ void CommandTool::setIconName(const QString &iconName)
     emit m_band->bar()->toolChanged(this);
 }
 
+void CommandTool::setChecked(bool checked)
+{
+    m_action->setCheckable(true);
+    m_action->setChecked(checked);
+}
+
+void CommandTool::setDropDownBand(const QString &band)
+{
+    m_dropDownBand = band;
+    emit m_band->bar()->toolChanged(this);
+}
+
 void CommandTool::setDisplayKind(DisplayKind kind)
 {
     m_displayKind = kind;

@@ -66,6 +66,16 @@ public:
     int widthTwips() const { return m_widthTwips; }
     void setWidthTwips(int twips);
 
+    // A tool shown pressed in (a view that is on, the option in force); clicking a checked tool
+    // does not clear it by itself, its handler sets the state it wants.
+    bool isChecked() const { return m_action->isChecked(); }
+    void setChecked(bool checked);
+
+    // A button that also drops down the tools of another band of its bar as a menu (the band is
+    // never drawn as a row of its own); empty for an ordinary button.
+    QString dropDownBand() const { return m_dropDownBand; }
+    void setDropDownBand(const QString &band);
+
     // A label tool that takes the room left in its band, pushing the tools after it to the end.
     bool isExpanding() const { return m_expanding; }
     void setExpanding(bool expanding);
@@ -83,6 +93,7 @@ private:
     QString m_iconName;
     DisplayKind m_displayKind = DisplayKind::Caption;
     QPointer<QObject> m_hosted;
+    QString m_dropDownBand;
     int m_widthTwips = 0;
     bool m_expanding = false;
     bool m_enabled = true;

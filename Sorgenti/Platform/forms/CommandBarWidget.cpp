@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMenu>
 #include <QPainter>
 #include <QTimer>
 #include <QToolBar>
@@ -39,13 +40,15 @@ CommandBarWidget::CommandBarWidget(CommandBar *bar, QWidget *parent)
     setAutoFillBackground(false);
     // A hidden band (the test band, until a test runs) gets its row when first shown.
     for (const auto &band : bar->bands()) {
-        if (band->isVisible())
+        if (band->isVisible() && !isDropDownBand(*band))
             buildBand(*band);
     }
     m_layout->addStretch();
 
     connect(bar, &CommandBar::toolChanged, this, &CommandBarWidget::syncTool);
     connect(bar, &CommandBar::bandVisibilityChanged, this, [this](CommandBand *band) {
+        if (isDropDownBand(*band))
+            return;
         if (QToolBar *row = m_rows.value(band))
             row->setVisible(band->isVisible());
         else if (band->isVisible())
@@ -80,10 +83,48 @@ void CommandBarWidget::setIconSize(int pixels)
 
 void CommandBarWidget::setCaptionsShown(bool shown)
 {
-    m_captions = shown;
+    m_buttonStyle = shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly;
     for (QToolBar *row : std::as_const(m_rows))
-        row->setToolButtonStyle(shown ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+        row->setToolButtonStyle(m_buttonStyle);
     relayout();
+}
+
+bool CommandBarWidget::isDropDownBand(const CommandBand &band) const
+{
+    for (const auto &other : m_bar->bands()) {
+        for (const auto &tool : other->tools()) {
+            if (tool->dropDownBand() == band.name())
+                return true;
+        }
+    }
+    return false;
+}
+
+void CommandBarWidget::attachDropDown(CommandTool *tool)
+{
+    const ToolView view = m_views.value(tool);
+    const QToolBar *row = m_rows.value(tool->band());
+    auto *button = row ? qobject_cast<QToolButton *>(row->widgetForAction(view.action)) : nullptr;
+    const CommandBand *band = m_bar->band(tool->dropDownBand());
+    if (!button)
+        return;
+    QMenu *menu = m_dropDowns.value(tool);
+    if (!band) {
+        button->setMenu(nullptr);
+        button->setPopupMode(QToolButton::DelayedPopup);
+        return;
+    }
+    if (!menu) {
+        menu = new QMenu(this);
+        m_dropDowns.insert(tool, menu);
+    }
+    menu->clear();
+    menu->setObjectName(band->name());
+    for (const auto &item : band->tools())
+        menu->addAction(item->action());
+    button->setMenu(menu);
+    // The button keeps its own command; the arrow beside it drops the band down.
+    button->setPopupMode(QToolButton::MenuButtonPopup);
 }
 
 int CommandBarWidget::bandHeight(const QString &band) const
@@ -101,7 +142,7 @@ void CommandBarWidget::buildBand(CommandBand &band)
     row->setMovable(false);
     row->setFloatable(false);
     row->setIconSize(QSize(m_iconSize, m_iconSize));
-    row->setToolButtonStyle(m_captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+    row->setToolButtonStyle(m_buttonStyle);
     row->setContextMenuPolicy(Qt::PreventContextMenu);
     // In the bar's order among the rows already made.
     int place = 0;
@@ -165,6 +206,8 @@ void CommandBarWidget::syncTool(CommandTool *tool)
     if (tool->kind() == ToolKind::Button) {
         const QIcon icon = tool->iconName().isEmpty() ? QIcon() : ThemePicture(tool->iconName());
         tool->action()->setIcon(icon);
+        if (!tool->dropDownBand().isEmpty() || m_dropDowns.contains(tool))
+            attachDropDown(tool);
         return;
     }
     if (view.label) {

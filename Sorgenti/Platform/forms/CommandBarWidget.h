@@ -8,6 +8,7 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QTimer;
 class QToolBar;
 class QVBoxLayout;
@@ -49,6 +50,8 @@ private:
     };
 
     void buildBand(CommandBand &band);
+    bool isDropDownBand(const CommandBand &band) const;
+    void attachDropDown(CommandTool *tool);
     void syncTool(CommandTool *tool);
     void hostControls(CommandBand &band);
     void refreshClockTools();
@@ -59,7 +62,8 @@ private:
     QVBoxLayout *m_layout;
     QHash<const CommandBand *, QToolBar *> m_rows;
     QHash<const CommandTool *, ToolView> m_views;
+    QHash<const CommandTool *, QMenu *> m_dropDowns;
     QTimer *m_clock;
     int m_iconSize = 32;
-    bool m_captions = true;
+    Qt::ToolButtonStyle m_buttonStyle = Qt::ToolButtonTextUnderIcon;
 };

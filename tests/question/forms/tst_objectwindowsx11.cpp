@@ -1,0 +1,209 @@
+// The picture, document and embedded-object windows on a real X11 display: a private Xvfb
+// server started by the test, without a window manager.
+
+#include "question/forms/ObjectWindow1Frm.h"
+#include "question/forms/ObjectWindow5Frm.h"
+#include "question/forms/ObjectWindow6Frm.h"
+
+#include "Platform/Units.h"
+#include "Platform/forms/CommandBarWidget.h"
+#include "Platform/forms/ImageView.h"
+#include "core/forms/WindowRegistry.h"
+
+#include "support/ScriptedMessageService.h"
+#include "support/TestEnvironment.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <csignal>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+pid_t g_server = -1;
+QString g_noDisplay;
+
+int startServer()
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    g_server = ::fork();
+    if (g_server == 0) {
+        ::close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+                 "-nolisten", "tcp", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (g_server < 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    std::string number;
+    pollfd wait {fds[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    return number.empty() ? -1 : std::stoi(number);
+}
+
+void stopServer()
+{
+    if (g_server > 0) {
+        ::kill(g_server, SIGTERM);
+        ::waitpid(g_server, nullptr, 0);
+    }
+}
+
+// Saves a picture when the environment names a folder for screenshots.
+void keep(const QImage &picture, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        picture.save(QDir(folder).filePath(name));
+}
+
+QImage screen()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+QToolButton *toolButton(ObjectWindowFrame &window, const QString &name)
+{
+    auto *row = window.ActiveBar21->findChild<QToolBar *>(QStringLiteral("Main"));
+    CommandTool *tool = window.toolBar().band(QStringLiteral("Main"))->tool(name);
+    return row && tool ? qobject_cast<QToolButton *>(row->widgetForAction(tool->action()))
+                       : nullptr;
+}
+
+} // namespace
+
+class TestObjectWindowsX11 : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase()
+    {
+        if (!g_noDisplay.isEmpty())
+            QSKIP(qPrintable(g_noDisplay));
+        prepareTestEnvironment();
+        QVERIFY(m_dir.isValid());
+    }
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void pictureWindowWithItsZoomMenu()
+    {
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(QColor(200, 30, 30));
+        const QString path = m_dir.filePath(QStringLiteral("quadro.png"));
+        QVERIFY(image.save(path));
+        auto *window = new ObjectWindow1Frm;
+        window->setWindowTitle(QStringLiteral("Quadro"));
+        window->SetFileName(path);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        settle();
+        // Centred on the 1280 x 800 screen from its stored twips (3360 x 2520).
+        QCOMPARE(window->pos(), QPoint((19200 - 3360) / 2 / 15, (12000 - 2520) / 2 / 15));
+        const QImage shown = screen();
+        keep(shown, QStringLiteral("picture-window.png"));
+        const QPoint middle = window->ImageMan1->mapToGlobal(window->ImageMan1->rect().center());
+        QCOMPARE(shown.pixelColor(middle), QColor(200, 30, 30));
+
+        QToolButton *zoom = toolButton(*window, QStringLiteral("Zoom"));
+        QVERIFY(zoom && zoom->isVisible() && zoom->menu());
+        QTimer::singleShot(300, [&] {
+            keep(screen(), QStringLiteral("picture-zoom-menu.png"));
+            QVERIFY(zoom->menu()->isVisible());
+            QCOMPARE(zoom->menu()->actions().size(), 4);
+            QTest::keyClick(zoom->menu(), Qt::Key_Down);
+            QTest::keyClick(zoom->menu(), Qt::Key_Down);
+            QTest::keyClick(zoom->menu(), Qt::Key_Down);
+            QTest::keyClick(zoom->menu(), Qt::Key_Return);
+        });
+        zoom->showMenu();
+        settle();
+        QCOMPARE(window->ImageMan1->Zoom(), 150);
+        keep(screen(), QStringLiteral("picture-zoom-150.png"));
+        // Esc typed on the real display, wherever the focus is, closes the window.
+        window->activateWindow();
+        settle();
+        QTest::keyClick(window->ImageMan1, Qt::Key_Escape);
+        QVERIFY(!AppWindows().isLoaded(window));
+    }
+
+    void documentAndObjectWindows()
+    {
+        ScriptedMessages messages;
+        const QString text = writeTestFile(
+            m_dir.filePath(QStringLiteral("lettera.rtf")),
+            "{\\rtf1 Gentile partecipante,\\par questo documento accompagna la domanda.\\par }");
+        auto *document = new ObjectWindow5Frm;
+        document->setWindowTitle(QStringLiteral("Lettera"));
+        document->SetFileName(text);
+        document->show();
+        QVERIFY(QTest::qWaitForWindowExposed(document));
+        settle();
+        keep(screen(), QStringLiteral("document-window.png"));
+        document->Unload();
+
+        const QString object
+            = writeTestFile(m_dir.filePath(QStringLiteral("foglio.ole")), "dati dell'oggetto");
+        auto *ole = new ObjectWindow6Frm;
+        ole->setWindowTitle(QStringLiteral("Foglio di calcolo"));
+        ole->SetFileName(object);
+        ole->show();
+        QVERIFY(QTest::qWaitForWindowExposed(ole));
+        settle();
+        keep(screen(), QStringLiteral("object-window.png"));
+        QVERIFY(toolButton(*ole, QStringLiteral("FullScreen"))->isVisible());
+        QVERIFY(!toolButton(*ole, QStringLiteral("Zoom")));
+        ole->Unload();
+        QVERIFY(messages->shown.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    const int display = startServer();
+    if (display < 0) {
+        g_noDisplay = QStringLiteral("Xvfb could not be started");
+    } else {
+        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    }
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        TestObjectWindowsX11 test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    stopServer();
+    return result;
+}
+
+#include "tst_objectwindowsx11.moc"
