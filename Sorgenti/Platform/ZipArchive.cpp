@@ -324,6 +324,7 @@ public:
     }
 
     bool committed() const { return m_committed; }
+    qint64 size() const { return qint64(m_stat.st_size); }
     // The result code of the first failed write, or Ok.
     int failure() const { return m_failure; }
 
@@ -674,7 +675,24 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
     return ZipResult::Ok;
 }
 
-int ZipArchive::addFile(const QString &filePath)
+QStringList ZipArchive::entryNames(int *code)
+{
+    int result = ZipResult::Ok;
+    QStringList names;
+    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, result);
+    if (archive) {
+        const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
+        if (n < 0 || n > MaxEntries)
+            result = ZipResult::UnsafeEntry;
+        for (zip_int64_t i = 0; result == ZipResult::Ok && i < n; ++i)
+            names << entryName(archive.get(), zip_uint64_t(i));
+    }
+    if (code)
+        *code = result;
+    return result == ZipResult::Ok ? names : QStringList();
+}
+
+int ZipArchive::addFile(const QString &filePath, bool emptyFileIsNewArchive)
 {
     QString path = filePath.trimmed();
     if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
@@ -719,7 +737,10 @@ int ZipArchive::addFile(const QString &filePath)
         zip_error_fini(&openError);
         return ZipResult::OutOfMemory;
     }
-    ZipHandle archive(zip_open_from_source(archiveSource, 0, &openError));
+    // libzip refuses a file of no bytes as an archive; a new one is opened as created.
+    const int openFlags
+        = emptyFileIsNewArchive && rewrite.size() == 0 ? ZIP_CREATE | ZIP_TRUNCATE : 0;
+    ZipHandle archive(zip_open_from_source(archiveSource, openFlags, &openError));
     if (!archive) {
         code = codeForZipError(zip_error_code_zip(&openError), zip_error_code_system(&openError));
         zip_error_fini(&openError);

@@ -76,7 +76,12 @@ public:
     // owner, group and mode kept) and renamed over the old one, so a failure or a crash leaves
     // the old archive whole. A link to an archive rewrites the link's target. Callers that share
     // the archive with other players hold its ArchiveLock around the read, change and write.
-    int addFile(const QString &filePath);
+    // An empty file is an archive without entries only when emptyFileIsNewArchive is set: a
+    // caller that created the file itself, to lock it before the first add.
+    int addFile(const QString &filePath, bool emptyFileIsNewArchive = false);
+    // The names of the archive's entries as stored, folders included; empty when it cannot be
+    // read (code receives why).
+    QStringList entryNames(int *code = nullptr);
 
     // The archive a path names: the path itself, or the final target of a symbolic link to a
     // regular file. NotAnArchive for a link to anything else, ArchiveNotFound when nothing is

@@ -13,3 +13,9 @@ QString OnlineArchiveAddress()
     return GetRegistrySetting(EnvironmentSection(), QStringLiteral("OnlineArchive"),
                               QStringLiteral("https://www.quorilo.example/"));
 }
+
+QString MakerSiteAddress()
+{
+    return GetRegistrySetting(EnvironmentSection(), QStringLiteral("MakerSite"),
+                              QStringLiteral("https://www.quorilo.example/"));
+}

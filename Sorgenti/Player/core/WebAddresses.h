@@ -10,3 +10,7 @@ QString ProductSiteAddress();
 
 // The on-line archive of questionnaires ("OnlineArchive", default https://www.quorilo.example/).
 QString OnlineArchiveAddress();
+
+// The maker's site, named in the printed report's page header ("MakerSite", default
+// https://www.quorilo.example/).
+QString MakerSiteAddress();

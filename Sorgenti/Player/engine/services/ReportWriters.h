@@ -21,8 +21,8 @@ public:
     virtual bool WriteHtmlDetailFile(const QString &path) = 0;
     // What PrintGeneralReport does with the report.
     enum PrintAction : int { PrintPreview = 0, PrintToPrinter = 1, PrintToFile = 2 };
-    // action a PrintAction (PrintToFile saves to fileName). copies and filter may be written
-    // back.
+    // action a PrintAction (PrintToFile saves to fileName). copies and filter are read, never
+    // written back; pageSetting is the questionnaire's print setting.
     virtual void PrintGeneralReport(int action, bool withDetails, bool showDialog, int &copies,
                                     int &filter, bool pageSetting, const QString &fileName)
         = 0;

@@ -4,14 +4,18 @@
 
 struct Questionnaire;
 struct ReportModel;
+struct RunState;
 
 // The program's report writers: the text and delimited reports of the report model, through
-// the shared-file wait. The writers of the report archive, the HTML reports and the printed
-// report are not part of the program yet: they answer "" (false) and print nothing.
+// the shared-file wait; the printed report on the preview window's document (shown, printed or
+// saved as a PDF) and the report archive of saved reports. The HTML writers are not part of the
+// program yet: they answer "" (false).
 class ReportWriterForms final : public ReportWriters
 {
 public:
     ReportWriterForms(const Questionnaire &questionnaire, const ReportModel &model);
+    ReportWriterForms(const Questionnaire &questionnaire, const ReportModel &model,
+                      const RunState &run);
 
     QString SaveReportArchive(const QString &path) override;
     QString WriteTextReport(const QString &path, bool withDetails, bool lockFile) override;
@@ -25,4 +29,5 @@ public:
 private:
     const Questionnaire &m_questionnaire;
     const ReportModel &m_model;
+    const RunState &m_run;
 };
