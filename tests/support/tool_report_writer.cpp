@@ -9,6 +9,9 @@
 //       holds the report's lock until the stop file exists
 //   report_writer half-text|half-delimited <file> <prefix>
 //       writes the first half of a report under the lock and waits to be killed
+//   report_writer archive <file> <count> <prefix> [--padding <bytes>]
+//       saves count small documents ("<prefix>-<i>", padded with random bytes) into the report
+//       archive
 //
 // Options: --go <file> waits for that file before writing (to release many players at once);
 // --unlocked writes without the lock; --separator <code>; --timeout <TimeOut>;
@@ -24,6 +27,7 @@
 #include "support/ScriptedCommonDialogs.h"
 
 #include "reports/DelimitedReport.h"
+#include "reports/ReportArchive.h"
 #include "reports/ReportFileWait.h"
 #include "reports/ReportModel.h"
 #include "reports/SharedReportFile.h"
@@ -37,6 +41,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -183,6 +188,7 @@ int main(int argc, char *argv[])
     const char separator
         = char(option(arguments, QStringLiteral("--separator"), QStringLiteral("44")).toInt());
     const QString fileSize = option(arguments, QStringLiteral("--fsize"));
+    const qint64 padding = option(arguments, QStringLiteral("--padding")).toLongLong();
     if (arguments.size() < 3 || !EnsureTempFolder())
         return 2;
     const QString command = arguments.at(0);
@@ -194,6 +200,27 @@ int main(int argc, char *argv[])
             return 1;
         say(QStringLiteral("held"));
         waitFor(arguments.at(2));
+        return 0;
+    }
+
+    if (command == QLatin1String("archive")) {
+        const int count = arguments.at(2).toInt();
+        const QString prefix = arguments.value(3, QStringLiteral("P"));
+        say(QStringLiteral("ready"));
+        waitFor(go);
+        for (int i = 1; i <= count; ++i) {
+            const QString written = SaveReportArchive(file, [&](const QString &path) {
+                QByteArray document
+                    = "%PDF-1.4\n% " + prefix.toUtf8() + '-' + QByteArray::number(i) + '\n';
+                QByteArray noise(padding, Qt::Uninitialized);
+                QRandomGenerator::global()->fillRange(reinterpret_cast<quint32 *>(noise.data()),
+                                                      noise.size() / 4);
+                QFile out(path);
+                return out.open(QIODevice::WriteOnly) && out.write(document + noise) > 0
+                    && out.flush();
+            });
+            say(QStringLiteral("written=") + written);
+        }
         return 0;
     }
 

@@ -184,8 +184,13 @@ bool PackReportArchive(const QString &archivePath, QString &documentName)
 
     const int stale = staleLockSeconds();
     const ArchiveLock lock(archive, lockWaitMs(), stale);
-    if (!lock.isLocked())
+    if (!lock.isLocked()) {
+        // Another player that holds the lock goes on with the file; where nobody can take it
+        // (a full disk, a folder not writable), the file made here goes again.
+        if (lock.error() != EWOULDBLOCK && created && fileSize(archive) == 0)
+            ::unlink(QFile::encodeName(archive).constData());
         return finish(codeForErrno(lock.error()));
+    }
     ZipArchive::removeLeftoverCopies(archive, stale);
 
     zip.setPassword(ArchivePassword());
