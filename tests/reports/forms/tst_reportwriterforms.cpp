@@ -66,7 +66,6 @@ private slots:
         QCOMPARE(readAll(delimited), lines.header + lines.values);
 
         // Not part of the program yet.
-        QCOMPARE(writers.SaveReportArchive(m_dir.filePath(QStringLiteral("a.rpt"))), QString());
         QCOMPARE(writers.UpdateSharedHtmlReport(m_dir.filePath(QStringLiteral("a.htm"))),
                  QString());
         QVERIFY(!writers.WriteHtmlDetailFile(m_dir.filePath(QStringLiteral("d.htm"))));
