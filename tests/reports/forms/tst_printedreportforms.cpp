@@ -4,9 +4,9 @@
 #include "reports/PrintedReportFixtures.h"
 #include "reports/ReportWriterFixtures.h"
 
+#include "Platform/CommandBar.h"
 #include "Platform/PageDocument.h"
 #include "Platform/ZipArchive.h"
-#include "Platform/CommandBar.h"
 #include "Platform/forms/QtPrinterSystem.h"
 #include "core/AppFolders.h"
 #include "core/QuestionnaireArchive.h"
@@ -19,6 +19,7 @@
 #include "support/ScriptedCommonDialogs.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
+#include "support/XServer.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -181,6 +182,47 @@ private slots:
                  QStringList {QStringLiteral("Il rapporto è stato salvato con successo nel "
                                              "percorso specificato (%1).")
                                   .arg(archive)});
+    }
+
+    // The preview as a respondent sees it: a real window on a real X server, showing the
+    // report's first page (with QUORILO_SCREENSHOT naming a file, a picture of the screen).
+    void thePreviewOnARealXServer()
+    {
+        XServer x;
+        if (!x.start())
+            QSKIP(qPrintable(x.error()));
+        QProcess tool;
+        tool.setProcessEnvironment(x.environment());
+        tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/report_preview"));
+        QVERIFY(tool.waitForStarted(10000));
+        const auto stop = qScopeGuard([&] {
+            tool.kill();
+            tool.waitForFinished(5000);
+        });
+        QVERIFY(x.waitForWindows(tool.processId(), 1));
+        QVERIFY(x.visibleWindowTitles(tool.processId())
+                    .contains(QStringLiteral("Anteprima di stampa...")));
+        QTest::qWait(1000);
+        const QImage screen = x.grabScreen();
+        QVERIFY(!screen.isNull());
+        const QString path = qEnvironmentVariable("QUORILO_SCREENSHOT");
+        if (!path.isEmpty())
+            QVERIFY(screen.save(path));
+        // The page is drawn: white paper with dark text on it inside the window.
+        const QRect window = x.visibleWindows(tool.processId()).value(0);
+        int white = 0;
+        int dark = 0;
+        for (int y = window.top(); y <= window.bottom(); y += 2) {
+            for (int x = window.left(); x <= window.right(); x += 2) {
+                const int gray = qGray(screen.pixel(qBound(0, x, screen.width() - 1),
+                                                    qBound(0, y, screen.height() - 1)));
+                white += gray > 250 ? 1 : 0;
+                dark += gray < 80 ? 1 : 0;
+            }
+        }
+        QVERIFY(white > 2000);
+        QVERIFY(dark > 20);
+        QVERIFY(QString::fromUtf8(tool.readAllStandardOutput()).indexOf(u"box: ") < 0);
     }
 
     // The report printed at the end of a test reaches a real print queue as a PDF.
