@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,11 @@ enum class Dest {
     FieldInstruction,
     Object, // only its \result is read
     ShapePropertyName, // the text is the name of a shape's property (\sn)
+    ListTable, // the lists and their levels (\listtable)
+    ListLevelText, // a level's label template (\leveltext)
+    ListOverrideTable, // which list each \ls number names (\listoverridetable)
+    ParagraphNumbering, // the older numbering of a paragraph (\pn)
+    NumberingText, // the text before or after its number (\pntxtb, \pntxta)
 };
 
 struct TabStop
@@ -85,6 +91,12 @@ struct State
     int lineSpacing = 0;
     bool lineMultiple = false;
     bool inTable = false;
+    int listOverride = 0; // \ls: the list the paragraph belongs to (0: none)
+    int listLevel = 0; // \ilvl
+    int numbering = -1; // \pn: index into the numberings read, -1 none
+    // The label as written for readers without lists (\listtext, \pntext): a paragraph of a list
+    // we know shows the label its list makes instead.
+    bool inListText = false;
     QList<TabStop> tabs;
     QTextOption::TabType nextTabType = QTextOption::LeftTab;
 };
@@ -116,6 +128,56 @@ struct PictureContext
     int setting = 0;
     QByteArray data;
     int nibble = -1;
+};
+
+// A list label's template as written: a byte stands for its character in the label's font, a
+// value below 9 for the number of that level.
+struct LabelText
+{
+    QList<int> units; // a byte as RawByte | byte, else the character's code
+    static constexpr int RawByte = 0x10000;
+};
+
+enum NumberFormat {
+    Decimal = 0,
+    UpperRoman = 1,
+    LowerRoman = 2,
+    UpperLetter = 3,
+    LowerLetter = 4,
+    LeadingZero = 22,
+    Bullet = 23,
+    NoNumber = 255,
+};
+
+struct ListLevel
+{
+    int format = Decimal;
+    int startAt = 1;
+    int follow = 0; // after the label: 0 a tab, 1 a space, 2 nothing
+    int font = -1;
+    LabelText text;
+};
+
+constexpr int MaxListLevels = 9;
+constexpr int MaxLists = 1024;
+
+struct ListDefinition
+{
+    int id = 0;
+    std::vector<ListLevel> levels;
+};
+
+// The older numbering of one paragraph: a bullet, or a number between two texts.
+struct Numbering
+{
+    bool bullet = false;
+    bool continuation = false; // a paragraph of a numbered item that shows no label
+    int level = 0;
+    int format = Decimal;
+    int startAt = 1;
+    int font = -1;
+    LabelText before;
+    LabelText after;
 };
 
 int hexValue(char c)
@@ -280,6 +342,33 @@ enum class Kw : quint8 {
     InTbl,
     Cell,
     Row,
+    // lists
+    ListTable,
+    ListOverrideTable,
+    List,
+    ListId,
+    ListLevel,
+    LevelNfc,
+    LevelStartAt,
+    LevelFollow,
+    LevelText,
+    LevelNumbers,
+    ListName,
+    ListOverride,
+    Ls,
+    Ilvl,
+    ListText,
+    PnText,
+    Pn,
+    PnLvlBlt,
+    PnLvlBody,
+    PnLvlCont,
+    PnLvl,
+    PnFormat, // the number formats, told apart by name
+    PnStart,
+    PnF,
+    PnTxtB,
+    PnTxtA,
 };
 
 enum class Handler : quint8 { None, Destination, Document, Characters, Format, Paragraph, Table };
@@ -331,8 +420,11 @@ constexpr Keyword Keywords[] = {
     {"footerr", Kw::SkippedDestination, Handler::Destination},
     {"footerf", Kw::SkippedDestination, Handler::Destination},
     {"footnote", Kw::SkippedDestination, Handler::Destination},
-    {"listtable", Kw::SkippedDestination, Handler::Destination},
-    {"listoverridetable", Kw::SkippedDestination, Handler::Destination},
+    {"listtable", Kw::ListTable, Handler::Destination},
+    {"listoverridetable", Kw::ListOverrideTable, Handler::Destination},
+    {"listtext", Kw::ListText, Handler::Destination},
+    {"pntext", Kw::PnText, Handler::Destination},
+    {"pn", Kw::Pn, Handler::Destination},
     {"revtbl", Kw::SkippedDestination, Handler::Destination},
     {"rsidtbl", Kw::SkippedDestination, Handler::Destination},
     {"filetbl", Kw::SkippedDestination, Handler::Destination},
@@ -449,6 +541,33 @@ constexpr Keyword Keywords[] = {
     {"nestcell", Kw::Cell, Handler::Table},
     {"row", Kw::Row, Handler::Table},
     {"nestrow", Kw::Row, Handler::Table},
+
+    {"ls", Kw::Ls, Handler::Paragraph},
+    {"ilvl", Kw::Ilvl, Handler::Paragraph},
+    // inside the list tables and \pn only
+    {"list", Kw::List, Handler::None},
+    {"listid", Kw::ListId, Handler::None},
+    {"listlevel", Kw::ListLevel, Handler::None},
+    {"levelnfc", Kw::LevelNfc, Handler::None},
+    {"levelstartat", Kw::LevelStartAt, Handler::None},
+    {"levelfollow", Kw::LevelFollow, Handler::None},
+    {"leveltext", Kw::LevelText, Handler::None},
+    {"levelnumbers", Kw::LevelNumbers, Handler::None},
+    {"listname", Kw::ListName, Handler::None},
+    {"listoverride", Kw::ListOverride, Handler::None},
+    {"pnlvlblt", Kw::PnLvlBlt, Handler::None},
+    {"pnlvlbody", Kw::PnLvlBody, Handler::None},
+    {"pnlvlcont", Kw::PnLvlCont, Handler::None},
+    {"pnlvl", Kw::PnLvl, Handler::None},
+    {"pndec", Kw::PnFormat, Handler::None},
+    {"pnucrm", Kw::PnFormat, Handler::None},
+    {"pnlcrm", Kw::PnFormat, Handler::None},
+    {"pnucltr", Kw::PnFormat, Handler::None},
+    {"pnlcltr", Kw::PnFormat, Handler::None},
+    {"pnstart", Kw::PnStart, Handler::None},
+    {"pnf", Kw::PnF, Handler::None},
+    {"pntxtb", Kw::PnTxtB, Handler::None},
+    {"pntxta", Kw::PnTxtA, Handler::None},
 };
 
 // The table entry of a control word, or one of Kw::Unknown.
@@ -469,6 +588,12 @@ const Keyword &keyword(QByteArrayView word)
                            [](const Keyword &k, std::string_view n) { return k.name < n; });
     return it != sorted.end() && it->name == name ? *it : unknown;
 }
+
+struct FontCodePage
+{
+    int codePage = 0;
+    bool symbolFace = false;
+};
 
 class Reader
 {
@@ -496,6 +621,19 @@ private:
     void formatWord(Kw kw, bool hasParam, int param, bool on);
     void paragraphWord(Kw kw, int param, bool on);
     void tableWord(Kw kw);
+    void listTableWord(Kw kw, int param);
+    void listOverrideWord(Kw kw, int param);
+    void numberingWord(QByteArrayView word, Kw kw, int param);
+    void labelTextWord(Kw kw, int param);
+    LabelText *labelTarget();
+    void labelUnit(int unit);
+    void startParagraphContent();
+    QString listLabel(int *font);
+    const ListDefinition *listLevel();
+    QString numberingLabel(int *font);
+    QString labelCharacters(const LabelText &text, int font, int from,
+                            const std::function<QString(int)> &number);
+    FontCodePage pageOfFont(int font);
     void skipBinary(bool hasParam, int param);
     void controlSymbol(char c);
     void text(QChar c);
@@ -562,11 +700,6 @@ private:
     // being read. A symbol face other than Symbol keeps its codes, which the drawing maps.
     RtfCodePages::Decoder m_decoder;
     int m_documentCodePage = 1252;
-    struct FontCodePage
-    {
-        int codePage = 0;
-        bool symbolFace = false;
-    };
     QHash<int, FontCodePage> m_fontCodePages;
     FontCodePage m_entryCodePage;
     int m_cachedFont = std::numeric_limits<int>::min(); // the font m_cachedCodePage belongs to
@@ -593,6 +726,26 @@ private:
 
     qint64 m_decodedBudget = MaxDecodedPixelBytes;
     int m_imageCounter = 0;
+
+    // Lists. A paragraph of a list shows the label its list's level makes of the counters, unless
+    // the file wrote the label itself (\listtext, \pntext). Counters count every paragraph of a
+    // list, labelled either way, so both kinds of label agree.
+    std::vector<ListDefinition> m_lists;
+    QHash<int, int> m_listById; // list id -> index into m_lists
+    QHash<int, int> m_overrides; // \ls number -> list id
+    int m_overrideListId = 0;
+    struct Counters
+    {
+        std::array<int, MaxListLevels> value {};
+        std::array<bool, MaxListLevels> started {};
+    };
+    QHash<int, Counters> m_counters; // by list id
+    Counters m_numberingCounters; // of the older numbering, levels 1 to 9 at 0 to 8
+    std::vector<Numbering> m_numberings;
+    bool m_numberingAfter = false; // the text being read follows the number (\pntxta)
+    bool m_paragraphStarted = false; // the paragraph's first character was read
+    int m_writtenLabel = -1; // where the paragraph's label as written starts, -1 none
+    bool m_paragraphLabelled = false; // the paragraph shows the label its list made
 };
 
 void Reader::run()
@@ -738,6 +891,9 @@ void Reader::closeGroup()
     } else if (closing.dest == Dest::FieldInstruction && outer.dest != Dest::FieldInstruction
                && closing.field >= 0) {
         parseInstruction(m_fields[size_t(closing.field)]);
+    } else if (closing.dest == Dest::ParagraphNumbering && outer.dest != Dest::ParagraphNumbering) {
+        // The numbering is a property of the paragraph that holds the group.
+        m_stack[m_stack.size() - 2].numbering = int(m_numberings.size() - 1);
     }
     if (closing.field >= 0 && closing.field != outer.field) {
         flushText();
@@ -792,6 +948,15 @@ void Reader::controlSymbol(char c)
                 break;
             if (p + 10 < m_in.size() && m_in.sliced(p).startsWith("\\qosetting"))
                 break;
+            // The list tables and the older numbering are read for the labels they make.
+            if (p + 1 < m_in.size() && m_in[p] == '\\') {
+                qsizetype end = p + 1;
+                while (end < m_in.size() && isLetter(m_in[end]) && end - p < 32)
+                    ++end;
+                const QByteArrayView name = m_in.sliced(p + 1, end - p - 1);
+                if (name == "listtable" || name == "listoverridetable" || name == "pn")
+                    break;
+            }
         }
         st().dest = Dest::Skip;
         break;
@@ -832,6 +997,15 @@ void Reader::controlWord(QByteArrayView w, bool hasParam, int param)
         return fontTableWord(k.kw, param);
     case Dest::ColorTable:
         return colorTableWord(k.kw, param);
+    case Dest::ListTable:
+        return listTableWord(k.kw, param);
+    case Dest::ListOverrideTable:
+        return listOverrideWord(k.kw, param);
+    case Dest::ParagraphNumbering:
+        return numberingWord(w, k.kw, param);
+    case Dest::ListLevelText:
+    case Dest::NumberingText:
+        return labelTextWord(k.kw, param);
     case Dest::Normal:
     case Dest::FieldInstruction:
     case Dest::ShapePropertyName:
@@ -1050,6 +1224,23 @@ void Reader::destinationWord(Kw kw)
     case Kw::ShpPict:
         s.dest = Dest::Normal;
         break;
+    case Kw::ListTable:
+        s.dest = Dest::ListTable;
+        break;
+    case Kw::ListOverrideTable:
+        s.dest = Dest::ListOverrideTable;
+        break;
+    case Kw::ListText:
+    case Kw::PnText:
+        s.inListText = true;
+        break;
+    case Kw::Pn:
+        if (m_numberings.size() < size_t(MaxRows))
+            m_numberings.emplace_back();
+        else
+            m_numberings.back() = {};
+        s.dest = Dest::ParagraphNumbering;
+        break;
     default:
         break;
     }
@@ -1223,6 +1414,9 @@ void Reader::paragraphWord(Kw kw, int param, bool on)
         s.lineSpacing = 0;
         s.lineMultiple = false;
         s.inTable = false;
+        s.listOverride = 0;
+        s.listLevel = 0;
+        s.numbering = -1;
         s.tabs.clear();
         s.nextTabType = QTextOption::LeftTab;
         break;
@@ -1273,6 +1467,12 @@ void Reader::paragraphWord(Kw kw, int param, bool on)
             s.tabs.append(TabStop {std::clamp(param, 0, MaxTwips), s.nextTabType});
         s.nextTabType = QTextOption::LeftTab;
         break;
+    case Kw::Ls:
+        s.listOverride = param;
+        break;
+    case Kw::Ilvl:
+        s.listLevel = std::clamp(param, 0, MaxListLevels - 1);
+        break;
     default:
         break;
     }
@@ -1301,6 +1501,331 @@ void Reader::tableWord(Kw kw)
     }
 }
 
+void Reader::listTableWord(Kw kw, int param)
+{
+    State &s = st();
+    ListLevel *level = !m_lists.empty() && !m_lists.back().levels.empty()
+        ? &m_lists.back().levels.back()
+        : nullptr;
+    switch (kw) {
+    case Kw::List:
+        if (m_lists.size() < size_t(MaxLists))
+            m_lists.emplace_back();
+        else
+            m_lists.back() = {};
+        break;
+    case Kw::ListId:
+        if (!m_lists.empty()) {
+            m_lists.back().id = param;
+            m_listById.insert(param, int(m_lists.size() - 1));
+        }
+        break;
+    case Kw::ListLevel:
+        // Levels past the ninth are read into the ninth and never shown.
+        if (!m_lists.empty() && m_lists.back().levels.size() < size_t(MaxListLevels))
+            m_lists.back().levels.emplace_back();
+        break;
+    case Kw::LevelNfc:
+        if (level)
+            level->format = param;
+        break;
+    case Kw::LevelStartAt:
+        if (level)
+            level->startAt = std::clamp(param, 0, 32767);
+        break;
+    case Kw::LevelFollow:
+        if (level)
+            level->follow = param;
+        break;
+    case Kw::F:
+        if (level)
+            level->font = param;
+        break;
+    case Kw::LevelText:
+        if (level) {
+            level->text = {};
+            s.dest = Dest::ListLevelText;
+        } else {
+            s.dest = Dest::Skip;
+        }
+        break;
+    case Kw::LevelNumbers:
+    case Kw::ListName:
+        s.dest = Dest::Skip;
+        break;
+    default:
+        break;
+    }
+}
+
+void Reader::listOverrideWord(Kw kw, int param)
+{
+    if (kw == Kw::ListOverride)
+        m_overrideListId = 0;
+    else if (kw == Kw::ListId)
+        m_overrideListId = param;
+    else if (kw == Kw::Ls && m_overrides.size() < MaxLists)
+        m_overrides.insert(param, m_overrideListId);
+}
+
+void Reader::numberingWord(QByteArrayView word, Kw kw, int param)
+{
+    Numbering &n = m_numberings.back();
+    switch (kw) {
+    case Kw::PnLvlBlt:
+        n.bullet = true;
+        break;
+    case Kw::PnLvlBody:
+        n.level = 0;
+        break;
+    case Kw::PnLvlCont:
+        n.continuation = true;
+        break;
+    case Kw::PnLvl:
+        n.level = std::clamp(param - 1, 0, MaxListLevels - 1);
+        break;
+    case Kw::PnFormat:
+        n.format = word == "pnucrm" ? UpperRoman
+            : word == "pnlcrm"      ? LowerRoman
+            : word == "pnucltr"     ? UpperLetter
+            : word == "pnlcltr"     ? LowerLetter
+                                    : Decimal;
+        break;
+    case Kw::PnStart:
+        n.startAt = std::clamp(param, 0, 32767);
+        break;
+    case Kw::PnF:
+        n.font = param;
+        break;
+    case Kw::PnTxtB:
+    case Kw::PnTxtA:
+        m_numberingAfter = kw == Kw::PnTxtA;
+        (m_numberingAfter ? n.after : n.before) = {};
+        st().dest = Dest::NumberingText;
+        break;
+    default:
+        break;
+    }
+}
+
+LabelText *Reader::labelTarget()
+{
+    if (st().dest == Dest::ListLevelText) {
+        if (m_lists.empty() || m_lists.back().levels.empty())
+            return nullptr;
+        return &m_lists.back().levels.back().text;
+    }
+    if (m_numberings.empty())
+        return nullptr;
+    return m_numberingAfter ? &m_numberings.back().after : &m_numberings.back().before;
+}
+
+void Reader::labelUnit(int unit)
+{
+    if (m_skipChars > 0) {
+        --m_skipChars;
+        return;
+    }
+    LabelText *target = labelTarget();
+    if (target && target->units.size() < 64)
+        target->units.append(unit);
+}
+
+void Reader::labelTextWord(Kw kw, int param)
+{
+    if (m_skipChars > 0 && kw != Kw::U) {
+        --m_skipChars;
+        return;
+    }
+    if (kw == Kw::U) {
+        m_skipChars = 0;
+        labelUnit(param < 0 ? param + 65536 : param);
+        m_skipChars = st().uc;
+    } else if (kw == Kw::Uc) {
+        st().uc = std::clamp(param, 0, 10);
+    }
+}
+
+FontCodePage Reader::pageOfFont(int font)
+{
+    FontCodePage page = m_fontCodePages.value(font);
+    if (page.codePage == 0)
+        page.codePage = m_documentCodePage;
+    if (!m_decoder.knows(page.codePage))
+        page.codePage = 1252;
+    return page;
+}
+
+QString formatNumber(int value, int format)
+{
+    switch (format) {
+    case UpperRoman:
+    case LowerRoman: {
+        if (value < 1 || value > 3999)
+            break;
+        static const char *const symbols[]
+            = {"M", "CM", "D", "CD", "C", "XC", "L", "XL", "X", "IX", "V", "IV", "I"};
+        static const int values[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+        QString roman;
+        for (int i = 0; i < 13; ++i) {
+            for (; value >= values[i]; value -= values[i])
+                roman += QLatin1String(symbols[i]);
+        }
+        return format == LowerRoman ? roman.toLower() : roman;
+    }
+    case UpperLetter:
+    case LowerLetter: {
+        if (value < 1)
+            break;
+        // 27 is "aa", 53 "aaa": the letter repeated, as word processors count.
+        const QChar letter(char16_t((format == UpperLetter ? u'A' : u'a') + (value - 1) % 26));
+        return QString(std::min((value - 1) / 26 + 1, 10), letter);
+    }
+    case LeadingZero:
+        return value >= 0 && value < 10 ? QStringLiteral("0%1").arg(value) : QString::number(value);
+    case Bullet:
+    case NoNumber:
+        return {};
+    default:
+        break;
+    }
+    return QString::number(value);
+}
+
+// The characters of a label template from unit `from` on, in the label's font; a number
+// placeholder (below 9) is replaced by `number` of that level.
+QString Reader::labelCharacters(const LabelText &text, int font, int from,
+                                const std::function<QString(int)> &number)
+{
+    const FontCodePage page = pageOfFont(font);
+    QString label;
+    for (qsizetype i = from; i < text.units.size(); ++i) {
+        const int unit = text.units.at(i);
+        const bool raw = unit & LabelText::RawByte;
+        int code = unit & 0xFFFF;
+        if (code < MaxListLevels) {
+            label += number(code);
+            continue;
+        }
+        if (code >= 0xF020 && code <= 0xF0FF && (page.symbolFace || !raw))
+            code &= 0xFF; // a symbol face's code as a private-use character
+        if (page.codePage == RtfCodePages::SymbolCodePage && code < 0x100)
+            label += RtfCodePages::symbolCharacter((unsigned char)code);
+        else if (raw)
+            label += m_decoder.single(page.codePage, (unsigned char)code);
+        else
+            label += QChar(char16_t(code));
+    }
+    return label;
+}
+
+// The list of the paragraph when it defines the paragraph's level, else null.
+const ListDefinition *Reader::listLevel()
+{
+    const State &s = st();
+    if (s.listOverride <= 0)
+        return nullptr;
+    const auto found = m_listById.constFind(m_overrides.value(s.listOverride, -1));
+    if (found == m_listById.cend())
+        return nullptr;
+    const ListDefinition &list = m_lists[size_t(*found)];
+    return s.listLevel < int(list.levels.size()) ? &list : nullptr;
+}
+
+// The label of the paragraph's list level, counted; empty for a paragraph outside a known list.
+QString Reader::listLabel(int *font)
+{
+    const ListDefinition *known = listLevel();
+    if (!known)
+        return {};
+    const ListDefinition &list = *known;
+    const int listId = list.id;
+    const int k = st().listLevel;
+    Counters &c = m_counters[listId];
+    c.value[size_t(k)]
+        = c.started[size_t(k)] ? c.value[size_t(k)] + 1 : list.levels[size_t(k)].startAt;
+    c.started[size_t(k)] = true;
+    for (size_t deeper = size_t(k) + 1; deeper < size_t(MaxListLevels); ++deeper)
+        c.started[deeper] = false;
+    const ListLevel &level = list.levels[size_t(k)];
+    *font = level.font;
+    // The first unit of the template is its length.
+    QString label = labelCharacters(level.text, level.font, 1, [&](int n) {
+        if (n >= int(list.levels.size()))
+            return QString();
+        const int value
+            = c.started[size_t(n)] ? c.value[size_t(n)] : list.levels[size_t(n)].startAt;
+        return formatNumber(value, list.levels[size_t(n)].format);
+    });
+    if (label.isEmpty())
+        return {};
+    if (level.follow == 0)
+        label += u'\t';
+    else if (level.follow == 1)
+        label += u' ';
+    return label;
+}
+
+// The label of the paragraph's older numbering, counted.
+QString Reader::numberingLabel(int *font)
+{
+    const Numbering &n = m_numberings[size_t(st().numbering)];
+    *font = n.font;
+    if (n.continuation)
+        return {};
+    QString number;
+    if (!n.bullet) {
+        Counters &c = m_numberingCounters;
+        const size_t k = size_t(n.level);
+        c.value[k] = c.started[k] ? c.value[k] + 1 : n.startAt;
+        c.started[k] = true;
+        for (size_t deeper = k + 1; deeper < size_t(MaxListLevels); ++deeper)
+            c.started[deeper] = false;
+        number = formatNumber(c.value[k], n.format);
+    }
+    const auto none = [](int) {
+        return QString();
+    };
+    const QString label = labelCharacters(n.before, n.font, 0, none) + number
+        + labelCharacters(n.after, n.font, 0, none);
+    return label.isEmpty() ? QString() : label + u'\t';
+}
+
+// The first character of a paragraph: a paragraph of a list counts, and shows its label unless the
+// file wrote one.
+void Reader::startParagraphContent()
+{
+    m_paragraphStarted = true;
+    const State &s = st();
+    int font = -1;
+    QString label;
+    if (s.listOverride > 0) {
+        label = listLabel(&font);
+    } else if (s.numbering >= 0 && size_t(s.numbering) < m_numberings.size()) {
+        label = numberingLabel(&font);
+    } else {
+        m_numberingCounters = {}; // the older numbering restarts after a paragraph outside it
+        return;
+    }
+    if (label.isEmpty())
+        return;
+    flushText();
+    ensureParagraph();
+    if (m_writtenLabel >= 0 && m_writtenLabel < m_cursor.position()
+        && m_writtenLabel >= m_cursor.block().position()) {
+        m_cursor.setPosition(m_writtenLabel, QTextCursor::KeepAnchor);
+        m_cursor.removeSelectedText();
+    }
+    QTextCharFormat f = charFormat();
+    f.clearProperty(FieldData);
+    f.clearProperty(FieldKey);
+    const auto family = m_fonts.constFind(font);
+    if (family != m_fonts.cend())
+        f.setFontFamilies(QStringList {*family});
+    m_cursor.insertText(label, f);
+    m_paragraphLabelled = true;
+}
+
 void Reader::text(QChar c)
 {
     State &s = st();
@@ -1311,6 +1836,17 @@ void Reader::text(QChar c)
     case Dest::ShapePropertyName:
         if (m_shapeProperty.size() < 64 && !c.isSpace())
             m_shapeProperty.append(c);
+        return;
+    case Dest::ListTable:
+    case Dest::ListOverrideTable:
+    case Dest::ParagraphNumbering:
+        return;
+    case Dest::ListLevelText:
+    case Dest::NumberingText:
+        if (c == u';' && st().dest == Dest::ListLevelText)
+            st().dest = Dest::Skip; // the template ends; the rest of its group is not text
+        else
+            labelUnit(c.unicode());
         return;
     case Dest::FontTable:
         fontTableText(c);
@@ -1352,6 +1888,19 @@ void Reader::text(QChar c)
     }
     if (s.hidden)
         return;
+    if (s.inListText) {
+        // Written before the paragraph's list is known (the \ls often follows it): kept until
+        // the paragraph's own text shows whether the list makes the label instead.
+        if (m_paragraphLabelled)
+            return;
+        if (m_writtenLabel < 0) {
+            flushText();
+            ensureParagraph();
+            m_writtenLabel = m_cursor.position();
+        }
+    } else if (!m_paragraphStarted) {
+        startParagraphContent();
+    }
     if (m_formatDirty || m_pending.isEmpty()) {
         const QTextCharFormat f = charFormat();
         if (!m_pending.isEmpty() && f != m_pendingFormat)
@@ -1406,6 +1955,10 @@ int Reader::codePage()
 void Reader::byteText(unsigned char byte)
 {
     const Dest dest = st().dest;
+    if (dest == Dest::ListLevelText || dest == Dest::NumberingText) {
+        labelUnit(LabelText::RawByte | byte);
+        return;
+    }
     if (dest != Dest::Normal && dest != Dest::FieldInstruction && dest != Dest::FontTable) {
         const char c = char(byte);
         text(fromCp1252(QByteArrayView(&c, 1)).at(0));
@@ -1582,6 +2135,9 @@ void Reader::endParagraph()
     applyBlockFormat();
     m_paragraphPending = true;
     m_paragraphTouched = false;
+    m_paragraphStarted = false;
+    m_writtenLabel = -1;
+    m_paragraphLabelled = false;
 }
 
 void Reader::enterTableCell()
@@ -1639,6 +2195,9 @@ void Reader::nextCell()
         return;
     applyBlockFormat();
     m_paragraphPending = false;
+    m_paragraphStarted = false;
+    m_writtenLabel = -1;
+    m_paragraphLabelled = false;
     // The next cell is entered when content comes: after the last cell of a row comes \row.
     if (m_column + 1 < MaxColumns) {
         ++m_column;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double MatchingShare = 0.99;
 // The share of files that must match: a guard against a change that loses text in many files.
-constexpr double RequiredFileShare = 0.85;
+constexpr double RequiredFileShare = 0.90;
 // The share of our written files an office program must read as we read them.
 constexpr double RequiredWrittenShare = 0.99;
 
@@ -82,6 +82,16 @@ QStringList readingsOf(const QString &word)
             const char byte = char(c & 0xFF);
             code[i] = fromCp1252(QByteArrayView(&byte, 1)).at(0);
         }
+    }
+    // A list label's bullet is drawn as the reference reader chooses, whatever character the
+    // list names (a disc, a square, a Wingdings code): any bullet matches any other.
+    static const QString bullets = QStringLiteral(
+        "\u2022\u25E6\u25AA\u25AB\u25CF\u25CB\u25A0\u25A1\u2043\u2023\u00B7\u2219\u00A7o*\u2217");
+    if (word.size() == 1 && bullets.contains(word.at(0))) {
+        QStringList readings;
+        for (const QChar c : bullets)
+            readings.append(QString(c));
+        return readings;
     }
     if (!privateUse)
         return {word};
@@ -144,6 +154,11 @@ private slots:
         QTest::newRow("symbol codes read either way")
             << QStringLiteral("\u03B1\u2022 ab") << QStringLiteral("\uF061\uF0B7 \uF061\uF062")
             << 1.0;
+        QTest::newRow("any bullet for a bullet")
+            << QStringLiteral("\u25CF one \u00A7 two o three")
+            << QStringLiteral("\u2022 one \u25E6 two \u25AA three") << 1.0;
+        QTest::newRow("a bullet is no word")
+            << QStringLiteral("o one") << QStringLiteral("a one") << 0.5;
     }
 
     void wordShare()

@@ -225,6 +225,86 @@ private slots:
         QCOMPARE(plainOf(rtf), expected);
     }
 
+    // Labels of list paragraphs: made from the list tables (\listtext, the label written for
+    // readers without lists, gives way to them), or from the older \pn numbering.
+    void listLabels_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<QString>("expected");
+        // A bullet list in Symbol and a three-level outline (1. / a) / i.), both with \ls 1 and 2.
+        const QByteArray tables
+            = "{\\fonttbl{\\f0 Arial;}{\\f1 Symbol;}}"
+              "{\\*\\listtable"
+              "{\\list{\\listlevel\\levelnfc23{\\leveltext\\'01\\'b7;}\\f1}"
+              "{\\listlevel\\levelnfc23\\levelfollow1{\\leveltext\\'01\\u8211 ?;}}"
+              "\\listid10}"
+              "{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}}"
+              "{\\listlevel\\levelnfc4{\\leveltext\\'02\\'01);}}"
+              "{\\listlevel\\levelnfc2\\levelstartat4\\levelfollow2"
+              "{\\leveltext\\'04\\'00.\\'02.;}}\\listid20}}"
+              "{\\*\\listoverridetable{\\listoverride\\listid10\\ls1}"
+              "{\\listoverride\\listid20\\ls2}}";
+        auto doc = [&](const char *body) {
+            return "{\\rtf1" + tables + body + "}";
+        };
+        QTest::newRow("bullets without written labels")
+            << doc("\\pard\\ls1 a\\par b\\par\\ilvl1 c\\par\\pard d\\par")
+            << u"•\ta\r\n•\tb\r\n– c\r\nd"_qs;
+        QTest::newRow("levels counted and restarted")
+            << doc("\\pard\\ls2 a\\par\\ilvl1 b\\par c\\par\\ilvl2 d\\par\\ilvl0 e\\par\\ilvl1 "
+                   "f\\par")
+            << u"1.\ta\r\na)\tb\r\nb)\tc\r\n1.iv.d\r\n2.\te\r\na)\tf"_qs;
+        QTest::newRow("written label before the list is known")
+            << doc("\\pard{\\listtext\\pard 7.\\tab}\\ls2 a\\par{\\listtext\\pard 9.\\tab}b\\par")
+            << u"1.\ta\r\n2.\tb"_qs;
+        QTest::newRow("written label of an unknown list stays")
+            << doc("\\pard\\ls9{\\listtext 3.\\tab}a\\par") << u"3.\ta"_qs;
+        QTest::newRow("level the list lacks has no label")
+            << doc("\\pard\\ls1\\ilvl5 a\\par") << u"a"_qs;
+        QTest::newRow("older bullet numbering")
+            << doc("\\pard{\\*\\pn\\pnlvlblt\\pnf1{\\pntxtb \\'b7}}a\\par") << u"•\ta"_qs;
+        QTest::newRow("older numbering continues over paragraphs")
+            << doc("\\pard{\\*\\pn\\pnlvlbody\\pnucrm\\pnstart3{\\pntxta .}}a\\par b\\par\\pard c")
+            << u"III.\ta\r\nIV.\tb\r\nc"_qs;
+        QTest::newRow("written label of the older numbering without it stays")
+            << doc("\\pard{\\pntext 1.\\tab}a\\par") << u"1.\ta"_qs;
+        QTest::newRow("unclosed list table swallows nothing after the document")
+            << QByteArray("{\\rtf1{\\*\\listtable{\\list{\\listlevel{\\leveltext\\'01") << u""_qs;
+        QTest::newRow("label template without its end") << QByteArray(
+            "{\\rtf1{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00}}"
+            "\\listid1}}{\\*\\listoverridetable{\\listoverride\\listid1\\ls1}}"
+            "\\ls1 a}") << u"1\ta"_qs;
+    }
+    void listLabels()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(QString, expected);
+        QCOMPARE(plainOf(rtf), expected);
+    }
+
+    // The empty paragraph after a picture has the formatting in force there, not that of the
+    // paragraph before the picture.
+    void paragraphAfterPicture()
+    {
+        QTextDocument doc;
+        QTextCursor cursor(&doc);
+        QVERIFY(RtfReader::read(
+            "{\\rtf1\\pard\\qc\\li600\\sb200\\fs48\\b Titolo\\par\\pard\\plain{\\pict"
+            "\\pngblip "
+                + pngHex(2, 2, Qt::blue) + "}\\par\\par x}",
+            cursor));
+        QCOMPARE(doc.blockCount(), 4);
+        const QTextBlock empty = doc.findBlockByNumber(2);
+        QVERIFY(empty.text().isEmpty());
+        for (const QTextBlock &b : {doc.findBlockByNumber(1), empty}) {
+            QCOMPARE(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+            QCOMPARE(b.blockFormat().leftMargin(), 0.0);
+            QCOMPARE(b.blockFormat().topMargin(), 0.0);
+            QCOMPARE(b.charFormat().fontPointSize(), 12.0);
+            QCOMPARE(b.charFormat().fontWeight(), int(QFont::Normal));
+        }
+    }
+
     void hiddenAndCapitals()
     {
         QTextDocument doc;
