@@ -6,8 +6,9 @@
 
 // Reads RTF into a QTextDocument at a cursor: groups, control words, \'hh and \uN, font and colour
 // tables, character and paragraph formatting, tabs, line breaks, simple tables, PNG, JPEG and DIB
-// pictures, linked pictures and our text fields. It is tolerant: unknown control words and
-// destinations are skipped, unbalanced braces and truncated input end cleanly. Everything that
+// pictures, linked pictures, list labels (from the list tables or the older paragraph numbering)
+// and our text fields. It is tolerant: unknown control words and destinations are skipped,
+// unbalanced braces and truncated input end cleanly. Everything that
 // costs memory is bounded (group depth, picture sizes, table sizes, decoded pixels), so outside RTF
 // can be read safely.
 struct RtfReadResult
