@@ -5,7 +5,9 @@
 
 #include "Platform/PageDocument.h"
 #include "Platform/PrinterSystem.h"
+#include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
+#include "core/QuestionnaireArchive.h"
 #include "core/StatusBar.h"
 #include "engine/EngineClock.h"
 #include "printing/ReportRule.h"
@@ -13,8 +15,10 @@
 #include "support/FakePrinterSystem.h"
 #include "support/PdfTools.h"
 #include "support/ScriptedMessageService.h"
+#include "support/ScriptedProtectionPages.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
 #include <QImage>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -511,6 +515,84 @@ private slots:
         };
         QVERIFY(hasColour(qRgb(0, 128, 0)));
         QVERIFY(hasColour(qRgb(128, 0, 0)));
+    }
+
+    // The bundled sample questionnaire, opened as the program opens it, and its detailed report
+    // as a PDF: every question's text in run order, each with its answers. Last, since the open
+    // extracts the sample's files into the working folder.
+    void theSampleQuestionnairesDetailedReport()
+    {
+        const QString sample = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("../samples/esempio.qrl"));
+        QVERIFY2(QFileInfo::exists(sample), "the build writes samples/esempio.qrl");
+        const QString file = m_dir.filePath(QStringLiteral("esempio.qrl"));
+        QVERIFY(QFile::copy(sample, file));
+        // The open command empties the working folder before it extracts.
+        const QDir temp(TempFolder());
+        for (const QString &name : temp.entryList(QDir::Files))
+            QFile::remove(temp.filePath(name));
+        ScriptedMessages messages;
+        ScriptedProtection pages;
+        ZipArchive zip;
+        QVERIFY(ValidateQuestionnaireArchive(zip, file, true));
+        const QString data = ExtractQuestionnaire(file);
+        QVERIFY(!data.isEmpty());
+        Questionnaire questionnaire;
+        questionnaire.QuestionnairePath = file;
+        QVERIFY(LoadQuestionnaireData(data, questionnaire));
+
+        RunState run;
+        const int count = questionnaire.QuestionCount;
+        run.RunQuestionCount = qint16(count);
+        run.QuestionOrder.resize(count + 1);
+        run.QuestionStates.resize(count + 1);
+        for (int p = 1; p <= count; ++p) {
+            // Run order backwards, so the blocks' order is the run's, not the file's.
+            run.QuestionOrder[p] = count + 1 - p;
+            run.QuestionStates[p].Shown = true;
+            run.QuestionStates[p].ResultClass = ResultClass(p % 3);
+        }
+        run.HasCheckedAnswers = true;
+        run.RunStart = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));
+        run.RunEnd = run.RunStart.addSecs(600);
+        run.ScaleScores = {4.0f, 2.0f};
+        run.EvaluationTexts = {QStringLiteral("Sufficiente"), QStringLiteral("Buono")};
+        BoundedArray<QString> values(1, std::max(1, questionnaire.UserDataFields.upper()));
+        for (int i = values.lower(); i <= values.upper(); ++i)
+            values[i] = QStringLiteral("Valore %1").arg(i);
+        ReportModel model;
+        FillReportModel(questionnaire, run, values, model);
+
+        const QString path = m_dir.filePath(QStringLiteral("esempio.pdf"));
+        PageDocument document;
+        PrintedReportRequest request;
+        request.action = PrintedReportRequest::SaveFile;
+        request.withDetails = true;
+        request.fileName = path;
+        QVERIFY(PrintGeneralReport(document, questionnaire, run, model, request, {}));
+        QVERIFY2(messages->texts().isEmpty(), qPrintable(messages->texts().join(u'|')));
+        const QString screenshot = qEnvironmentVariable("QUORILO_SCREENSHOT");
+        if (!screenshot.isEmpty())
+            QFile::copy(path, screenshot + QStringLiteral(".pdf"));
+
+        QVERIFY(PdfTools::info(path, QStringLiteral("Page size")).contains(QLatin1String("A4")));
+        const QString text = PdfTools::text(path).simplified();
+        QStringList inOrder = {QStringLiteral("Rapporto generale"), QStringLiteral("Valutazione"),
+                               QStringLiteral("Buono"), QStringLiteral("Rapporto dettagliato")};
+        for (int p = 1; p <= count; ++p) {
+            const QString question
+                = ReadQuestionTexts(questionnaire.Questions[run.QuestionOrder[p]]).question;
+            QVERIFY(!question.isEmpty());
+            inOrder << question.section(QLatin1Char('\r'), 0, 0).simplified()
+                    << QStringLiteral("Risposta data:");
+        }
+        qsizetype from = 0;
+        for (const QString &expected : std::as_const(inOrder)) {
+            const qsizetype at = text.indexOf(expected, from);
+            if (at < 0)
+                QFAIL(qPrintable(QStringLiteral("missing or out of order: ") + expected));
+            from = at + expected.size();
+        }
     }
 };
 
