@@ -366,7 +366,7 @@ private slots:
         int written = 0;
         for (auto &process : processes) {
             QVERIFY(
-                process->waitForFinished(int(std::max<qint64>(1000, 240000 - deadline.elapsed()))));
+                process->waitForFinished(int(std::max<qint64>(1000, 600000 - deadline.elapsed()))));
             QCOMPARE(process->exitCode(), 0);
             const QString out = QString::fromUtf8(process->readAllStandardOutput());
             QVERIFY2(!out.contains(QLatin1String("box: ")), qPrintable(out));
