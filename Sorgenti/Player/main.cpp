@@ -18,6 +18,7 @@
 #include "reports/forms/ReportWriterForms.h"
 #include "reports/forms/ResultForms.h"
 #include "shell/ShellDialogs.h"
+#include "shell/TestDriver.h"
 
 #include <QApplication>
 
@@ -54,5 +55,6 @@ int main(int argc, char *argv[])
     ReportWriterForms reportWriters(AppQuestionnaire().data(), AppReportModel());
     AppEngineServices().writers = &reportWriters;
     FileWaitForms fileWait;
+    LoadTestDriver();
     return Main(app);
 }

@@ -1,0 +1,420 @@
+// The driver the end-to-end tests load into the real player (QUORILO_TEST_DRIVER). It connects
+// to the test's local socket (QUORILO_TEST_DRIVER_SOCKET) and answers one JSON request per line:
+// what the windows show, and the mouse and key input a person would give. Input is answered at
+// once and sent from the event loop afterwards, since a click may open a modal box whose own
+// loop then serves the next requests.
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocalSocket>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+bool shown(const QWidget *widget)
+{
+    return widget->isVisible();
+}
+
+QList<QWidget *> topWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (shown(widget))
+            windows.append(widget);
+    }
+    return windows;
+}
+
+// A window by its object name or its exact title; "~text" matches a title containing text and
+// ".Class" a window of that class. The modal window on top wins over others that match.
+QWidget *findWindow(const QString &key)
+{
+    QWidget *found = nullptr;
+    for (QWidget *window : topWindows()) {
+        bool match = false;
+        if (key.startsWith(u'~'))
+            match = window->windowTitle().contains(key.mid(1));
+        else if (key.startsWith(u'.'))
+            match = window->inherits(key.mid(1).toLatin1().constData());
+        else
+            match = window->objectName() == key || window->windowTitle() == key;
+        if (!match)
+            continue;
+        if (!found || window == QApplication::activeModalWidget())
+            found = window;
+    }
+    return found;
+}
+
+QString textOf(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *line = qobject_cast<const QLineEdit *>(widget))
+        return line->text();
+    if (const auto *edit = qobject_cast<const QTextEdit *>(widget))
+        return edit->toPlainText();
+    if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget))
+        return plain->toPlainText();
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget))
+        return combo->currentText();
+    if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(widget))
+        return spin->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (widget->isWindow())
+        return widget->windowTitle();
+    for (const char *name : {"plainText", "text", "caption"}) {
+        const QVariant value = widget->property(name);
+        if (value.isValid() && value.canConvert<QString>())
+            return value.toString();
+    }
+    return {};
+}
+
+QJsonObject describe(const QWidget *widget, int depth = 0)
+{
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    QJsonObject entry {
+        {QStringLiteral("name"), widget->objectName()},
+        {QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
+        {QStringLiteral("text"), textOf(widget)},
+        {QStringLiteral("visible"), widget->isVisible()},
+        {QStringLiteral("enabled"), widget->isEnabled()},
+        {QStringLiteral("x"), origin.x()},
+        {QStringLiteral("y"), origin.y()},
+        {QStringLiteral("w"), widget->width()},
+        {QStringLiteral("h"), widget->height()},
+        {QStringLiteral("depth"), depth},
+    };
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        entry.insert(QStringLiteral("checked"), button->isChecked());
+    if (const auto *tabs = qobject_cast<const QTabWidget *>(widget))
+        entry.insert(QStringLiteral("index"), tabs->currentIndex());
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
+        entry.insert(QStringLiteral("index"), combo->currentIndex());
+        QJsonArray items;
+        for (int i = 0; i < combo->count(); ++i)
+            items.append(combo->itemText(i));
+        entry.insert(QStringLiteral("items"), items);
+    }
+    if (widget->isWindow()) {
+        entry.insert(QStringLiteral("title"), widget->windowTitle());
+        entry.insert(QStringLiteral("modal"), widget == QApplication::activeModalWidget());
+        entry.insert(QStringLiteral("active"), widget->isActiveWindow());
+    }
+    return entry;
+}
+
+void collect(const QWidget *widget, int depth, QJsonArray &out)
+{
+    out.append(describe(widget, depth));
+    for (const QObject *child : widget->children()) {
+        const auto *childWidget = qobject_cast<const QWidget *>(child);
+        if (childWidget && !childWidget->isWindow())
+            collect(childWidget, depth + 1, out);
+    }
+}
+
+// The index-th shown widget inside window with that name, class and caption (without its "&"),
+// each left out when empty; the window itself when all are.
+QWidget *findWidget(QWidget *window, const QString &name, const QString &cls,
+                    const QString &text, int index)
+{
+    if (name.isEmpty() && cls.isEmpty() && text.isEmpty())
+        return window;
+    int seen = 0;
+    const QList<QWidget *> all = window->findChildren<QWidget *>();
+    for (QWidget *widget : all) {
+        if (!name.isEmpty() && widget->objectName() != name)
+            continue;
+        if (!cls.isEmpty() && !widget->inherits(cls.toLatin1().constData()))
+            continue;
+        if (!widget->isVisible())
+            continue;
+        if (!text.isEmpty() && textOf(widget).remove(u'&') != text)
+            continue;
+        if (seen++ == index)
+            return widget;
+    }
+    return nullptr;
+}
+
+Qt::KeyboardModifiers modifiersOf(const QString &text)
+{
+    Qt::KeyboardModifiers modifiers;
+    if (text.contains(QLatin1String("ctrl")))
+        modifiers |= Qt::ControlModifier;
+    if (text.contains(QLatin1String("shift")))
+        modifiers |= Qt::ShiftModifier;
+    if (text.contains(QLatin1String("alt")))
+        modifiers |= Qt::AltModifier;
+    return modifiers;
+}
+
+Qt::Key keyOf(const QString &name)
+{
+    static const QHash<QString, Qt::Key> keys {
+        {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Enter"), Qt::Key_Enter},
+        {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("Space"), Qt::Key_Space},   {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Down"), Qt::Key_Down},     {QStringLiteral("Up"), Qt::Key_Up},
+        {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("F1"), Qt::Key_F1},         {QStringLiteral("F5"), Qt::Key_F5},
+        {QStringLiteral("PageDown"), Qt::Key_PageDown}, {QStringLiteral("PageUp"), Qt::Key_PageUp},
+        {QStringLiteral("Home"), Qt::Key_Home},     {QStringLiteral("End"), Qt::Key_End},
+    };
+    if (const auto it = keys.find(name); it != keys.end())
+        return it.value();
+    if (name.size() == 1)
+        return Qt::Key(name.at(0).toUpper().unicode());
+    return Qt::Key_unknown;
+}
+
+// The widget a person clicks for an action: its tool button or menu entry, else none.
+QWidget *widgetOfAction(const QAction *action)
+{
+    for (QObject *object : action->associatedObjects()) {
+        auto *widget = qobject_cast<QWidget *>(object);
+        if (widget && widget->isVisible() && !qobject_cast<QMenu *>(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+class Driver : public QObject
+{
+public:
+    explicit Driver(const QString &socketName)
+    {
+        m_socket.connectToServer(socketName);
+        if (!m_socket.waitForConnected(10000)) {
+            std::fprintf(stderr, "test driver: no test at %s\n", qPrintable(socketName));
+            return;
+        }
+        connect(&m_socket, &QLocalSocket::readyRead, this, &Driver::serve);
+        // The test may already have written its first request.
+        QTimer::singleShot(0, this, &Driver::serve);
+    }
+
+private:
+    void serve()
+    {
+        // Requests are taken one at a time: an answer is written before the next is read, even
+        // when a modal loop opened by an earlier input serves this one.
+        while (m_socket.canReadLine()) {
+            const QByteArray line = m_socket.readLine();
+            const QJsonObject request = QJsonDocument::fromJson(line).object();
+            QJsonObject reply = handle(request);
+            if (!reply.contains(QStringLiteral("ok")))
+                reply.insert(QStringLiteral("ok"), true);
+            m_socket.write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+            m_socket.flush();
+        }
+    }
+
+    static QJsonObject failure(const QString &text)
+    {
+        return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
+    }
+
+    QJsonObject handle(const QJsonObject &request)
+    {
+        const QString op = request.value(QStringLiteral("op")).toString();
+        if (op == QLatin1String("tops")) {
+            // The modal window on top first, the one a person's input goes to.
+            QJsonArray windows;
+            const QWidget *modal = QApplication::activeModalWidget();
+            if (modal && modal->isVisible())
+                windows.append(describe(modal));
+            for (const QWidget *window : topWindows()) {
+                if (window != modal)
+                    windows.append(describe(window));
+            }
+            return {{QStringLiteral("windows"), windows},
+                    {QStringLiteral("modal"), modal ? modal->objectName() : QString()}};
+        }
+        if (op == QLatin1String("grab")) {
+            const QString file = request.value(QStringLiteral("file")).toString();
+            const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
+            if (!screen.save(file, "PNG"))
+                return failure(QStringLiteral("cannot write ") + file);
+            return {};
+        }
+
+        const QString windowKey = request.value(QStringLiteral("window")).toString();
+        QWidget *window = findWindow(windowKey);
+        if (!window)
+            return failure(QStringLiteral("no window ") + windowKey);
+        if (op == QLatin1String("tree")) {
+            QJsonArray widgets;
+            collect(window, 0, widgets);
+            return {{QStringLiteral("widgets"), widgets}};
+        }
+        if (op == QLatin1String("actions")) {
+            QJsonArray actions;
+            for (const QAction *action : window->findChildren<QAction *>()) {
+                actions.append(QJsonObject {{QStringLiteral("name"), action->objectName()},
+                                            {QStringLiteral("text"), action->text()},
+                                            {QStringLiteral("enabled"), action->isEnabled()},
+                                            {QStringLiteral("visible"), action->isVisible()},
+                                            {QStringLiteral("checked"), action->isChecked()}});
+            }
+            return {{QStringLiteral("actions"), actions}};
+        }
+        if (op == QLatin1String("action")) {
+            const QString name = request.value(QStringLiteral("name")).toString();
+            QAction *action = window->findChild<QAction *>(name);
+            if (!action)
+                return failure(QStringLiteral("no action ") + name);
+            if (!action->isEnabled())
+                return failure(QStringLiteral("action disabled ") + name);
+            QPointer<QWidget> target = widgetOfAction(action);
+            QPointer<QAction> guarded = action;
+            QTimer::singleShot(0, this, [target, guarded] {
+                if (target)
+                    QTest::mouseClick(target, Qt::LeftButton);
+                else if (guarded)
+                    guarded->trigger();
+            });
+            return {};
+        }
+
+        const QString name = request.value(QStringLiteral("name")).toString();
+        const QString cls = request.value(QStringLiteral("class")).toString();
+        const QString text = request.value(QStringLiteral("text")).toString();
+        const int index = request.value(QStringLiteral("index")).toInt();
+        QWidget *widget = findWidget(window, name, cls, text, index);
+        if (!widget)
+            return failure(QStringLiteral("no widget %1/%2 #%3").arg(windowKey, name + cls + text).arg(index));
+        if (op == QLatin1String("props"))
+            return describe(widget);
+        if (!widget->isEnabled())
+            return failure(QStringLiteral("widget disabled ") + name);
+
+        QPointer<QWidget> target = widget;
+        const Qt::KeyboardModifiers modifiers
+            = modifiersOf(request.value(QStringLiteral("mods")).toString());
+        if (op == QLatin1String("click")) {
+            const QString buttonName = request.value(QStringLiteral("button")).toString();
+            const Qt::MouseButton button = buttonName == QLatin1String("right")
+                ? Qt::RightButton
+                : (buttonName == QLatin1String("middle") ? Qt::MiddleButton : Qt::LeftButton);
+            const bool twice = request.value(QStringLiteral("double")).toBool();
+            QPoint at = widget->rect().center();
+            if (request.contains(QStringLiteral("x")))
+                at = QPoint(request.value(QStringLiteral("x")).toInt(),
+                            request.value(QStringLiteral("y")).toInt());
+            QTimer::singleShot(0, this, [target, button, modifiers, at, twice] {
+                if (!target)
+                    return;
+                if (twice) {
+                    // A double-click as the system delivers it: press, release, double, release.
+                    QTest::mouseClick(target, button, modifiers, at);
+                    if (target)
+                        QTest::mouseDClick(target, button, modifiers, at);
+                } else {
+                    QTest::mouseClick(target, button, modifiers, at);
+                }
+            });
+            return {};
+        }
+        if (op == QLatin1String("drag")) {
+            const QPoint from(request.value(QStringLiteral("x")).toInt(),
+                              request.value(QStringLiteral("y")).toInt());
+            const QPoint to(request.value(QStringLiteral("tx")).toInt(),
+                            request.value(QStringLiteral("ty")).toInt());
+            QTimer::singleShot(0, this, [target, from, to] {
+                if (!target)
+                    return;
+                QTest::mousePress(target, Qt::LeftButton, {}, from);
+                constexpr int Steps = 8;
+                for (int step = 1; step <= Steps && target; ++step) {
+                    const QPoint at = from + (to - from) * step / Steps;
+                    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at),
+                                     Qt::NoButton, Qt::LeftButton, {});
+                    QApplication::sendEvent(target, &move);
+                }
+                if (target)
+                    QTest::mouseRelease(target, Qt::LeftButton, {}, to);
+            });
+            return {};
+        }
+        if (op == QLatin1String("type")) {
+            const QString keys = request.value(QStringLiteral("keys")).toString();
+            QTimer::singleShot(0, this, [target, keys, modifiers] {
+                if (target)
+                    QTest::keyClicks(target, keys, modifiers);
+            });
+            return {};
+        }
+        if (op == QLatin1String("key")) {
+            const Qt::Key key = keyOf(request.value(QStringLiteral("key")).toString());
+            if (key == Qt::Key_unknown)
+                return failure(QStringLiteral("unknown key"));
+            QTimer::singleShot(0, this, [target, key, modifiers] {
+                if (target)
+                    QTest::keyClick(target, key, modifiers);
+            });
+            return {};
+        }
+        if (op == QLatin1String("choose")) {
+            // A list entry chosen as a person does: the list opened, the entry clicked.
+            auto *combo = qobject_cast<QComboBox *>(widget);
+            if (!combo)
+                return failure(QStringLiteral("not a list ") + name);
+            const int entry = request.value(QStringLiteral("entry")).toInt();
+            if (entry < 0 || entry >= combo->count())
+                return failure(QStringLiteral("no entry %1").arg(entry));
+            QPointer<QComboBox> list = combo;
+            QTimer::singleShot(0, this, [list, entry] {
+                if (!list)
+                    return;
+                list->setFocus(Qt::MouseFocusReason);
+                // The keyboard's way through the list, which the program sees as a choice.
+                QTest::keyClick(list, Qt::Key_Home);
+                for (int i = 0; i < entry && list; ++i)
+                    QTest::keyClick(list, Qt::Key_Down);
+            });
+            return {};
+        }
+        return failure(QStringLiteral("unknown request ") + op);
+    }
+
+    QLocalSocket m_socket;
+};
+
+} // namespace
+
+extern "C" Q_DECL_EXPORT void quorilo_test_driver_start()
+{
+    const QString socketName = qEnvironmentVariable("QUORILO_TEST_DRIVER_SOCKET");
+    if (socketName.isEmpty())
+        return;
+    // Owned by the application, so it ends with the program.
+    auto *driver = new Driver(socketName);
+    driver->setParent(qApp);
+}
