@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSession.h"
+#include "support/QuestionnaireFixtures.h"
 
 #include <QString>
 
@@ -18,7 +19,8 @@ bool answerMessage(PlayerSession &player, const QString &text, const QString &bu
 bool logIn(PlayerSession &player, const QString &user, const QString &password);
 
 // Goes through the start wizard with "Avanti" to its last page and begins with "Inizia"; the
-// pages in between are taken as they are filled by default.
+// pages in between are taken as they are filled by default. A questionnaire with nothing to
+// ask begins without the wizard.
 bool passStartWizard(PlayerSession &player);
 
 // Waits until the question window shows a test (the test band's "Termina" tool is shown).
@@ -26,3 +28,13 @@ bool waitForTest(PlayerSession &player, int timeoutMs = 20000);
 
 // The main window's caption.
 QString mainCaption(PlayerSession &player);
+
+// A questionnaire of `questions` multiple choice questions whose delimited report goes to the
+// fixed path report and is kept when the test is ended early ("Termina"), so a run ended at
+// once writes its row.
+QuestionnaireBuilder reportingQuestionnaire(int questions, const QString &title,
+                                            const QString &report);
+
+// Ends the running test with "Termina", confirms, and closes the windows the end shows until
+// the main window's band is back; the captions of the windows met are added to seen.
+bool finishTest(PlayerSession &player, QStringList *seen = nullptr);

@@ -89,8 +89,7 @@ TestHome::TestHome()
     for (const char *folder : {".config", ".cache", ".local/share", "run", "Documenti"})
         root.mkpath(QString::fromLatin1(folder));
     QFile::setPermissions(root.filePath(QStringLiteral("run")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                              | QFileDevice::ExeOwner);
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QString TestHome::workingFolder() const
@@ -121,8 +120,8 @@ bool PlayerSession::start(const QStringList &arguments)
         m_error = QStringLiteral("no player at ") + player;
         return false;
     }
-    const QString socketName = QStringLiteral("qoe2e-")
-        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString socketName
+        = QStringLiteral("qoe2e-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server.listen(socketName)) {
         m_error = QStringLiteral("cannot listen: ") + m_server.errorString();
@@ -131,7 +130,8 @@ bool PlayerSession::start(const QStringList &arguments)
 
     QProcessEnvironment environment = m_display.server().environment();
     environment.insert(QStringLiteral("HOME"), m_home.path());
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                       m_home.filePath(QStringLiteral(".config")));
     environment.insert(QStringLiteral("XDG_CACHE_HOME"), m_home.filePath(QStringLiteral(".cache")));
     environment.insert(QStringLiteral("XDG_DATA_HOME"),
                        m_home.filePath(QStringLiteral(".local/share")));
@@ -140,9 +140,11 @@ bool PlayerSession::start(const QStringList &arguments)
     environment.insert(QStringLiteral("QUORILO_TEST_DRIVER_SOCKET"), m_server.fullServerName());
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    // The program's Italian texts and dates, as on a school's machine.
+    // An Italian desktop, as on a school's machine: the toolkit takes its dates and numbers
+    // from LANG (it needs no system locale for them), the characters are UTF-8.
+    environment.remove(QStringLiteral("LC_ALL"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());
@@ -231,8 +233,8 @@ QJsonObject PlayerSession::props(const QString &window, const QString &name, int
 
 QJsonArray PlayerSession::tree(const QString &window)
 {
-    return request({{QStringLiteral("op"), QStringLiteral("tree")},
-                    {QStringLiteral("window"), window}})
+    return request(
+               {{QStringLiteral("op"), QStringLiteral("tree")}, {QStringLiteral("window"), window}})
         .value(QStringLiteral("widgets"))
         .toArray();
 }
@@ -284,8 +286,7 @@ bool PlayerSession::rightClick(const QString &window, const QString &name, int i
                   {QStringLiteral("button"), QStringLiteral("right")}});
 }
 
-bool PlayerSession::type(const QString &window, const QString &name, const QString &text,
-                         int index)
+bool PlayerSession::type(const QString &window, const QString &name, const QString &text, int index)
 {
     return input({{QStringLiteral("op"), QStringLiteral("type")},
                   {QStringLiteral("window"), window},
@@ -371,7 +372,8 @@ bool PlayerSession::waitFor(const std::function<bool()> &condition, int timeoutM
         if (condition())
             return true;
         if (m_process.state() != QProcess::Running)
-            return fail(QStringLiteral("the player ended (exit code %1)").arg(m_process.exitCode()));
+            return fail(
+                QStringLiteral("the player ended (exit code %1)").arg(m_process.exitCode()));
         if (deadline.hasExpired())
             return fail(QStringLiteral("not so within %1 ms").arg(timeoutMs));
         QThread::msleep(50);
@@ -472,6 +474,5 @@ QString PlayerSession::failure(const QString &step)
     const QString file = shot(QStringLiteral("FAILED-") + step);
     return QStringLiteral("step \"%1\" failed: %2. Windows shown: %3. The screen: %4. "
                           "The top window holds: %5")
-        .arg(step, error, shown.join(QStringLiteral(", ")), file,
-             texts.join(QStringLiteral("; ")));
+        .arg(step, error, shown.join(QStringLiteral(", ")), file, texts.join(QStringLiteral("; ")));
 }

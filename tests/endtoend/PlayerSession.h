@@ -122,8 +122,8 @@ QString endToEndOutputFolder(const QString &scenario);
 
 // Fails the running test at step unless condition holds, with the screenshot's name and the
 // windows that were shown.
-#define E2E_STEP(session, step, condition)                                                       \
-    do {                                                                                          \
-        if (!(condition))                                                                         \
-            QFAIL(qPrintable((session).failure(step)));                                           \
+#define E2E_STEP(session, step, condition)                                                         \
+    do {                                                                                           \
+        if (!(condition))                                                                          \
+            QFAIL(qPrintable((session).failure(step)));                                            \
     } while (false)

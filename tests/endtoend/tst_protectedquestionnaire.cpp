@@ -58,8 +58,8 @@ private slots:
         QCOMPARE(openingsOf(archiveIniValue(m_file, QStringLiteral("User0"))), QStringLiteral("2"));
         player.shot(QStringLiteral("1-password-page"));
 
-        E2E_STEP(player, "right password", logIn(player, QStringLiteral("Mario"),
-                                                  QStringLiteral("segreto")));
+        E2E_STEP(player, "right password",
+                 logIn(player, QStringLiteral("Mario"), QStringLiteral("segreto")));
         // The openings page shows what is left and is confirmed with "Ok".
         E2E_STEP(player, "openings page", player.waitFor([&] {
             return player.windowText(QStringLiteral("ProtectionFrm")).contains(u'2');
@@ -100,7 +100,8 @@ private slots:
     {
         PlayerSession player(m_display, m_home, QStringLiteral("protected-last"));
         E2E_STEP(player, "start", player.start({m_file}));
-        E2E_STEP(player, "log in", logIn(player, QStringLiteral("Mario"), QStringLiteral("segreto")));
+        E2E_STEP(player, "log in",
+                 logIn(player, QStringLiteral("Mario"), QStringLiteral("segreto")));
         E2E_STEP(player, "openings page", player.waitFor([&] {
             return player.windowText(QStringLiteral("ProtectionFrm")).contains(u'1');
         }));

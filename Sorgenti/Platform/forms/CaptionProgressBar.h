@@ -9,6 +9,7 @@
 class CaptionProgressBar : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString caption READ caption WRITE setCaption)
 
 public:
     explicit CaptionProgressBar(QWidget *parent = nullptr);

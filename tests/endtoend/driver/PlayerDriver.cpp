@@ -141,8 +141,8 @@ void collect(const QWidget *widget, int depth, QJsonArray &out)
 
 // The index-th shown widget inside window with that name, class and caption (without its "&"),
 // each left out when empty; the window itself when all are.
-QWidget *findWidget(QWidget *window, const QString &name, const QString &cls,
-                    const QString &text, int index)
+QWidget *findWidget(QWidget *window, const QString &name, const QString &cls, const QString &text,
+                    int index)
 {
     if (name.isEmpty() && cls.isEmpty() && text.isEmpty())
         return window;
@@ -178,14 +178,22 @@ Qt::KeyboardModifiers modifiersOf(const QString &text)
 Qt::Key keyOf(const QString &name)
 {
     static const QHash<QString, Qt::Key> keys {
-        {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Enter"), Qt::Key_Enter},
-        {QStringLiteral("Escape"), Qt::Key_Escape}, {QStringLiteral("Tab"), Qt::Key_Tab},
-        {QStringLiteral("Space"), Qt::Key_Space},   {QStringLiteral("Backspace"), Qt::Key_Backspace},
-        {QStringLiteral("Down"), Qt::Key_Down},     {QStringLiteral("Up"), Qt::Key_Up},
-        {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
-        {QStringLiteral("F1"), Qt::Key_F1},         {QStringLiteral("F5"), Qt::Key_F5},
-        {QStringLiteral("PageDown"), Qt::Key_PageDown}, {QStringLiteral("PageUp"), Qt::Key_PageUp},
-        {QStringLiteral("Home"), Qt::Key_Home},     {QStringLiteral("End"), Qt::Key_End},
+        {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("Enter"), Qt::Key_Enter},
+        {QStringLiteral("Escape"), Qt::Key_Escape},
+        {QStringLiteral("Tab"), Qt::Key_Tab},
+        {QStringLiteral("Space"), Qt::Key_Space},
+        {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Down"), Qt::Key_Down},
+        {QStringLiteral("Up"), Qt::Key_Up},
+        {QStringLiteral("Left"), Qt::Key_Left},
+        {QStringLiteral("Right"), Qt::Key_Right},
+        {QStringLiteral("F1"), Qt::Key_F1},
+        {QStringLiteral("F5"), Qt::Key_F5},
+        {QStringLiteral("PageDown"), Qt::Key_PageDown},
+        {QStringLiteral("PageUp"), Qt::Key_PageUp},
+        {QStringLiteral("Home"), Qt::Key_Home},
+        {QStringLiteral("End"), Qt::Key_End},
     };
     if (const auto it = keys.find(name); it != keys.end())
         return it.value();
@@ -309,7 +317,8 @@ private:
         const int index = request.value(QStringLiteral("index")).toInt();
         QWidget *widget = findWidget(window, name, cls, text, index);
         if (!widget)
-            return failure(QStringLiteral("no widget %1/%2 #%3").arg(windowKey, name + cls + text).arg(index));
+            return failure(
+                QStringLiteral("no widget %1/%2 #%3").arg(windowKey, name + cls + text).arg(index));
         if (op == QLatin1String("props"))
             return describe(widget);
         if (!widget->isEnabled())
@@ -354,8 +363,8 @@ private:
                 constexpr int Steps = 8;
                 for (int step = 1; step <= Steps && target; ++step) {
                     const QPoint at = from + (to - from) * step / Steps;
-                    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at),
-                                     Qt::NoButton, Qt::LeftButton, {});
+                    QMouseEvent move(QEvent::MouseMove, at, target->mapToGlobal(at), Qt::NoButton,
+                                     Qt::LeftButton, {});
                     QApplication::sendEvent(target, &move);
                 }
                 if (target)
