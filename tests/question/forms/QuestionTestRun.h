@@ -152,7 +152,28 @@ public:
             qn.InterruptKeepsReport[std::size_t(kind)] = c == u'K' ? -1 : 0;
         }
         AppQuestionnaire().data() = qn;
+        begin();
+    }
+    // A test of the questionnaire that AppQuestionnaire() holds, as the reader loaded it.
+    struct Loaded
+    { };
+    explicit RunningTest(Loaded)
+    {
+        main.Load(QString());
+        begin();
+    }
+    ~RunningTest()
+    {
+        if (QuestionFrm *open = QuestionFrm::instance())
+            open->unloadQuestionWindow();
+        flushDeletions();
+        AppEngineServices() = EngineServices();
+        Quitting = false;
+    }
 
+    void begin()
+    {
+        const Questionnaire &qn = AppQuestionnaire().data();
         EngineServices &services = AppEngineServices();
         services = EngineServices();
         services.writers = &writers;
@@ -169,14 +190,6 @@ public:
         window = QuestionFrm::Load();
         StartTestTimer(qn, AppRunState(), services, -1);
         ShowQuestionAt(qn, AppRunState(), services, 1);
-    }
-    ~RunningTest()
-    {
-        if (QuestionFrm *open = QuestionFrm::instance())
-            open->unloadQuestionWindow();
-        flushDeletions();
-        AppEngineServices() = EngineServices();
-        Quitting = false;
     }
 
     QTemporaryDir textFolder;
