@@ -10,6 +10,7 @@
 #include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
 #include "Platform/forms/PictureButton.h"
+#include "Platform/forms/RichTextControl.h"
 #include "core/Questionnaire.h"
 #include "core/forms/WindowRegistry.h"
 #include "engine/Navigation.h"
@@ -17,6 +18,7 @@
 #include "engine/RunSetup.h"
 #include "engine/TestClocks.h"
 #include "engine/services/ObjectWindows.h"
+#include "engine/services/QuestionWindow.h"
 #include "question/InformationWindowPlacement.h"
 
 #include "engine/EngineFakes.h"
@@ -58,6 +60,42 @@ public:
         AppWindows().add(window);
         window->show();
     }
+};
+
+// The engine's view of the question window: its typed answer, its markers and the captions of
+// its true/false boxes; the other answers are not read here.
+class FrameWindow final : public QuestionWindow
+{
+public:
+    explicit FrameWindow(QuestionFrm &frame)
+        : m_frame(frame)
+    { }
+    AnswerSnapshot answerSnapshot() const override
+    {
+        AnswerSnapshot snapshot;
+        snapshot.OpenText = m_frame.TXTextControl3->document()->Text();
+        snapshot.Markers = m_frame.markerPositions();
+        return snapshot;
+    }
+    void ToggleChoiceBox(int) override { }
+    void ToggleTrueMark(int) override { }
+    void ToggleFalseMark(int) override { }
+    void setOpenAnswerText(const QString &) override { }
+    void setListChoice(int, int) override { }
+    void setClozeFieldText(int, const QString &) override { }
+    void placeMarker(int marker, double left, double top, bool visible) override
+    {
+        m_frame.placeMarker(marker, left, top, visible);
+    }
+    void drawTrueFalseCaption(int item, int box, const QString &caption,
+                              const QString &toolTip) override
+    {
+        m_frame.drawTrueFalseCaption(item, box, caption, toolTip);
+    }
+    void focusAnswerBox() override { }
+
+private:
+    QuestionFrm &m_frame;
 };
 
 // Answers every box with its script and runs a hook inside the first one, as a modal box lets

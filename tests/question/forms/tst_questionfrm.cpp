@@ -61,41 +61,6 @@ QStringList topMenus(QuoriloFrm &main)
     return titles;
 }
 
-// The engine's view of the question window's markers and true/false captions; the other
-// answers are not read here.
-class FrameWindow final : public QuestionWindow
-{
-public:
-    explicit FrameWindow(QuestionFrm &frame)
-        : m_frame(frame)
-    { }
-    AnswerSnapshot answerSnapshot() const override
-    {
-        AnswerSnapshot snapshot;
-        snapshot.Markers = m_frame.markerPositions();
-        return snapshot;
-    }
-    void ToggleChoiceBox(int) override { }
-    void ToggleTrueMark(int) override { }
-    void ToggleFalseMark(int) override { }
-    void setOpenAnswerText(const QString &) override { }
-    void setListChoice(int, int) override { }
-    void setClozeFieldText(int, const QString &) override { }
-    void placeMarker(int marker, double left, double top, bool visible) override
-    {
-        m_frame.placeMarker(marker, left, top, visible);
-    }
-    void drawTrueFalseCaption(int item, int box, const QString &caption,
-                              const QString &toolTip) override
-    {
-        m_frame.drawTrueFalseCaption(item, box, caption, toolTip);
-    }
-    void focusAnswerBox() override { }
-
-private:
-    QuestionFrm &m_frame;
-};
-
 // An image question's data: the picture's path behind its four-digit length, then one area
 // without points.
 QString imageTypeData(const QString &picture)

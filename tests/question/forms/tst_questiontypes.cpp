@@ -15,6 +15,7 @@
 #include "core/QuestionnaireDataFile.h"
 #include "engine/HotspotAreas.h"
 #include "engine/Navigation.h"
+#include "engine/RunState.h"
 
 #include "QuestionTestRun.h"
 #include "engine/EngineFakes.h"
@@ -185,6 +186,40 @@ private slots:
         QVERIFY(w.TXTextControl3->isVisible());
         QVERIFY(w.TXTextControl2.isEmpty());
         QCOMPARE(AppRunState().stateAt(2)->AcceptedTexts, QStringList {answerText(2, 1)});
+    }
+
+    // The open answer typed into the box is judged, on leaving the question with each answer
+    // checked, by the engine against the accepted answers the display read.
+    void typedOpenAnswerJudgedOnLeaving_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<ResultClass>("judged");
+        QTest::newRow("accepted") << answerText(2, 1) << ResultClass::Correct;
+        QTest::newRow("another") << QStringLiteral("Milano") << ResultClass::Wrong;
+    }
+    void typedOpenAnswerJudgedOnLeaving()
+    {
+        QFETCH(QString, typed);
+        QFETCH(ResultClass, judged);
+        load();
+        Questionnaire &qn = AppQuestionnaire().data();
+        qn.QuestionnaireOptions.CheckingMode = CheckEachAnswer;
+        qn.QuestionnaireOptions.ShowNavigationButtons = -1;
+        QuestionRecord &open = qn.Questions[2];
+        open.CheckMode = AutomaticCheck;
+        RunningTest test(RunningTest::Loaded {});
+        QuestionFrm &w = *test.window;
+        FrameWindow engineView(w);
+        AppEngineServices().window = &engineView;
+        show(test, 2);
+        QTRY_VERIFY(w.TXTextControl3->hasFocus());
+        QTest::keyClicks(w.TXTextControl3, typed);
+        NavigateToQuestion(qn, AppRunState(), AppEngineServices(), 3, 0, false);
+        AppEngineServices().window = nullptr;
+        QCOMPARE(AppRunState().CurrentPosition, 3);
+        QCOMPARE(AppRunState().stateAt(2)->Answer, typed);
+        QVERIFY(AppRunState().Judgements.at(2).Judged);
+        QCOMPARE(AppRunState().Judgements.at(2).ResultClass, judged);
     }
 
     // A cloze question has its gaps in the text: a text box 2500 high and no answer controls.
