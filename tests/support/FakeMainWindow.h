@@ -27,6 +27,7 @@ public:
     void setCaption(const QString &caption) override { m_caption = caption; }
     QImage &Picture2() override { return m_picture2; }
     bool loadLogoAnimation(const QString &path) override;
+    void setLogoRunning(bool running) override { logoRunning = running; }
     QWindow *windowHandle() override { return m_window.get(); }
     QObject *eventTarget() override { return m_window.get(); }
 
@@ -37,6 +38,7 @@ public:
     }
 
     QStringList loadedAnimations;
+    bool logoRunning = false;
 
 private:
     CommandBar m_bar21;

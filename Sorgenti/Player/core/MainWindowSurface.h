@@ -27,6 +27,8 @@ public:
     virtual QImage &Picture2() = 0;
     // Loads an animation file into the logo control AniGIF1; false when it cannot be read.
     virtual bool loadLogoAnimation(const QString &path) = 0;
+    // Runs the logo animation or holds it on the frame it shows.
+    virtual void setLogoRunning(bool running) = 0;
     // The top-level window, for the locked mode; nullptr when it has none yet.
     virtual QWindow *windowHandle() = 0;
     // The object that receives the main window's events (for the locked mode's event filter).

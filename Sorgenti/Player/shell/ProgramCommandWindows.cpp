@@ -2,10 +2,12 @@
 
 #include "EnvOptionsFrm.h"
 #include "OpenFrm.h"
+#include "PauseState.h"
 #include "PolveranaFrm.h"
 #include "WizardBeginTestFrm.h"
 
 #include "core/HelpContents.h"
+#include "core/MainWindowSurface.h"
 #include "core/Questionnaire.h"
 #include "core/forms/AboutFrm.h"
 #include "engine/ReportOutputs.h"
@@ -58,6 +60,8 @@ bool ProgramCommandWindows::canShowQuestionWindow() const
 
 void ProgramCommandWindows::showQuestionWindow()
 {
+    if (!questionWindowLoaded())
+        ResetPause(AppPauseState(), MainWindow());
     QuestionFrm::Load();
 }
 
@@ -73,7 +77,9 @@ void ProgramCommandWindows::showComments()
 { }
 
 void ProgramCommandWindows::togglePause()
-{ }
+{
+    TogglePause();
+}
 
 void ProgramCommandWindows::showQuestionnaireOptions()
 { }

@@ -362,6 +362,14 @@ bool QuoriloFrm::loadLogoAnimation(const QString &path)
     return AniGIF1->LoadFile(path);
 }
 
+void QuoriloFrm::setLogoRunning(bool running)
+{
+    if (running)
+        AniGIF1->Start();
+    else
+        AniGIF1->Stop();
+}
+
 QWindow *QuoriloFrm::windowHandle()
 {
     return QWidget::windowHandle();

@@ -57,6 +57,7 @@ public:
     void setCaption(const QString &caption) override;
     QImage &Picture2() override { return m_picture2; }
     bool loadLogoAnimation(const QString &path) override;
+    void setLogoRunning(bool running) override;
     QWindow *windowHandle() override;
     QObject *eventTarget() override { return this; }
 

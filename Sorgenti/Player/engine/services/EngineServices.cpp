@@ -22,6 +22,25 @@ EngineDialogs::~EngineDialogs() = default;
 InformationWindow::~InformationWindow() = default;
 ObjectWindows::~ObjectWindows() = default;
 QuestionDisplay::~QuestionDisplay() = default;
+
+// A display without a cover of its own (the engine's tests, a window still loading) has nothing
+// to lay over, label or focus.
+void QuestionDisplay::setCoverVisible(bool)
+{ }
+
+bool QuestionDisplay::coverLabelVisible() const
+{
+    return false;
+}
+
+void QuestionDisplay::setCoverLabelVisible(bool)
+{ }
+
+void QuestionDisplay::setMenusEnabled(bool)
+{ }
+
+void QuestionDisplay::focusAnswerBox()
+{ }
 QuestionHeaderView::~QuestionHeaderView() = default;
 QuestionWindow::~QuestionWindow() = default;
 ReportErrorDialog::~ReportErrorDialog() = default;

@@ -10,6 +10,17 @@ public:
     // The cover panel is up: the test is paused or a question is being built, so no answer
     // stands on the screen.
     virtual bool coverVisible() const = 0;
+    // The pause lays the cover over the question and takes it away again.
+    virtual void setCoverVisible(bool visible);
+    // The message on the cover (the question's time is over) and its showing; a window without
+    // one answers false.
+    virtual bool coverLabelVisible() const;
+    virtual void setCoverLabelVisible(bool visible);
+    // The window's three menus (file, questionnaire, help) enabled together.
+    virtual void setMenusEnabled(bool enabled);
+    // The focus to the window, then to its typed-answer box; a box that cannot take it is
+    // passed over.
+    virtual void focusAnswerBox();
     // Builds and shows the question at a run position (the navigation step has just made it the
     // current position).
     virtual void ShowQuestion(int position) = 0;

@@ -578,6 +578,41 @@ bool QuestionFrm::coverVisible() const
     return !Picture4->isHidden();
 }
 
+void QuestionFrm::setCoverVisible(bool visible)
+{
+    Picture4->setVisible(visible);
+    if (visible)
+        Picture4->raise();
+}
+
+bool QuestionFrm::coverLabelVisible() const
+{
+    return !Label1->isHidden();
+}
+
+void QuestionFrm::setCoverLabelVisible(bool visible)
+{
+    Label1->setVisible(visible);
+}
+
+void QuestionFrm::setMenusEnabled(bool enabled)
+{
+    // The menu's own action too: a disabled title in the menu bar, and its items' shortcuts off.
+    for (QMenu *menu : std::as_const(m_menus)) {
+        menu->menuAction()->setEnabled(enabled);
+        menu->setEnabled(enabled);
+    }
+}
+
+void QuestionFrm::focusAnswerBox()
+{
+    if (m_unloaded)
+        return;
+    setFocus();
+    if (TXTextControl3 && TXTextControl3->isVisible())
+        TXTextControl3->setFocus();
+}
+
 void QuestionFrm::setCoverCaption(const QString &caption)
 {
     Label1->setText(caption);

@@ -118,6 +118,11 @@ public:
 
     // QuestionDisplay
     bool coverVisible() const override;
+    void setCoverVisible(bool visible) override;
+    bool coverLabelVisible() const override;
+    void setCoverLabelVisible(bool visible) override;
+    void setMenusEnabled(bool enabled) override;
+    void focusAnswerBox() override;
     void ShowQuestion(int position) override;
     void closeObjectWindows() override;
     void hideInformationWindow() override;
