@@ -17,6 +17,7 @@
 #include "reports/forms/ReportErrorFrm.h"
 #include "reports/forms/ReportWriterForms.h"
 #include "reports/forms/ResultForms.h"
+#include "shell/CheckAnswerFrm.h"
 #include "shell/ShellDialogs.h"
 #include "shell/TestDriver.h"
 
@@ -49,6 +50,7 @@ int main(int argc, char *argv[])
     AppEngineServices().mail = &reportMail;
     // The message window and the feedback box the engine opens while a test runs.
     ShellDialogs dialogs;
+    dialogs.setManualCheckDialog(ShowCheckAnswer);
     AppEngineServices().dialogs = &dialogs;
     // The writers read the report model the result windows filled; a shared file's wait shows
     // its window.

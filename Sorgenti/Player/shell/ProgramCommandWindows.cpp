@@ -1,9 +1,11 @@
 #include "ProgramCommandWindows.h"
 
+#include "CommentsFrm.h"
 #include "EnvOptionsFrm.h"
 #include "OpenFrm.h"
 #include "PauseState.h"
 #include "PolveranaFrm.h"
+#include "QuestionnaireOptionsFrm.h"
 #include "WizardBeginTestFrm.h"
 
 #include "core/HelpContents.h"
@@ -11,6 +13,7 @@
 #include "core/Questionnaire.h"
 #include "core/forms/AboutFrm.h"
 #include "engine/ReportOutputs.h"
+#include "engine/RunState.h"
 #include "question/forms/QuestionFrm.h"
 
 #include <QCoreApplication>
@@ -74,7 +77,10 @@ void ProgramCommandWindows::showHint(int, int)
 { }
 
 void ProgramCommandWindows::showComments()
-{ }
+{
+    CommentsFrm dialog(AppRunState(), m_mainWindow);
+    dialog.exec();
+}
 
 void ProgramCommandWindows::togglePause()
 {
@@ -82,7 +88,10 @@ void ProgramCommandWindows::togglePause()
 }
 
 void ProgramCommandWindows::showQuestionnaireOptions()
-{ }
+{
+    QuestionnaireOptionsFrm dialog(AppQuestionnaire(), m_mainWindow);
+    dialog.exec();
+}
 
 void ProgramCommandWindows::showEnvironmentOptions()
 {
