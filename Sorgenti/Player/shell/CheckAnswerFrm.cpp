@@ -13,6 +13,7 @@
 #include "reports/forms/ResultFormParts.h"
 
 #include <QEvent>
+#include <QFont>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -31,18 +32,21 @@ CheckAnswerFrm::CheckAnswerFrm(const Questionnaire &questionnaire, const RunStat
     setWindowTitle(QStringLiteral("Verifica risposta..."));
     setModal(true);
     setFixedSize(twipsToPixels(5145), twipsToPixels(3090));
+    // The controls' twips were measured in an 8-point sans face of Arial's metrics.
+    setFont(QFont(QStringLiteral("Arial"), 8));
 
     fpTabPro1 = new QTabWidget(this);
     fpTabPro1->setObjectName(QStringLiteral("fpTabPro1"));
     PlaceTwips(fpTabPro1, 120, 120, 4935, 2415);
     auto *page = new RuledPage;
-    page->addRule(1065, 1560, 4680);
     fpTabPro1->addTab(page, QStringLiteral("Domanda"));
 
     auto *intro = new QLabel(QStringLiteral("Specifica l'esito della tua risposta:"), page);
     RuledPage::place(intro, 240, 480, 4455, 255);
     auto *heading = new QLabel(QStringLiteral("La mia risposta è:"), page);
     RuledPage::place(heading, 240, 960, 1335, 255);
+    heading->setFixedWidth(qMax(heading->width(), heading->sizeHint().width()));
+    page->addRule(1065, 1560, 4680, heading);
     const QString captions[]
         = {QStringLiteral("Esatta"), QStringLiteral("Errata"), QStringLiteral("Nulla")};
     for (int i = 0; i < 3; ++i) {

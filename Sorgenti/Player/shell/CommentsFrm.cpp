@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@ CommentsFrm::CommentsFrm(RunState &run, QWidget *parent)
     setWindowTitle(QStringLiteral("Commenti..."));
     setModal(true);
     setFixedSize(twipsToPixels(5130), twipsToPixels(4665));
+    // The controls' twips were measured in an 8-point sans face of Arial's metrics.
+    setFont(QFont(QStringLiteral("Arial"), 8));
 
     fpTabPro1 = new QTabWidget(this);
     fpTabPro1->setObjectName(QStringLiteral("fpTabPro1"));

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -55,6 +56,8 @@ QLabel *heading(const QString &caption, QWidget *page, int left, int top, int wi
 {
     auto *label = new QLabel(caption, page);
     RuledPage::place(label, left, top, width, 255);
+    // A heading longer in this face than in the design's keeps its whole text.
+    label->setFixedWidth(qMax(label->width(), label->sizeHint().width()));
     return label;
 }
 
@@ -70,6 +73,8 @@ QuestionnaireOptionsFrm::QuestionnaireOptionsFrm(QuestionnaireDocument &document
     setWindowTitle(QStringLiteral("Opzioni..."));
     setModal(true);
     setFixedSize(twipsToPixels(5400), twipsToPixels(5760));
+    // The controls' twips were measured in an 8-point sans face of Arial's metrics.
+    setFont(QFont(QStringLiteral("Arial"), 8));
 
     fpTabPro1 = new QTabWidget(this);
     fpTabPro1->setObjectName(QStringLiteral("fpTabPro1"));
@@ -111,29 +116,29 @@ void QuestionnaireOptionsFrm::buildGeneralPage()
     page->setObjectName(QStringLiteral("General"));
     fpTabPro1->addTab(page, QStringLiteral("G&enerali"));
 
-    heading(QStringLiteral("Successione delle domande"), page, 240, 480, 2295);
-    page->addRule(585, 2280, 4875);
+    page->addRule(585, 2280, 4875,
+                  heading(QStringLiteral("Successione delle domande"), page, 240, 480, 2295));
     const QString order[] = {QStringLiteral("Visualizza le domande in ordine sequenziale"),
                              QStringLiteral("Visualizza le domande in ordine casuale")};
     for (int k = 0; k < 2; ++k) {
         Option2[std::size_t(k)] = new QRadioButton(order[k], page);
         Option2[std::size_t(k)]->setObjectName(QStringLiteral("Option2_%1").arg(k));
-        RuledPage::place(Option2[std::size_t(k)], 480, 840 + 240 * k, 3615, 255);
+        RuledPage::place(Option2[std::size_t(k)], 480, 840 + 240 * k, 4455, 255);
     }
 
-    heading(QStringLiteral("Verifica delle risposte"), page, 240, 1560, 1575);
-    page->addRule(1665, 1800, 4875);
+    page->addRule(1665, 1800, 4875,
+                  heading(QStringLiteral("Verifica delle risposte"), page, 240, 1560, 1575));
     // Its own box, so that its options form a group apart from the order's.
     auto *box = new QWidget(page);
     box->setObjectName(QStringLiteral("Picture1_0"));
-    RuledPage::place(box, 360, 1920, 3855, 1020);
+    RuledPage::place(box, 360, 1920, 4575, 1020);
     const QString modes[] = {QStringLiteral("Verifica immediatamente ogni risposta"),
                              QStringLiteral("Verifica alla fine tutte le risposte"),
                              QStringLiteral("Nessuna verifica")};
     for (int k = 0; k < 3; ++k) {
         QRadioButton *option = new QRadioButton(modes[k], box);
         option->setObjectName(QStringLiteral("Option1_%1").arg(k));
-        PlaceTwips(option, 120, 240 * k, 3375, 255);
+        PlaceTwips(option, 120, 240 * k, 4335, 255);
         connect(option, &QRadioButton::toggled, this, [this, k](bool on) {
             if (on)
                 Option1_Click(k);
@@ -142,10 +147,9 @@ void QuestionnaireOptionsFrm::buildGeneralPage()
     }
     Check1 = new QCheckBox(QStringLiteral("Mostra pulsanti di navigazione"), box);
     Check1->setObjectName(QStringLiteral("Check1"));
-    PlaceTwips(Check1, 360, 750, 2775, 255);
+    PlaceTwips(Check1, 360, 750, 4095, 255);
 
-    heading(QStringLiteral("Visualizza"), page, 240, 3000, 795);
-    page->addRule(3105, 1035, 4875);
+    page->addRule(3105, 1035, 4875, heading(QStringLiteral("Visualizza"), page, 240, 3000, 795));
     List1 = new QListWidget(page);
     List1->setObjectName(QStringLiteral("List1"));
     RuledPage::place(List1, 480, 3360, 2655, 960);
@@ -169,8 +173,7 @@ void QuestionnaireOptionsFrm::buildAdvancedPage()
     page->setObjectName(QStringLiteral("Advanced"));
     fpTabPro1->addTab(page, QStringLiteral("Avan&zate"));
 
-    heading(QStringLiteral("Restrizioni"), page, 240, 480, 1095);
-    page->addRule(585, 1050, 4890);
+    page->addRule(585, 1050, 4890, heading(QStringLiteral("Restrizioni"), page, 240, 480, 1095));
     auto *box = new QWidget(page);
     box->setObjectName(QStringLiteral("Picture1_1"));
     RuledPage::place(box, 360, 840, 4695, 1095);

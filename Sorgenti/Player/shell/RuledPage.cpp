@@ -23,7 +23,13 @@ void RuledPage::paintEvent(QPaintEvent *)
     QPainter painter(this);
     for (const Rule &rule : std::as_const(m_rules)) {
         const int y = twipsToPixels(rule.top - tabRowTwips);
-        const int x0 = twipsToPixels(rule.left - borderTwips);
+        int x0 = twipsToPixels(rule.left - borderTwips);
+        if (rule.heading) {
+            const int textEnd = rule.heading->x()
+                + rule.heading->fontMetrics().horizontalAdvance(
+                    rule.heading->property("text").toString());
+            x0 = qMax(x0, textEnd + 4);
+        }
         const int x1 = twipsToPixels(rule.right - borderTwips);
         painter.setPen(palette().color(QPalette::Dark));
         painter.drawLine(x0, y, x1, y);

@@ -15,10 +15,14 @@ public:
         int top = 0; // twips, in the tab control's frame
         int left = 0;
         int right = 0;
+        const QWidget *heading = nullptr; // the rule starts after it when its text runs further
     };
     // The page's own frame lies below the tab row, inside the tab control's border: rules and
     // controls are given in the tab control's twips and placed here with that offset.
-    void addRule(int top, int left, int right) { m_rules.append({top, left, right}); }
+    void addRule(int top, int left, int right, const QWidget *heading = nullptr)
+    {
+        m_rules.append({top, left, right, heading});
+    }
     // Places a child at a rectangle given in the tab control's twips.
     static void place(QWidget *control, int left, int top, int width, int height);
 
