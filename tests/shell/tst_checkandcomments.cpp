@@ -61,6 +61,13 @@ template<typename T> void whenShown(std::function<void(T &)> act)
     });
 }
 
+// Clicks a radio button or check box on its indicator: the button takes clicks only there and
+// on its caption, which may end well before the control's right edge.
+void clickButton(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 } // namespace
 
 class tst_CheckAndComments : public QObject
@@ -152,7 +159,7 @@ private slots:
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
 
         // With a verdict the same way out closes it.
-        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+        clickButton(dialog.Option1[1]);
         if (way == u"close")
             QVERIFY(dialog.close());
         else if (way == u"click")
@@ -193,7 +200,7 @@ private slots:
         whenShown<CheckAnswerFrm>([&](CheckAnswerFrm &dialog) {
             nullRefused = !dialog.Option1[2]->isEnabled();
             QTest::mouseClick(dialog.Command3, Qt::LeftButton);
-            QTest::mouseClick(dialog.Option1[0], Qt::LeftButton);
+            clickButton(dialog.Option1[0]);
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
         QCOMPARE(dialogs.manualCheck(2), 0);

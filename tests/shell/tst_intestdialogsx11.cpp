@@ -128,6 +128,13 @@ bool closeFromTheWindowManager()
         == 0;
 }
 
+// Clicks a radio button or check box on its indicator: the button takes clicks only there and
+// on its caption, which may end well before the control's right edge.
+void clickButton(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 } // namespace
 
 class TestInTestDialogsX11 : public QObject
@@ -194,7 +201,7 @@ private slots:
         settle();
         QVERIFY(dialog.isVisible());
 
-        QTest::mouseClick(dialog.Option1[1], Qt::LeftButton);
+        clickButton(dialog.Option1[1]);
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog));
         QVERIFY(closeFromTheWindowManager());

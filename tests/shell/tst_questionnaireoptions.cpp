@@ -57,6 +57,13 @@ QRect itemCheckRect(QListWidget *list, int row)
     return QRect(item.left(), item.top(), item.height(), item.height());
 }
 
+// Clicks a radio button or check box on its indicator: the button takes clicks only there and
+// on its caption, which may end well before the control's right edge.
+void clickButton(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+}
+
 } // namespace
 
 class tst_QuestionnaireOptions : public QObject
@@ -204,13 +211,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QVERIFY(dialog.Option1[1]->isChecked());
         QVERIFY(dialog.Check1->isChecked() && dialog.Check1->isEnabled());
-        QTest::mouseClick(dialog.Option1[0], Qt::LeftButton);
+        clickButton(dialog.Option1[0]);
         QVERIFY(!dialog.Check1->isChecked());
         QVERIFY(!dialog.Check1->isEnabled());
-        QTest::mouseClick(dialog.Option1[2], Qt::LeftButton);
+        clickButton(dialog.Option1[2]);
         QVERIFY(!dialog.Check1->isChecked());
         QVERIFY(dialog.Check1->isEnabled());
-        QTest::mouseClick(dialog.Option1[0], Qt::LeftButton);
+        clickButton(dialog.Option1[0]);
         QTest::mouseClick(dialog.Command1, Qt::LeftButton);
         QCOMPARE(int(options().CheckingMode), 0);
         QCOMPARE(int(options().ShowNavigationButtons), 0);
@@ -250,7 +257,7 @@ private slots:
             shown << (dialog.List1->item(i)->checkState() == Qt::Checked);
         QCOMPARE(shown, (QList<bool> {true, false, true, false, false, true, false, true}));
 
-        QTest::mouseClick(dialog.Option2[0], Qt::LeftButton);
+        clickButton(dialog.Option2[0]);
         for (int row : {0, 1, 6})
             QTest::mouseClick(dialog.List1->viewport(), Qt::LeftButton, {},
                               itemCheckRect(dialog.List1, row).center());
@@ -281,8 +288,8 @@ private slots:
         QuestionnaireOptionsFrm dialog(*m_document);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QTest::mouseClick(dialog.Option1[0], Qt::LeftButton);
-        QTest::mouseClick(dialog.Option2[1], Qt::LeftButton);
+        clickButton(dialog.Option1[0]);
+        clickButton(dialog.Option2[1]);
         dialog.List1->item(3)->setCheckState(Qt::Checked);
         dialog.Combo2->setCurrentIndex(1);
         dialog.Combo1[0]->setCurrentIndex(3);
@@ -345,7 +352,7 @@ private slots:
             QTRY_VERIFY(qobject_cast<QuestionnaireOptionsFrm *>(QApplication::activeModalWidget()));
             auto *dialog
                 = qobject_cast<QuestionnaireOptionsFrm *>(QApplication::activeModalWidget());
-            QTest::mouseClick(dialog->Option2[1], Qt::LeftButton);
+            clickButton(dialog->Option2[1]);
             QTest::mouseClick(dialog->Command1, Qt::LeftButton);
         });
         ExecuteCommand(QuestionnaireOptionsCommand);
