@@ -13,19 +13,13 @@ CommandTool::CommandTool(CommandBand *band, ToolKind kind, const QString &name, 
     m_action->setData(id);
     if (kind == ToolKind::Button) {
         QObject::connect(m_action.get(), &QAction::triggered, band->bar(), [this] {
-            // A checkable action flips itself on a click; the tool's state stays the command's.
+            // A checkable action flips itself on a click; it is put back, so that the state
+            // stays what the tool's handler sets.
             if (m_action->isCheckable())
-                m_action->setChecked(m_checked);
+                m_action->setChecked(!m_action->isChecked());
             emit m_band->bar()->toolClicked(this);
         });
     }
-}
-
-void CommandTool::setChecked(bool checked)
-{
-    m_checked = checked;
-    m_action->setCheckable(true);
-    m_action->setChecked(checked);
 }
 
 void CommandTool::setCaption(const QString &caption)

@@ -44,10 +44,6 @@ public:
         m_enabled = enabled;
         m_action->setEnabled(enabled);
     }
-    // Shown pressed in (a state tool such as the pause); a click does not change it, the
-    // command the tool runs does.
-    bool isChecked() const { return m_checked; }
-    void setChecked(bool checked);
     // A free text the program keeps with the tool (the pause keeps the enabled state in it).
     QString tag() const { return m_tag; }
     void setTag(const QString &tag) { m_tag = tag; }
@@ -105,7 +101,6 @@ private:
     int m_widthTwips = 0;
     bool m_expanding = false;
     bool m_enabled = true;
-    bool m_checked = false;
 };
 
 // A band: a named row of tools in their stored order. A tool name may occur in two bands.
