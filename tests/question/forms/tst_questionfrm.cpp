@@ -613,6 +613,10 @@ private slots:
         QTest::newRow("missing marker file")
             << QStringLiteral("mappa.png") << QString() << QStringLiteral("C:\\Autore\\manca.png")
             << QStringList {missingMarker} << 1 << QSize(16, 16);
+        QTest::newRow("marker path without a title")
+            << QStringLiteral("mappa.png") << QString() << QStringLiteral("C:\\Autore\\")
+            << QStringList {MarkerIconFailureMessage(QStringLiteral("Nessun file specificato"))}
+            << 1 << QSize(16, 16);
         QTest::newRow("missing pointer file")
             << QStringLiteral("mappa.png") << QStringLiteral("C:\\Autore\\manca.cur") << QString()
             << QStringList {missingMarker} << 1 << QSize(16, 16);

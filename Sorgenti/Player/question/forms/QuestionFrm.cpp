@@ -1011,11 +1011,12 @@ bool QuestionFrm::markerPicture(const QString &spec, QPixmap &picture)
         picture = IconsFrm::Image3a(marker.builtIn);
         return true;
     }
-    // The author's path only gives the file's title: the file is the questionnaire's own.
+    // The author's path only gives the file's title: the file is the questionnaire's own, and a
+    // path without a title names none.
     const QString path
         = MarkerPicturePath(marker.file, AppQuestionnaire().data().QuestionnairePath);
     ImageLoader reader;
-    if (!reader.setFileName(path.isEmpty() ? marker.file : path)) {
+    if (!reader.setFileName(path)) {
         NormalPointerScope normal;
         MsgBox(MarkerIconFailureMessage(reader.errorDescription()), MessageButtons::Ok,
                MessageIcon::Warning, ApplicationTitle());
