@@ -29,7 +29,7 @@ using namespace RichTextFormat;
 namespace {
 
 // Bounds for untrusted input. Deeper groups are still balanced but their content is skipped.
-constexpr int MaxDepth = 200;
+constexpr int MaxDepth = 4096;
 constexpr qsizetype MaxPictureBytes = 32 * 1024 * 1024;
 constexpr qint64 MaxDecodedPixelBytes = 256LL * 1024 * 1024; // all pictures of one read together
 constexpr int MaxFonts = 4096;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr double MatchingShare = 0.99;
 // The share of files that must match: a guard against a change that loses text in many files.
-constexpr double RequiredFileShare = 0.90;
+constexpr double RequiredFileShare = 0.91;
 // The share of our written files an office program must read as we read them.
 constexpr double RequiredWrittenShare = 0.99;
 

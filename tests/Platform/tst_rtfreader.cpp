@@ -152,6 +152,10 @@ private slots:
         QTest::newRow("column and line breaks")
             << QByteArray("{\\rtf1 a\\column b\\lbr1 c}") << u"a\r\nb\r\nc"_qs;
         QTest::newRow("raw high byte is cp1252") << QByteArray("{\\rtf1 caf\xe9}") << u"café"_qs;
+        // Mail programs that wrap HTML in RTF leave thousands of groups open.
+        QTest::newRow("text three thousand groups deep") << "{\\rtf1 a"
+                + QByteArray("{\\lang1033 ").repeated(3000) + "b" + QByteArray(3000, '}')
+                + "c}" << u"abc"_qs;
     }
     void plainText()
     {
