@@ -12,6 +12,11 @@
 //   report_writer archive <file> <count> <prefix> [--padding <bytes>]
 //       saves count small documents ("<prefix>-<i>", padded with random bytes) into the report
 //       archive
+//   report_writer html <file> <count> <prefix> [--stop lock|temporary|renamed] [--probe <file>]
+//       adds count respondents to the shared HTML report, each with a detail page; --stop
+//       prints "stopped" at that point of the first update, with the lock held, and waits to
+//       be killed; --probe creates that file exclusively while the lock is held (printing
+//       "collision" when it already exists) and removes it again
 //
 // Options: --go <file> waits for that file before writing (to release many players at once);
 // --unlocked writes without the lock; --separator <code>; --timeout <TimeOut>;
@@ -20,8 +25,8 @@
 // dialog.
 //
 // Prints "ready", then a line "box: <text>" for each box, "written=<name>" for each report
-// (empty after Cancel) and at the end "sleeps=<n>": the number of pauses the waits took.
-// Another shared report kind adds its command beside text and delimited, on the same fixture.
+// (empty after Cancel; for html the detail page) and at the end "sleeps=<n>": the number of
+// pauses the waits took. Options --stale <seconds> sets StaleLockSeconds.
 
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedCommonDialogs.h"
@@ -30,6 +35,7 @@
 #include "reports/ReportArchive.h"
 #include "reports/ReportFileWait.h"
 #include "reports/ReportModel.h"
+#include "reports/SharedHtmlReport.h"
 #include "reports/SharedReportFile.h"
 #include "reports/TextReport.h"
 
@@ -45,7 +51,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -189,6 +197,11 @@ int main(int argc, char *argv[])
         = char(option(arguments, QStringLiteral("--separator"), QStringLiteral("44")).toInt());
     const QString fileSize = option(arguments, QStringLiteral("--fsize"));
     const qint64 padding = option(arguments, QStringLiteral("--padding")).toLongLong();
+    const QString stop = option(arguments, QStringLiteral("--stop"));
+    const QString probe = option(arguments, QStringLiteral("--probe"));
+    const QString stale = option(arguments, QStringLiteral("--stale"));
+    if (!stale.isEmpty())
+        SaveRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"), stale);
     if (arguments.size() < 3 || !EnsureTempFolder())
         return 2;
     const QString command = arguments.at(0);
@@ -257,6 +270,39 @@ int main(int argc, char *argv[])
         ::getrlimit(RLIMIT_FSIZE, &limit);
         limit.rlim_cur = rlim_t(fileSize.toLongLong());
         ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (command == QLatin1String("html")) {
+        const HtmlUpdateStage stopAt = stop == QLatin1String("temporary")
+            ? HtmlUpdateStage::TemporaryWritten
+            : stop == QLatin1String("renamed") ? HtmlUpdateStage::Renamed
+                                               : HtmlUpdateStage::LockTaken;
+        setHtmlUpdateObserver([&](HtmlUpdateStage stage) {
+            if (stage == HtmlUpdateStage::LockTaken && !probe.isEmpty()) {
+                const QByteArray name = QFile::encodeName(probe);
+                const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                if (fd < 0) {
+                    say(QStringLiteral("collision"));
+                } else {
+                    ::close(fd);
+                    ::unlink(name.constData());
+                }
+            }
+            if (!stop.isEmpty() && stage == stopAt) {
+                say(QStringLiteral("stopped"));
+                for (;;)
+                    QThread::sleep(60);
+            }
+        });
+        for (int i = 1; i <= count; ++i) {
+            const BoundedArray<QString> values
+                = respondents.userValues(prefix + QLatin1Char('-') + QString::number(i));
+            QString name = file;
+            const QString written = UpdateSharedHtmlReport(
+                name, {respondents.questionnaire, respondents.run, values});
+            say(QStringLiteral("written=") + written);
+        }
+        say(QStringLiteral("sleeps=%1").arg(sleeps));
+        return 0;
     }
     for (int i = 1; i <= count; ++i) {
         const ReportModel &model = respondents.of(prefix + QLatin1Char('-') + QString::number(i));

@@ -14,3 +14,10 @@ QString OnlineArchiveAddress();
 // The maker's site, named in the printed report's page header ("MakerSite", default
 // https://www.quorilo.example/).
 QString MakerSiteAddress();
+
+// The maker's web host name, written into the head of every HTML report ("MakerHost", default
+// www.quorilo.example).
+QString MakerHost();
+
+// The product's page that the HTML reports' footer links to: "go.asp?AAAAA" on the product site.
+QString ProductPageAddress();

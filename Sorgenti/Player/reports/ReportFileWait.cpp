@@ -128,7 +128,8 @@ void BusyWait(int milliseconds)
     }
 }
 
-void WaitForReportFile(QString &path, int mode, SharedReportFile &file)
+void WaitForReportFile(QString &path, int mode, SharedReportFile &file,
+                       const std::function<void()> &beforeTry)
 {
     if (mode != int(ReportWaitMode::AppendLocked) && mode != int(ReportWaitMode::LockFileAbsent))
         return;
@@ -143,8 +144,11 @@ void WaitForReportFile(QString &path, int mode, SharedReportFile &file)
         if (waitMode == ReportWaitMode::AppendLocked) {
             if (file.open(path, /*lock=*/true) != SharedReportFile::OpenResult::Held)
                 break; // opened, or cannot be opened at all: the caller reports that
-        } else if (!entryExists(path)) {
-            break;
+        } else {
+            if (beforeTry)
+                beforeTry();
+            if (!entryExists(path))
+                break;
         }
         if (!limit)
             limit = ReportWaitLimit();

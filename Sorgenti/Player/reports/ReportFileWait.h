@@ -48,7 +48,9 @@ FileWaitWindow *setFileWaitWindow(FileWaitWindow *window);
 //   then names it.
 // - LockFileAbsent: on return no entry of the name path existed at the last look, or path holds
 //   the HTML file the user chose after a time-out (the caller sees the changed name).
-void WaitForReportFile(QString &path, int mode, SharedReportFile &file);
+//   beforeTry runs before each look, so that the caller can recover an abandoned lock file.
+void WaitForReportFile(QString &path, int mode, SharedReportFile &file,
+                       const std::function<void()> &beforeTry = {});
 
 // Returns once the engine's monotonic clock has advanced by milliseconds, sleeping meanwhile.
 void BusyWait(int milliseconds);

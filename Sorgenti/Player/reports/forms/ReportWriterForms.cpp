@@ -1,12 +1,15 @@
 #include "ReportWriterForms.h"
 
 #include "reports/DelimitedReport.h"
+#include "reports/HtmlDetailPage.h"
 #include "reports/PrintedReport.h"
 #include "reports/ReportArchive.h"
+#include "reports/SharedHtmlReport.h"
 #include "reports/TextReport.h"
 
 #include "Platform/PageDocument.h"
 #include "engine/EngineClock.h"
+#include "engine/ReportOutputs.h"
 #include "engine/RunState.h"
 #include "printing/forms/PrintPreviewTestFrm.h"
 
@@ -49,14 +52,18 @@ QString ReportWriterForms::WriteDelimitedReport(const QString &path, bool withDe
     return ::WriteDelimitedReport(name, withDetails, lockFile, separator, m_model, m_questionnaire);
 }
 
-QString ReportWriterForms::UpdateSharedHtmlReport(const QString &)
+// The HTML pages read the respondent's values of the program's last test.
+QString ReportWriterForms::UpdateSharedHtmlReport(const QString &path)
 {
-    return {};
+    QString name = path;
+    return ::UpdateSharedHtmlReport(name,
+                                    {m_questionnaire, m_run, AppReportOutputs().UserDataValues});
 }
 
-bool ReportWriterForms::WriteHtmlDetailFile(const QString &)
+bool ReportWriterForms::WriteHtmlDetailFile(const QString &path)
 {
-    return false;
+    return ::WriteHtmlDetailFile(path, {m_questionnaire, m_run, AppReportOutputs().UserDataValues},
+                                 engineClock().now());
 }
 
 void ReportWriterForms::PrintGeneralReport(int action, bool withDetails, bool showDialog,

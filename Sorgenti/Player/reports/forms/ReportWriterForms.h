@@ -8,8 +8,8 @@ struct RunState;
 
 // The program's report writers: the text and delimited reports of the report model, through
 // the shared-file wait; the printed report on the preview window's document (shown, printed or
-// saved as a PDF) and the report archive of saved reports. The HTML writers are not part of the
-// program yet: they answer "" (false).
+// saved as a PDF), the report archive of saved reports, and the shared HTML report with its
+// detail pages.
 class ReportWriterForms final : public ReportWriters
 {
 public:

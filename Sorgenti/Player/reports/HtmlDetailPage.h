@@ -1,0 +1,34 @@
+#pragma once
+
+#include "reports/HtmlReportText.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The detail page: one respondent's whole result as a web page (the questionnaire, the times,
+// the respondent's data, the counts, the scores and evaluations, and one row per shown question
+// with the answer given and, for checked questions, the right one, coloured by the result).
+
+// The row of the question at a run position (from 1), each line with its CR LF.
+QByteArray HtmlDetailRow(const HtmlReportSource &source, int position);
+
+// The whole page, created at now. It ends in "</html>" without a line break.
+QByteArray HtmlDetailPage(const HtmlReportSource &source, const QDateTime &now);
+
+// The first free page name for the report at path: its folder, its file name up to the last
+// "." (all of it without one), a number of at least four digits from 0 and ".htm". An entry of
+// any kind (a folder, a dangling link) takes a name.
+QString MakeDetailFileName(const QString &path);
+// The same name for the number n.
+QString DetailFileName(const QString &path, int n);
+
+// Writes the page to path, replacing a file of that name; a failed write leaves no file there
+// and shows the save error with Retry (tries again) and Cancel. Answers whether it was
+// written. Never throws.
+bool WriteHtmlDetailFile(const QString &path, const HtmlReportSource &source, const QDateTime &now);
+
+// Writes bytes into a new file at path: with exclusive, only when no entry of that name exists.
+// With sync the bytes are on the disk before it answers. Answers 0 or the errno of the failure,
+// after which no file of ours is left there.
+int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync = false);

@@ -1,0 +1,639 @@
+#include "SharedHtmlReport.h"
+
+#include "reports/HtmlDetailPage.h"
+#include "reports/ReportFileAppend.h"
+#include "reports/ReportFileWait.h"
+#include "reports/SharedReportFile.h"
+
+#include "Platform/MessageService.h"
+#include "Platform/Pointer.h"
+#include "core/CommonDialogs.h"
+#include "core/Files.h"
+#include "core/NumericValue.h"
+#include "core/PlayerSettings.h"
+#include "core/Questionnaire.h"
+#include "engine/EngineClock.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray usersMarker = QByteArrayLiteral("<!--QopUsers=");
+const QByteArray idMarker = QByteArrayLiteral("<!--QopQuestionnaireID=");
+const QByteArray markerEnd = QByteArrayLiteral("-->");
+// The date follows the line break after the creation date: text that escaping never produces,
+// so a title that holds the phrase cannot be taken for it.
+const QByteArray updateMarker = QByteArrayLiteral("<br>\r\nUltimo aggiornamento: ");
+const QByteArray tableEnd = QByteArrayLiteral("</table>");
+const QByteArray lockMagic = QByteArrayLiteral("quorilo-html-lock\n");
+constexpr int dateLength = 20;
+constexpr qint32 saveFlags = 2054; // prompt before overwriting, no read-only box, path must exist
+
+HtmlUpdateObserver &installedObserver()
+{
+    static HtmlUpdateObserver observer;
+    return observer;
+}
+
+void reached(HtmlUpdateStage stage)
+{
+    if (installedObserver())
+        installedObserver()(stage);
+}
+
+QByteArray nameOf(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString folderOf(const QString &path)
+{
+    return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString titleOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QByteArray hostName()
+{
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        return QByteArrayLiteral("localhost");
+    QByteArray name(host);
+    // Only characters that keep the temporary file's name a plain name.
+    for (char &c : name) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
+              || c == '.'))
+            c = '_';
+    }
+    return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
+}
+
+QString temporaryNameOf(const QString &path)
+{
+    return path + QStringLiteral(".%1-%2.tmp").arg(QString::fromLatin1(hostName())).arg(::getpid());
+}
+
+// Reads a whole regular file of at most MaxHtmlReportBytes. Answers 0, ENOENT or the errno.
+int readReport(const QString &path, QByteArray &content, mode_t *mode = nullptr)
+{
+    content.clear();
+    const int fd = ::open(nameOf(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    else if (st.st_size > MaxHtmlReportBytes)
+        error = EFBIG;
+    if (!error) {
+        if (mode)
+            *mode = st.st_mode & 07777;
+        content.resize(qsizetype(st.st_size));
+        qsizetype done = 0;
+        for (;;) {
+            if (done == content.size())
+                content.resize(done + 65536); // the file grew meanwhile
+            const ssize_t n = ::read(fd, content.data() + done, std::size_t(content.size() - done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                error = errno;
+                break;
+            }
+            if (n == 0)
+                break;
+            done += n;
+            if (done > MaxHtmlReportBytes) {
+                error = EFBIG;
+                break;
+            }
+        }
+        content.truncate(done);
+    }
+    ::close(fd);
+    if (error)
+        content.clear();
+    return error;
+}
+
+bool pidAlive(qint64 pid)
+{
+    if (pid <= 0 || pid > INT_MAX)
+        return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
+// The outcome of one pass under the lock.
+struct Pass
+{
+    enum Outcome { Written, LockTaken, OtherQuestionnaire, Failed } outcome = Failed;
+    int error = 0;
+    HtmlReportMarker missing = HtmlReportMarker::None;
+    QString detail;
+};
+
+// The lock while it is held: released (removed) when it goes out of scope.
+class HeldLock
+{
+public:
+    explicit HeldLock(const QString &path)
+        : m_name(nameOf(path))
+    {
+        m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      0644);
+        m_error = m_fd < 0 ? errno : 0;
+    }
+    ~HeldLock()
+    {
+        if (m_fd >= 0) {
+            ::unlink(m_name.constData());
+            ::close(m_fd);
+        }
+    }
+    HeldLock(const HeldLock &) = delete;
+    HeldLock &operator=(const HeldLock &) = delete;
+
+    bool held() const { return m_fd >= 0; }
+    int error() const { return m_error; }
+
+    // Who holds it and what it is writing, for a waiter that finds it abandoned.
+    void describe(const QString &temporary, const QString &page)
+    {
+        const QByteArray text = lockMagic + hostName() + '\n' + QByteArray::number(::getpid())
+            + '\n' + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n'
+            + QFile::encodeName(titleOf(temporary)) + '\n' + QFile::encodeName(titleOf(page))
+            + '\n';
+        [[maybe_unused]] const ssize_t written
+            = ::pwrite(m_fd, text.constData(), std::size_t(text.size()), 0);
+    }
+
+private:
+    QByteArray m_name;
+    int m_fd = -1;
+    int m_error = 0;
+};
+
+// Claims the first free page name with an exclusive create; the page then exists, empty.
+int claimDetailPage(const QString &path, QString &page)
+{
+    for (int n = 0; n < INT_MAX; ++n) {
+        const QString candidate = DetailFileName(path, n);
+        if (FileExists(candidate))
+            continue;
+        const int fd = ::open(nameOf(candidate).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            page = candidate;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportSource &source,
+                     const QDateTime &now)
+{
+    Pass pass;
+    HeldLock held(lock);
+    if (!held.held()) {
+        pass.outcome = held.error() == EEXIST ? Pass::LockTaken : Pass::Failed;
+        pass.error = held.error();
+        return pass;
+    }
+
+    QByteArray report;
+    mode_t mode = 0644;
+    const int readError = readReport(path, report, &mode);
+    const bool exists = readError != ENOENT;
+    if (exists && readError) {
+        pass.error = readError;
+        return pass;
+    }
+    if (exists) {
+        const std::optional<QString> id = ReadHtmlQuestionnaireId(report);
+        if (!id || *id != source.questionnaire.CompilationCode) {
+            pass.outcome = Pass::OtherQuestionnaire;
+            pass.missing = id ? HtmlReportMarker::None : HtmlReportMarker::QuestionnaireId;
+            return pass;
+        }
+        pass.missing = MissingHtmlReportMarker(report);
+    }
+
+    QString page;
+    if (const int error = claimDetailPage(path, page)) {
+        pass.error = error;
+        return pass;
+    }
+    const QString temporary = temporaryNameOf(path);
+    held.describe(temporary, page);
+    reached(HtmlUpdateStage::LockTaken);
+
+    const auto fail = [&](int error) {
+        ::unlink(nameOf(page).constData());
+        ::unlink(nameOf(temporary).constData());
+        pass.outcome = Pass::Failed;
+        pass.error = error;
+        return pass;
+    };
+    // The page first: a row never links to a page that is not there.
+    if (const int error = WriteWholeFile(page, HtmlDetailPage(source, now), false))
+        return fail(error);
+
+    if (pass.missing == HtmlReportMarker::None) {
+        if (exists)
+            InsertHtmlUserRow(report, source, page, now);
+        else
+            report = NewHtmlReport(source, page, now);
+        if (const int error = WriteWholeFile(temporary, report, false, /*sync=*/true))
+            return fail(error);
+        if (exists)
+            ::chmod(nameOf(temporary).constData(), mode);
+        reached(HtmlUpdateStage::TemporaryWritten);
+        if (::rename(nameOf(temporary).constData(), nameOf(path).constData()) != 0)
+            return fail(errno);
+        reached(HtmlUpdateStage::Renamed);
+    }
+    pass.outcome = Pass::Written;
+    pass.detail = page;
+    return pass;
+}
+
+void warn(const QString &text)
+{
+    setPointer(PointerShape::Normal);
+    MsgBox(text, MessageButtons::Ok, MessageIcon::Warning);
+    setPointer(PointerShape::Busy);
+}
+
+QString chooseOtherReport()
+{
+    for (;;) {
+        const QString name = ShowFileDialog(
+            nullptr, QStringLiteral("Salva rapporto..."), QStringLiteral("htm"), QString(),
+            QStringLiteral("File html (htm)|*.htm|Tutti i files (*.*)|*.*"), 1, saveFlags,
+            QStringLiteral("Save"), QString());
+        if (!name.isEmpty())
+            return name;
+    }
+}
+
+QByteArray widthText(int width)
+{
+    return QByteArray::number(width);
+}
+
+} // namespace
+
+QString ReportLockFile(const QString &path)
+{
+    const qsizetype cut = std::min<qsizetype>(3, titleOf(path).size());
+    const QString lock = path.chopped(cut) + QStringLiteral("~tm");
+    return lock == path ? path + QStringLiteral("~tm") : lock;
+}
+
+HtmlColumnWidths HtmlUsersColumnWidths(int fieldCount)
+{
+    const int f = std::max(0, fieldCount);
+    HtmlColumnWidths widths;
+    widths.field = 95 / (f + 1);
+    widths.last = 95 - f * widths.field;
+    return widths;
+}
+
+QByteArray HtmlReportHeader(const Questionnaire &questionnaire, const QDateTime &now)
+{
+    const QByteArray date = HtmlDateText(now).toLatin1();
+    QByteArray head;
+    head += "<html>\r\n\r\n<!--QopUsers=00000-->\r\n";
+    head += idMarker + HtmlText(questionnaire.CompilationCode) + "-->\r\n\r\n<head>\r\n";
+    const QByteArray title = HtmlText(HtmlReportTitle(questionnaire));
+    head += "<title>" + title + "</title>\r\n";
+    head += HtmlHeadLines();
+    head += "\r\n<body bgcolor=\"#FFFFFF\" text=\"#000000\">\r\n\r\n";
+    head += "<p align=\"center\"><font face=\"Verdana\"><big><strong>File di rapporto</strong>"
+            "</big></font></p>\r\n";
+    head += "<p><small><font face=\"Verdana\">Titolo questionario: " + title + "<br>\r\n";
+    head += "Argomento: " + HtmlText(HtmlReportTopic(questionnaire)) + "<br>\r\n";
+    head += "Autore: " + HtmlText(questionnaire.QuestionnaireHeader.Info[11])
+        + "</font></small></p>\r\n";
+    head += "<p><small><font face=\"Verdana\">Rapporto creato il: " + date + "<br>\r\n";
+    head += "Ultimo aggiornamento: " + date + "</font></small></p>\r\n";
+    return head;
+}
+
+QByteArray HtmlUsersTableHeader(const Questionnaire &questionnaire)
+{
+    const BoundedArray<UserDataField> &fields = questionnaire.UserDataFields;
+    const HtmlColumnWidths widths = HtmlUsersColumnWidths(fields.upper());
+    QByteArray table;
+    table += "<table border=\"0\" width=\"100%\" cellpadding=\"0\">\r\n<tr>\r\n";
+    table += "<td width=\"5\" bgcolor=\"#000080\" align=\"center\"><font face=\"Verdana\"></font>"
+             "</td>\r\n";
+    for (int i = 1; i <= fields.upper(); ++i)
+        table += "<td width=\"" + widthText(widths.field)
+            + "\" bgcolor=\"#000080\" align=\"center\"><small><font color=\"#FFFFFF\" "
+              "face=\"Verdana\"><strong>"
+            + HtmlText(fields[i].Name) + "</strong></font></small></td>\r\n";
+    table += "<td width=\"" + widthText(widths.last)
+        + "\" bgcolor=\"#000080\" align=\"center\"><small><font color=\"#FFFFFF\" "
+          "face=\"Verdana\"><strong>Dettagli</strong></font></small></td>\r\n";
+    table += "</tr>\r\n</table>\r\n";
+    return table;
+}
+
+QString HtmlMarkerMissingText(HtmlReportMarker marker)
+{
+    QString tag;
+    switch (marker) {
+    case HtmlReportMarker::None:
+        return {};
+    case HtmlReportMarker::QuestionnaireId:
+        tag = QStringLiteral("<!--QopQuestionnaireID=");
+        break;
+    case HtmlReportMarker::Users:
+        tag = QStringLiteral("<!--QopUsers=");
+        break;
+    case HtmlReportMarker::LastUpdate:
+        tag = QStringLiteral("Ultimo aggiornamento:");
+        break;
+    case HtmlReportMarker::TableEnd:
+        tag = QStringLiteral("</table>");
+        break;
+    }
+    return QStringLiteral("Si è verificato un errore interno durante la creazione del rapporto "
+                          "HTML. Tag %1 non trovato, il file potrebbe essere stato modificato "
+                          "manualmente.")
+        .arg(tag);
+}
+
+namespace {
+
+struct MarkerPlaces
+{
+    HtmlReportMarker missing = HtmlReportMarker::None;
+    qsizetype countStart = -1;
+    qsizetype countEnd = -1;
+    qsizetype dateStart = -1;
+    qsizetype tableEndAt = -1;
+};
+
+MarkerPlaces findMarkers(const QByteArray &report)
+{
+    MarkerPlaces places;
+    const qsizetype users = report.indexOf(usersMarker);
+    // The count ends on its own line: a "-->" further down belongs to another marker.
+    const qsizetype usersEnd
+        = users < 0 ? -1 : report.indexOf(markerEnd, users + usersMarker.size());
+    const qsizetype lineEnd = users < 0 ? -1 : report.indexOf('\n', users);
+    if (usersEnd < 0 || (lineEnd >= 0 && lineEnd < usersEnd)) {
+        places.missing = HtmlReportMarker::Users;
+        return places;
+    }
+    places.countStart = users + usersMarker.size();
+    places.countEnd = usersEnd;
+    const qsizetype update = report.indexOf(updateMarker);
+    if (update < 0 || update + updateMarker.size() + dateLength > report.size()) {
+        places.missing = HtmlReportMarker::LastUpdate;
+        return places;
+    }
+    places.dateStart = update + updateMarker.size();
+    places.tableEndAt = report.indexOf(tableEnd);
+    if (places.tableEndAt < 0)
+        places.missing = HtmlReportMarker::TableEnd;
+    return places;
+}
+
+// The count's leading digits; beyond the 32-bit range it stays at its largest.
+qint32 countOf(QByteArrayView digits)
+{
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            break;
+        value = std::min<qint64>(value * 10 + (c - '0'), INT_MAX);
+    }
+    return qint32(value);
+}
+
+} // namespace
+
+HtmlReportMarker MissingHtmlReportMarker(const QByteArray &report)
+{
+    return findMarkers(report).missing;
+}
+
+HtmlReportMarker InsertHtmlUserRow(QByteArray &report, const HtmlReportSource &source,
+                                   const QString &detailPath, const QDateTime &now,
+                                   qsizetype *caret)
+{
+    const MarkerPlaces places = findMarkers(report);
+    if (places.missing != HtmlReportMarker::None)
+        return places.missing;
+    const qint32 previous = countOf(
+        QByteArrayView(report).sliced(places.countStart, places.countEnd - places.countStart));
+    const qint32 n = previous == INT_MAX ? INT_MAX : previous + 1;
+    const QByteArray colour = n % 2 == 1 ? QByteArrayLiteral("#E6E6FF") : "#F4F4FF";
+
+    const BoundedArray<UserDataField> &fields = source.questionnaire.UserDataFields;
+    const HtmlColumnWidths widths = HtmlUsersColumnWidths(fields.upper());
+    QByteArray row;
+    row += "<tr>\r\n<td width=\"5\" bgcolor=\"" + colour
+        + "\" align=\"center\"><small><small><font face=\"Verdana\">" + QByteArray::number(n)
+        + "</font></small></small></td>\r\n";
+    for (int i = 1; i <= fields.upper(); ++i)
+        row += "<td width=\"" + widthText(widths.field) + "\" bgcolor=\"" + colour
+            + "\"><small><small><font face=\"Verdana\">" + HtmlText(source.userDataValues.value(i))
+            + "</font></small></small></td>\r\n";
+    row += "<td width=\"" + widthText(widths.last) + "\" bgcolor=\"" + colour
+        + "\" align=\"center\"><small><small><font face=\"Verdana\"><a href=\""
+        + HtmlLinkTarget(titleOf(detailPath))
+        + "\">Dettagli...</a></font></small></small></td>\r\n</tr>\r\n";
+
+    // From the back, so that the earlier places stay where they were found.
+    report.replace(places.tableEndAt, 0, row);
+    report.replace(places.dateStart, dateLength, HtmlDateText(now).toLatin1().left(dateLength));
+    const QByteArray count = QByteArray::number(n).rightJustified(5, '0');
+    report.replace(places.countStart, places.countEnd - places.countStart, count);
+    if (caret) {
+        const qsizetype shift = count.size() - (places.countEnd - places.countStart);
+        *caret = places.tableEndAt + shift + row.size() + tableEnd.size();
+    }
+    return HtmlReportMarker::None;
+}
+
+std::optional<QString> ReadHtmlQuestionnaireId(const QByteArray &report)
+{
+    const qsizetype at = report.indexOf(idMarker);
+    if (at < 0)
+        return std::nullopt;
+    // Up to the marker's end, so that a code of another length than the usual 12 characters
+    // (none at all, say) still recognises its own report.
+    const qsizetype start = at + idMarker.size();
+    const qsizetype end = report.indexOf(markerEnd, start);
+    return QString::fromLatin1(end < 0 ? report.mid(start, 12) : report.mid(start, end - start));
+}
+
+QByteArray NewHtmlReport(const HtmlReportSource &source, const QString &detailPath,
+                         const QDateTime &now)
+{
+    QByteArray report
+        = HtmlReportHeader(source.questionnaire, now) + HtmlUsersTableHeader(source.questionnaire);
+    qsizetype caret = report.size();
+    InsertHtmlUserRow(report, source, detailPath, now, &caret);
+    report.insert(caret, HtmlFooter());
+    return report;
+}
+
+int StaleLockSeconds()
+{
+    const QString text = GetRegistrySetting(
+        EnvironmentSection(), QStringLiteral("StaleLockSeconds"), QStringLiteral("300"));
+    const double seconds = LeadingNumericValue(text);
+    if (!(seconds >= 0))
+        return 300;
+    return int(std::min(seconds, double(INT_MAX)));
+}
+
+bool RecoverStaleLock(const QString &lock, const QString &report)
+{
+    const QByteArray lockName = nameOf(lock);
+    struct stat seen;
+    if (::lstat(lockName.constData(), &seen) != 0)
+        return errno == ENOENT;
+    const qint64 limit = StaleLockSeconds();
+    const auto stale = [&](const struct stat &st) {
+        return S_ISREG(st.st_mode) && QDateTime::currentSecsSinceEpoch() - st.st_mtime >= limit;
+    };
+    if (!stale(seen))
+        return false;
+    const int fd = ::open(lockName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    bool gone = false;
+    // One waiter at a time, and only on the very file that was found stale.
+    struct flock request = {};
+    request.l_type = F_WRLCK;
+    request.l_whence = SEEK_SET;
+    struct stat opened;
+    struct stat now;
+    if (::fcntl(fd, F_OFD_SETLK, &request) == 0 && ::fstat(fd, &opened) == 0
+        && ::lstat(lockName.constData(), &now) == 0 && opened.st_ino == seen.st_ino
+        && opened.st_dev == seen.st_dev && now.st_ino == seen.st_ino && now.st_dev == seen.st_dev
+        && stale(opened)) {
+        QByteArray start(4096, '\0');
+        const ssize_t n = ::pread(fd, start.data(), std::size_t(start.size()), 0);
+        start.truncate(n > 0 ? n : 0);
+        if (start.startsWith("<html>")) {
+            if (!FileExists(report)) {
+                gone = ::rename(lockName.constData(), nameOf(report).constData()) == 0;
+            } else {
+                // Both exist: the one in the lock may hold rows the other lacks, so it is kept.
+                for (int i = 1; i < INT_MAX && !gone; ++i) {
+                    const QByteArray kept = nameOf(lock + QString::number(i));
+                    if (::link(lockName.constData(), kept.constData()) == 0)
+                        gone = ::unlink(lockName.constData()) == 0;
+                    else if (errno != EEXIST)
+                        break;
+                }
+            }
+        } else {
+            const QList<QByteArray> lines = start.split('\n');
+            bool live = false;
+            if (start.startsWith(lockMagic) && lines.size() >= 6) {
+                live = lines.at(1) == hostName() && lines.at(2).toLongLong() != ::getpid()
+                    && pidAlive(lines.at(2).toLongLong());
+                if (!live) {
+                    // Only files of this report's folder whose names fit what an update makes.
+                    const QString folder = folderOf(report);
+                    const QString temporary = QFile::decodeName(lines.at(4));
+                    const QString reportTitle = titleOf(report);
+                    if (!temporary.contains(QLatin1Char('/'))
+                        && temporary.startsWith(reportTitle + QLatin1Char('.'))
+                        && temporary.endsWith(QLatin1String(".tmp")))
+                        ::unlink(nameOf(folder + temporary).constData());
+                    const QString page = QFile::decodeName(lines.at(5));
+                    const QString stem = titleOf(DetailFileName(report, 0)).chopped(8);
+                    QByteArray content;
+                    readReport(report, content);
+                    const bool linked
+                        = content.contains("<a href=\"" + HtmlLinkTarget(page) + "\">");
+                    if (!linked && !page.contains(QLatin1Char('/')) && page.startsWith(stem)
+                        && page.endsWith(QLatin1String(".htm")))
+                        ::unlink(nameOf(folder + page).constData());
+                }
+            }
+            if (!live)
+                gone = ::unlink(lockName.constData()) == 0;
+        }
+    }
+    ::close(fd);
+    return gone;
+}
+
+HtmlUpdateObserver setHtmlUpdateObserver(HtmlUpdateObserver observer)
+{
+    return std::exchange(installedObserver(), std::move(observer));
+}
+
+QString UpdateSharedHtmlReport(QString &path, const HtmlReportSource &source)
+{
+    for (;;) {
+        const QString lock = ReportLockFile(path);
+        QString waited = lock;
+        SharedReportFile unused;
+        WaitForReportFile(waited, int(ReportWaitMode::LockFileAbsent), unused,
+                          [&] { RecoverStaleLock(lock, path); });
+        if (waited != lock) {
+            path = waited; // chosen after a time-out
+            continue;
+        }
+        const Pass pass = updateUnderLock(path, lock, source, engineClock().now());
+        switch (pass.outcome) {
+        case Pass::LockTaken:
+            continue; // another player was quicker: wait for it
+        case Pass::Written:
+            if (pass.missing != HtmlReportMarker::None)
+                warn(HtmlMarkerMissingText(pass.missing));
+            return pass.detail;
+        case Pass::OtherQuestionnaire: {
+            if (pass.missing != HtmlReportMarker::None)
+                warn(HtmlMarkerMissingText(pass.missing));
+            setPointer(PointerShape::Normal);
+            MsgBox(QStringLiteral("Il file %1 è già esistente (è il rapporto di un altro "
+                                  "questionario, in quanto gli ID sono differenti).\r\n\r\n"
+                                  "Premi Ok per scegliere un altro nome.")
+                       .arg(path),
+                   MessageButtons::Ok, MessageIcon::Warning);
+            const QString chosen = chooseOtherReport();
+            setPointer(PointerShape::Busy);
+            // The dialog has asked before overwriting: the chosen file is replaced.
+            if (chosen != path && FileExists(chosen))
+                DeleteFileExactly(chosen, false);
+            path = chosen;
+            continue;
+        }
+        case Pass::Failed:
+            if (MsgBox(ReportSaveErrorText(pass.error), MessageButtons::RetryCancel,
+                       MessageIcon::Warning)
+                != MessageAnswer::Retry)
+                return {};
+            continue;
+        }
+    }
+}

@@ -1,0 +1,301 @@
+#include "HtmlReportFixtures.h"
+
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <utime.h>
+#include <vector>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The real players of a test; whatever still runs when the test leaves is killed.
+class Players
+{
+public:
+    explicit Players(int deadlineMs = 120000)
+        : m_deadline(deadlineMs)
+    { }
+    ~Players()
+    {
+        for (auto &process : m_processes) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(5000);
+            }
+        }
+    }
+    Players(const Players &) = delete;
+    Players &operator=(const Players &) = delete;
+
+    QProcess &start(const QStringList &arguments)
+    {
+        auto process = std::make_unique<QProcess>();
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/report_writer"),
+                       arguments);
+        m_processes.push_back(std::move(process));
+        return *m_processes.back();
+    }
+
+    bool waitForLine(QProcess &process, const QByteArray &line)
+    {
+        QByteArray &seen = m_output[&process];
+        while (!seen.contains(line + '\n')) {
+            if (m_deadline.hasExpired() || process.state() == QProcess::NotRunning)
+                return false;
+            if (process.waitForReadyRead(int(std::min<qint64>(m_deadline.remainingTime(), 1000))))
+                seen += process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    QByteArray finish(QProcess &process)
+    {
+        if (!process.waitForFinished(int(std::max<qint64>(1, m_deadline.remainingTime())))
+            || process.exitStatus() != QProcess::NormalExit) {
+            process.kill();
+            process.waitForFinished(5000);
+            return {};
+        }
+        return m_output[&process] + process.readAllStandardOutput();
+    }
+
+    // Kills the process and reaps it, so that its pid names no live process any more.
+    void kill(QProcess &process)
+    {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+
+private:
+    QDeadlineTimer m_deadline;
+    std::vector<std::unique_ptr<QProcess>> m_processes;
+    QHash<QProcess *, QByteArray> m_output;
+};
+
+// Files of an update that must not outlive it.
+QStringList leftOver(const QString &folder)
+{
+    QStringList left;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+        if (name.contains(QLatin1String("~tm")) || name.endsWith(QLatin1String(".tmp"))
+            || name == QLatin1String("probe"))
+            left << name;
+    }
+    return left;
+}
+
+QStringList pagesIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("rep[0-9]*.htm")}, QDir::Files, QDir::Name);
+}
+
+void makeOld(const QString &path)
+{
+    const struct utimbuf old = {::time(nullptr) - 10, ::time(nullptr) - 10};
+    ::utime(QFile::encodeName(path).constData(), &old);
+}
+
+} // namespace
+
+// Real player processes adding respondents to one shared HTML report.
+class TestSharedHtmlReports : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_folders = 0;
+
+    QString freshFolder()
+    {
+        const QString folder = m_dir.filePath(QString::number(++m_folders));
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    // One player adds count respondents named prefix-1.. and ends normally.
+    static void addRespondents(Players &players, const QString &report, int count,
+                               const QString &prefix, const QStringList &options = {})
+    {
+        QProcess &player = players.start(
+            QStringList {QStringLiteral("html"), report, QString::number(count), prefix} + options);
+        const QByteArray output = players.finish(player);
+        QCOMPARE(output.count("written=" + report.chopped(4).toUtf8()), count);
+        QVERIFY2(!output.contains("box: "), output.constData());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        prepareTestEnvironment();
+        QVERIFY(m_dir.isValid());
+    }
+
+    void twentyPlayersAddAThousandRespondents()
+    {
+        const QString folder = freshFolder();
+        const QString report = folder + QStringLiteral("/rep.htm");
+        const QString go = m_dir.filePath(QStringLiteral("go"));
+        const QString probe = folder + QStringLiteral("/probe");
+
+        // A watcher that looks for the report every millisecond once it exists.
+        std::atomic<bool> watching {true};
+        std::atomic<int> missing {0};
+        std::atomic<bool> seen {false};
+        std::thread watcher([&] {
+            const QByteArray name = QFile::encodeName(report);
+            struct stat st;
+            while (watching) {
+                const bool there = ::stat(name.constData(), &st) == 0;
+                if (there)
+                    seen = true;
+                else if (seen)
+                    ++missing;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+        const auto stopWatching = qScopeGuard([&] {
+            watching = false;
+            watcher.join();
+        });
+
+        Players players;
+        std::vector<QProcess *> started;
+        for (int w = 1; w <= 20; ++w)
+            started.push_back(
+                &players.start({QStringLiteral("html"), report, QStringLiteral("50"),
+                                QStringLiteral("W%1").arg(w, 2, 10, QLatin1Char('0')),
+                                QStringLiteral("--go"), go, QStringLiteral("--probe"), probe}));
+        for (QProcess *player : started)
+            QVERIFY(players.waitForLine(*player, "ready"));
+        writeTestFile(go, {});
+        for (QProcess *player : started) {
+            const QByteArray output = players.finish(*player);
+            QCOMPARE(output.count("written=" + folder.toUtf8() + "/rep"), 50);
+            QVERIFY2(!output.contains("box: "), output.constData());
+            QVERIFY(!output.contains("collision"));
+        }
+        watching = false;
+
+        const HtmlReportCheck check = checkHtmlReport(readAll(report), 3);
+        QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+        QCOMPARE(check.values.size(), 1000);
+        QSet<QString> names;
+        for (const QStringList &cells : check.values)
+            names << cells.first();
+        QSet<QString> expected;
+        for (int w = 1; w <= 20; ++w) {
+            for (int i = 1; i <= 50; ++i)
+                expected << QStringLiteral("W%1-%2").arg(w, 2, 10, QLatin1Char('0')).arg(i);
+        }
+        QCOMPARE(names, expected);
+        QCOMPARE(QSet<QString>(check.links.cbegin(), check.links.cend()).size(), 1000);
+        QCOMPARE(QStringList(pagesIn(folder)), [&] {
+            QStringList sorted = check.links;
+            sorted.sort();
+            return sorted;
+        }());
+        // Each page is its own respondent's.
+        for (qsizetype r = 0; r < check.links.size(); ++r) {
+            const QByteArray page = readAll(folder + QLatin1Char('/') + check.links.at(r));
+            QVERIFY2(page.contains(": " + check.values.at(r).first().toLatin1() + "<br>\r\n"),
+                     qPrintable(check.links.at(r)));
+        }
+        QCOMPARE(leftOver(folder), QStringList());
+        QCOMPARE(missing.load(), 0);
+    }
+
+    void aPlayerKilledWithTheLockHeld_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::addColumn<int>("killedRows");
+        QTest::newRow("lock taken") << QStringLiteral("lock") << 0;
+        QTest::newRow("temporary written") << QStringLiteral("temporary") << 0;
+        QTest::newRow("renamed") << QStringLiteral("renamed") << 1;
+    }
+    void aPlayerKilledWithTheLockHeld()
+    {
+        QFETCH(QString, stop);
+        QFETCH(int, killedRows);
+        const QString folder = freshFolder();
+        const QString report = folder + QStringLiteral("/rep.htm");
+        Players players;
+        addRespondents(players, report, 2, QStringLiteral("A"));
+
+        QProcess &killed = players.start({QStringLiteral("html"), report, QStringLiteral("1"),
+                                          QStringLiteral("K"), QStringLiteral("--stop"), stop});
+        QVERIFY(players.waitForLine(killed, "stopped"));
+        players.kill(killed);
+        QVERIFY(QFile::exists(folder + QStringLiteral("/rep.~tm")));
+        makeOld(folder + QStringLiteral("/rep.~tm"));
+
+        addRespondents(players, report, 1, QStringLiteral("B"),
+                       {QStringLiteral("--stale"), QStringLiteral("1")});
+        const HtmlReportCheck check = checkHtmlReport(readAll(report), 3);
+        QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+        QStringList names;
+        for (const QStringList &cells : check.values)
+            names << cells.first();
+        QStringList expected {QStringLiteral("A-1"), QStringLiteral("A-2")};
+        if (killedRows)
+            expected << QStringLiteral("K-1");
+        expected << QStringLiteral("B-1");
+        QCOMPARE(names, expected);
+        QStringList links = check.links;
+        links.sort();
+        QCOMPARE(pagesIn(folder), links);
+        QCOMPARE(leftOver(folder), QStringList());
+    }
+
+    void aLivePlayersLockIsWaitedFor()
+    {
+        const QString folder = freshFolder();
+        const QString report = folder + QStringLiteral("/rep.htm");
+        Players players;
+        addRespondents(players, report, 1, QStringLiteral("A"));
+        QProcess &holder = players.start({QStringLiteral("html"), report, QStringLiteral("1"),
+                                          QStringLiteral("H"), QStringLiteral("--stop"),
+                                          QStringLiteral("lock")});
+        QVERIFY(players.waitForLine(holder, "stopped"));
+        makeOld(folder + QStringLiteral("/rep.~tm"));
+
+        const QString other = folder + QStringLiteral("/alt.htm");
+        QProcess &waiter = players.start(
+            {QStringLiteral("html"), report, QStringLiteral("1"), QStringLiteral("B"),
+             QStringLiteral("--stale"), QStringLiteral("1"), QStringLiteral("--timeout"),
+             QStringLiteral("0.5"), QStringLiteral("--choose"), other});
+        const QByteArray output = players.finish(waiter);
+        QVERIFY2(output.contains("written=" + folder.toUtf8() + "/alt0000.htm\n"),
+                 output.constData());
+        QVERIFY(output.contains("box: Il TimeOut di attesa è scaduto."));
+        players.kill(holder);
+        const HtmlReportCheck check = checkHtmlReport(readAll(other), 3);
+        QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
+        QCOMPARE(check.values.size(), 1);
+        QCOMPARE(check.values.at(0).first(), QStringLiteral("B-1"));
+        QCOMPARE(checkHtmlReport(readAll(report), 3).values.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSharedHtmlReports)
+#include "tst_sharedhtmlreports.moc"
