@@ -13,6 +13,7 @@ QUORILO_PACKAGES=(
     xdg-utils
     xdotool imagemagick desktop-file-utils shared-mime-info
     libreoffice-writer-nogui
+    libxml2-utils chromium
 )
 
 # What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides.

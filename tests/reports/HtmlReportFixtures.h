@@ -60,6 +60,9 @@ struct HtmlFixture
         q.Questions[5].ClozeChoiceMask = QStringLiteral("01");
         q.Questions[5].AnswerKey = QStringLiteral("0002");
         q.Questions[6].AnswerKey = QStringLiteral("10");
+        // A picture path, its size, the last area's index 0, the area's name and no points.
+        q.Questions[6].TypeData
+            = QStringLiteral("0005a.bmp010001000000") + QStringLiteral("0005Area10000");
 
         run = RunState();
         run.RunQuestionCount = 6;

@@ -684,8 +684,6 @@ private slots:
         QFETCH(QByteArray, row);
         HtmlFixture fixture;
         QVERIFY(fixture.load(freshFolder(), 1));
-        fixture.questionnaire.Questions[6].TypeData
-            = QStringLiteral("0005a.bmp010001000000") + QStringLiteral("0005Area10000");
         const QByteArray written = HtmlDetailRow(fixture.source(), position);
         QVERIFY2(written == row, written.constData());
     }

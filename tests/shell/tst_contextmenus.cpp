@@ -6,11 +6,17 @@
 #include "Platform/forms/RichTextControl.h"
 #include "core/AppFolders.h"
 #include "core/Questionnaire.h"
+#include "engine/ReportOutputs.h"
 #include "engine/RunFakes.h"
 #include "engine/services/EngineServices.h"
 #include "engine/services/ReportWriters.h"
 #include "printing/forms/PreviewMenu.h"
 #include "printing/forms/PrintPreviewTestFrm.h"
+#include "reports/HtmlDetailPage.h"
+#include "reports/HtmlReportFixtures.h"
+#include "reports/ReportModel.h"
+#include "reports/ReportWriterFixtures.h"
+#include "reports/forms/ReportWriterForms.h"
 #include "shell/ContextMenusFrm.h"
 #include "shell/MessagePrint.h"
 #include "support/PdfTools.h"
@@ -556,6 +562,102 @@ private slots:
                  QStringList {QStringLiteral("Il rapporto è stato esportato nel percorso "
                                              "specificato (%1).")
                                   .arg(path)});
+    }
+
+    // The program's own writers, on a finished test of a questionnaire with one user-data
+    // field, into a temporary folder.
+    void realExports_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("writable");
+        QTest::newRow("text") << "mnuR_Text0"
+                              << "Rapporto.txt" << true;
+        QTest::newRow("delimited") << "mnuR_Text1"
+                                   << "Delimitato.txt" << true;
+        QTest::newRow("html") << "mnuR_HTML"
+                              << "Dettaglio.htm" << true;
+        QTest::newRow("text, folder not writable") << "mnuR_Text0"
+                                                   << "Rapporto.txt" << false;
+        QTest::newRow("delimited, folder not writable") << "mnuR_Text1"
+                                                        << "Delimitato.txt" << false;
+        QTest::newRow("html, folder not writable") << "mnuR_HTML"
+                                                   << "Dettaglio.htm" << false;
+    }
+    void realExports()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, name);
+        QFETCH(bool, writable);
+        const QString folder = m_dir.filePath(
+            QStringLiteral("reali-%1").arg(QString::fromUtf8(QTest::currentDataTag())));
+        QVERIFY(QDir().mkpath(folder));
+        EngineClockScope clock;
+        HtmlFixture fixture;
+        QVERIFY(fixture.load(folder, 1));
+        ReportModel model;
+        FillReportModel(fixture.questionnaire, fixture.run, fixture.values, model);
+        const RunState runBefore = AppRunState();
+        AppRunState() = fixture.run;
+        AppReportOutputs().UserDataValues = fixture.values;
+        const auto restore = qScopeGuard([&] {
+            AppRunState() = runBefore;
+            AppReportOutputs().UserDataValues = BoundedArray<QString>();
+            AppQuestionnaire().data().ReportSettings.ReportWindowMode = 0;
+        });
+        AppQuestionnaire().data().ReportSettings.ReportWindowMode = 2;
+        ReportWriterForms writers(fixture.questionnaire, model);
+        WritersScope scope(&writers);
+
+        const QString path = folder + QLatin1Char('/') + name;
+        if (writable)
+            QVERIFY(!writeTestFile(path, "vecchio").isEmpty());
+        else
+            QVERIFY(setUnwritable(folder, true));
+        ScriptedDialogs dialogs;
+        dialogs->fileAnswers.enqueue(savedAs(path));
+        ScriptedMessages messages;
+        messages->answers.enqueue(MessageAnswer::Cancel);
+        ContextMenusFrm menus;
+        QWidget owner;
+        chooseOnPopup(item);
+        menus.popupReportExportMenu(&owner, QPoint(10, 10));
+        if (!writable) {
+            QVERIFY(setUnwritable(folder, false));
+            QCOMPARE(messages->texts(),
+                     QStringList {QStringLiteral("Si è verificato un errore durante il salvataggio "
+                                                 "del rapporto. Autorizzazione negata.")});
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        if (item == QLatin1String("mnuR_HTML")) {
+            QCOMPARE(written, HtmlDetailPage(fixture.source(), clock->wallClock));
+            QCOMPARE(messages->texts(),
+                     QStringList {QStringLiteral("Il rapporto è stato esportato nel percorso "
+                                                 "specificato (%1).")
+                                      .arg(path)});
+            return;
+        }
+        QCOMPARE(messages->texts(),
+                 QStringList {QStringLiteral("Il rapporto è stato esportato con successo nel "
+                                             "percorso specificato (%1).")
+                                  .arg(path)});
+        const QList<QByteArray> lines = written.split('\n');
+        if (item == QLatin1String("mnuR_Text0")) {
+            QVERIFY(written.startsWith(QByteArray(80, '*') + "\r\nRapporto di Quorilo Player"));
+            QVERIFY(written.contains("\r\n    Nome: Anna\r\n"));
+            // With the details: the answers of every question.
+            QVERIFY(written.contains("*O* Quali colori?\r\n RD Rosso\r\n    Verde\r\n"));
+        } else {
+            QCOMPARE(lines.size(), 3); // the header, the values and nothing after the last CR LF
+            QVERIFY(lines.at(0).startsWith("\"Nome file\",\"Titolo\","));
+            QVERIFY(lines.at(1).contains(",\"Anna\","));
+            QVERIFY(lines.at(1).endsWith("\r"));
+        }
     }
 
     void exportRemovesOnlyTheChosenName()
