@@ -1,12 +1,16 @@
 #include "reports/forms/ReportWriterForms.h"
 
 #include "reports/DelimitedReport.h"
+#include "reports/HtmlDetailPage.h"
+#include "reports/SharedHtmlReport.h"
 #include "reports/TextReport.h"
 
 #include "reports/ReportWriterFixtures.h"
 
 #include "core/Questionnaire.h"
 #include "engine/EngineClock.h"
+#include "engine/ReportOutputs.h"
+#include "engine/RunState.h"
 
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -65,10 +69,17 @@ private slots:
         const DelimitedReportLines lines = DelimitedReportOf(model, questionnaire, false, ';');
         QCOMPARE(readAll(delimited), lines.header + lines.values);
 
-        // Not part of the program yet.
+        // The HTML pages of the program's run and respondent.
+        const HtmlReportSource source {questionnaire, AppRunState(),
+                                       AppReportOutputs().UserDataValues};
         QCOMPARE(writers.UpdateSharedHtmlReport(m_dir.filePath(QStringLiteral("a.htm"))),
-                 QString());
-        QVERIFY(!writers.WriteHtmlDetailFile(m_dir.filePath(QStringLiteral("d.htm"))));
+                 m_dir.filePath(QStringLiteral("a0000.htm")));
+        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("a.htm"))),
+                 NewHtmlReport(source, QStringLiteral("a0000.htm"), pinnedCreation()));
+        QVERIFY(writers.WriteHtmlDetailFile(m_dir.filePath(QStringLiteral("d.htm"))));
+        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("d.htm"))),
+                 HtmlDetailPage(source, pinnedCreation()));
+
         QCOMPARE(messages->shown.size(), 0);
         setEngineClock(std::move(previous));
     }
