@@ -549,6 +549,7 @@ private slots:
         QTest::newRow("legacy lock holding the report") << QStringLiteral("legacy");
         QTest::newRow("legacy lock beside a report") << QStringLiteral("both");
         QTest::newRow("a dead writer's lock") << QStringLiteral("dead");
+        QTest::newRow("an ended process of this machine") << QStringLiteral("ended");
         QTest::newRow("an empty placeholder") << QStringLiteral("empty");
     }
     void staleLocks()
@@ -578,12 +579,21 @@ private slots:
             writeTestFile(lock,
                           "quorilo-html-lock\naltro\n999999\n0\nrep.htm.altro-999999.tmp\n"
                           "rep0001.htm\n");
+        } else if (kind == QLatin1String("ended")) {
+            writeTestFile(path, report);
+            char host[256] = {};
+            QVERIFY(::gethostname(host, sizeof host - 1) == 0);
+            writeTestFile(lock,
+                          "quorilo-html-lock\n" + QByteArray(host)
+                              + "\n999999\n0\nrep.htm.x.tmp\nrep0001.htm\n");
         } else {
             writeTestFile(path, report);
             writeTestFile(lock, {});
         }
-        const struct utimbuf old = {::time(nullptr) - 5, ::time(nullptr) - 5};
-        QVERIFY(::utime(QFile::encodeName(lock).constData(), &old) == 0);
+        if (kind != QLatin1String("ended")) {
+            const struct utimbuf old = {::time(nullptr) - 5, ::time(nullptr) - 5};
+            QVERIFY(::utime(QFile::encodeName(lock).constData(), &old) == 0);
+        }
 
         const QString detail = UpdateSharedHtmlReport(path, fixture.source());
         SaveRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"),

@@ -246,11 +246,9 @@ private slots:
                                           QStringLiteral("K"), QStringLiteral("--stop"), stop});
         QVERIFY(players.waitForLine(killed, "stopped"));
         players.kill(killed);
+        // The lock of a process of this machine that has ended is taken over at once.
         QVERIFY(QFile::exists(folder + QStringLiteral("/rep.~tm")));
-        makeOld(folder + QStringLiteral("/rep.~tm"));
-
-        addRespondents(players, report, 1, QStringLiteral("B"),
-                       {QStringLiteral("--stale"), QStringLiteral("1")});
+        addRespondents(players, report, 1, QStringLiteral("B"));
         const HtmlReportCheck check = checkHtmlReport(readAll(report), 3);
         QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
         QStringList names;

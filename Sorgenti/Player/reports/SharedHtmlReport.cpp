@@ -15,6 +15,7 @@
 #include "engine/EngineClock.h"
 
 #include <QFile>
+#include <QScopeGuard>
 
 #include <cerrno>
 #include <climits>
@@ -516,74 +517,71 @@ bool RecoverStaleLock(const QString &lock, const QString &report)
     struct stat seen;
     if (::lstat(lockName.constData(), &seen) != 0)
         return errno == ENOENT;
-    const qint64 limit = StaleLockSeconds();
-    const auto stale = [&](const struct stat &st) {
-        return S_ISREG(st.st_mode) && QDateTime::currentSecsSinceEpoch() - st.st_mtime >= limit;
-    };
-    if (!stale(seen))
+    if (!S_ISREG(seen.st_mode))
         return false;
     const int fd = ::open(lockName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
-    bool gone = false;
-    // One waiter at a time, and only on the very file that was found stale.
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    // One waiter at a time, and only on the very file that was looked at.
     struct flock request = {};
     request.l_type = F_WRLCK;
     request.l_whence = SEEK_SET;
     struct stat opened;
     struct stat now;
-    if (::fcntl(fd, F_OFD_SETLK, &request) == 0 && ::fstat(fd, &opened) == 0
-        && ::lstat(lockName.constData(), &now) == 0 && opened.st_ino == seen.st_ino
-        && opened.st_dev == seen.st_dev && now.st_ino == seen.st_ino && now.st_dev == seen.st_dev
-        && stale(opened)) {
-        QByteArray start(4096, '\0');
-        const ssize_t n = ::pread(fd, start.data(), std::size_t(start.size()), 0);
-        start.truncate(n > 0 ? n : 0);
-        if (start.startsWith("<html>")) {
-            if (!FileExists(report)) {
-                gone = ::rename(lockName.constData(), nameOf(report).constData()) == 0;
-            } else {
-                // Both exist: the one in the lock may hold rows the other lacks, so it is kept.
-                for (int i = 1; i < INT_MAX && !gone; ++i) {
-                    const QByteArray kept = nameOf(lock + QString::number(i));
-                    if (::link(lockName.constData(), kept.constData()) == 0)
-                        gone = ::unlink(lockName.constData()) == 0;
-                    else if (errno != EEXIST)
-                        break;
-                }
-            }
-        } else {
-            const QList<QByteArray> lines = start.split('\n');
-            bool live = false;
-            if (start.startsWith(lockMagic) && lines.size() >= 6) {
-                live = lines.at(1) == hostName() && lines.at(2).toLongLong() != ::getpid()
-                    && pidAlive(lines.at(2).toLongLong());
-                if (!live) {
-                    // Only files of this report's folder whose names fit what an update makes.
-                    const QString folder = folderOf(report);
-                    const QString temporary = QFile::decodeName(lines.at(4));
-                    const QString reportTitle = titleOf(report);
-                    if (!temporary.contains(QLatin1Char('/'))
-                        && temporary.startsWith(reportTitle + QLatin1Char('.'))
-                        && temporary.endsWith(QLatin1String(".tmp")))
-                        ::unlink(nameOf(folder + temporary).constData());
-                    const QString page = QFile::decodeName(lines.at(5));
-                    const QString stem = titleOf(DetailFileName(report, 0)).chopped(8);
-                    QByteArray content;
-                    readReport(report, content);
-                    const bool linked
-                        = content.contains("<a href=\"" + HtmlLinkTarget(page) + "\">");
-                    if (!linked && !page.contains(QLatin1Char('/')) && page.startsWith(stem)
-                        && page.endsWith(QLatin1String(".htm")))
-                        ::unlink(nameOf(folder + page).constData());
-                }
-            }
-            if (!live)
-                gone = ::unlink(lockName.constData()) == 0;
-        }
+    if (::fcntl(fd, F_OFD_SETLK, &request) != 0 || ::fstat(fd, &opened) != 0
+        || ::lstat(lockName.constData(), &now) != 0 || opened.st_ino != seen.st_ino
+        || opened.st_dev != seen.st_dev || now.st_ino != seen.st_ino || now.st_dev != seen.st_dev)
+        return false;
+    QByteArray start(4096, '\0');
+    const ssize_t n = ::pread(fd, start.data(), std::size_t(start.size()), 0);
+    start.truncate(n > 0 ? n : 0);
+    const QList<QByteArray> lines = start.split('\n');
+    const bool described = start.startsWith(lockMagic) && lines.size() >= 6;
+
+    // A lock of this machine is abandoned as soon as its process has ended; any other once it
+    // is older than the setting.
+    if (described && lines.at(1) == hostName()) {
+        const qint64 pid = lines.at(2).toLongLong();
+        if (pid != ::getpid() && pidAlive(pid))
+            return false;
+    } else if (QDateTime::currentSecsSinceEpoch() - opened.st_mtime < StaleLockSeconds()) {
+        return false;
     }
-    ::close(fd);
-    return gone;
+
+    if (start.startsWith("<html>")) {
+        if (!FileExists(report))
+            return ::rename(lockName.constData(), nameOf(report).constData()) == 0;
+        // Both exist: the one in the lock may hold rows the other lacks, so it is kept.
+        for (int i = 1; i < INT_MAX; ++i) {
+            const QByteArray kept = nameOf(lock + QString::number(i));
+            if (::link(lockName.constData(), kept.constData()) == 0)
+                return ::unlink(lockName.constData()) == 0;
+            if (errno != EEXIST)
+                return false;
+        }
+        return false;
+    }
+    if (described) {
+        // Only files of this report's folder whose names fit what an update makes.
+        const QString folder = folderOf(report);
+        const QString temporary = QFile::decodeName(lines.at(4));
+        const QString reportTitle = titleOf(report);
+        if (!temporary.contains(QLatin1Char('/'))
+            && temporary.startsWith(reportTitle + QLatin1Char('.'))
+            && temporary.endsWith(QLatin1String(".tmp")))
+            ::unlink(nameOf(folder + temporary).constData());
+        // The update's page goes too, unless the report already links to it.
+        const QString page = QFile::decodeName(lines.at(5));
+        const QString stem = titleOf(DetailFileName(report, 0)).chopped(8);
+        QByteArray content;
+        readReport(report, content);
+        const bool linked = content.contains("<a href=\"" + HtmlLinkTarget(page) + "\">");
+        if (!linked && !page.isEmpty() && !page.contains(QLatin1Char('/')) && page.startsWith(stem)
+            && page.endsWith(QLatin1String(".htm")))
+            ::unlink(nameOf(folder + page).constData());
+    }
+    return ::unlink(lockName.constData()) == 0;
 }
 
 HtmlUpdateObserver setHtmlUpdateObserver(HtmlUpdateObserver observer)

@@ -25,8 +25,9 @@
 // 6. release the lock on every path; after a failure, also remove this update's page and
 //    temporary file. No box is shown while the lock is held.
 //
-// A lock older than the setting StaleLockSeconds (Environment section, default 300) that no
-// live process of this machine holds is recovered by one waiter at a time: a lock that holds a
+// An abandoned lock is recovered by one waiter at a time: a lock of this machine as soon as its
+// process has ended, any other once it is older than the setting StaleLockSeconds (Environment
+// section, default 300). A lock that holds a
 // report (players that move the report into the lock leave it so) is renamed back when the
 // report is missing and otherwise kept as the first free "<lock name><n>"; any other lock is
 // removed with the temporary file and the unlinked detail page it names.
@@ -80,7 +81,7 @@ QString UpdateSharedHtmlReport(QString &path, const HtmlReportSource &source);
 
 // The seconds after which a lock counts as abandoned.
 int StaleLockSeconds();
-// Recovers the lock file when it is stale; answers true when it is gone.
+// Recovers the lock file when it is abandoned; answers true when it is gone.
 bool RecoverStaleLock(const QString &lock, const QString &report);
 
 // The largest report an update reads; a larger one is refused as too large.
