@@ -3,7 +3,7 @@
 QUORILO_PACKAGES=(
     build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format git
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
-    libqt6svg6
+    libqt6svg6 pulseaudio gstreamer1.0-tools
     libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
     fonts-liberation fonts-dejavu-core tango-icon-theme
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good

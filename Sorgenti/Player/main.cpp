@@ -11,6 +11,7 @@
 #include "engine/ReportOutputs.h"
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
+#include "question/forms/ObjectWindowLauncher.h"
 #include "reports/ReportModel.h"
 #include "reports/SmtpReportMail.h"
 #include "reports/forms/FileWaitFrm.h"
@@ -57,6 +58,8 @@ int main(int argc, char *argv[])
     ReportWriterForms reportWriters(AppQuestionnaire().data(), AppReportModel());
     AppEngineServices().writers = &reportWriters;
     FileWaitForms fileWait;
+    // Pictures, sounds, videos, documents and links of questions and evaluations.
+    AppEngineServices().objects = &AppObjectWindowLauncher();
     LoadTestDriver();
     return Main(app);
 }

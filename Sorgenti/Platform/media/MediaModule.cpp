@@ -1,8 +1,14 @@
 #include "MediaModule.h"
 
+#include "MediaPlayerBackendImpl.h"
 #include "SoundEffectPlayer.h"
 
 extern "C" Q_DECL_EXPORT SoundPlayer *quorilo_media_create_sound_player()
 {
     return new SoundEffectPlayer;
+}
+
+extern "C" Q_DECL_EXPORT MediaPlayerBackend *quorilo_media_create_player(QWidget *parent)
+{
+    return new QtMediaBackend(parent);
 }

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -157,4 +158,17 @@ QSize OleWindowSize(QSize container)
 {
     return {container.width() + ObjectContentAllowanceX,
             container.height() + ObjectContentAllowanceY};
+}
+
+qint32 CdTrackNumber(const QString &fileName)
+{
+    const qsizetype blank = fileName.lastIndexOf(u' ');
+    const std::int64_t track = LeadingWholeValue(QStringView(fileName).mid(blank + 1));
+    return qint32(std::clamp<std::int64_t>(track, std::numeric_limits<qint32>::min(),
+                                           std::numeric_limits<qint32>::max()));
+}
+
+QSize VideoWindowSize(QSize player, int playerTop)
+{
+    return {player.width() + ObjectFrameWidth, player.height() + playerTop + ObjectFrameHeight};
 }

@@ -84,3 +84,10 @@ struct OlePresentation
 OlePresentation OlePresentationFor(const QString &properties);
 // The outer size around an OLE container of this size.
 QSize OleWindowSize(QSize container);
+
+// Sound window: the track of an audio CD object, the number after the name's last blank (the
+// whole name without one), taken to the nearest whole number and held in 32 bits: 0 when there
+// is no number, a number beyond the range held at its end rather than wrapped.
+qint32 CdTrackNumber(const QString &fileName);
+// Video window: the outer size around a player of this size (twips) placed at playerTop.
+QSize VideoWindowSize(QSize player, int playerTop);

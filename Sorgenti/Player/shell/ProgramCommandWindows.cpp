@@ -14,6 +14,10 @@
 #include "core/forms/AboutFrm.h"
 #include "engine/ReportOutputs.h"
 #include "engine/RunState.h"
+#include "engine/services/EngineServices.h"
+#include "question/ObjectLaunching.h"
+#include "question/forms/HintFrm.h"
+#include "question/forms/ObjectWindowLauncher.h"
 #include "question/forms/QuestionFrm.h"
 
 #include <QCoreApplication>
@@ -68,13 +72,23 @@ void ProgramCommandWindows::showQuestionWindow()
     QuestionFrm::Load();
 }
 
-int ProgramCommandWindows::chooseHint(int)
+int ProgramCommandWindows::chooseHint(int position)
 {
-    return -1;
+    const Questionnaire &questionnaire = AppQuestionnaire().data();
+    const int q = AppRunState().questionAt(position);
+    if (!questionnaire.Questions.contains(q))
+        return -1;
+    // A fresh chooser for every use.
+    HintFrm chooser(questionnaire.Questions[q], m_mainWindow);
+    chooser.exec();
+    return chooser.CancelPressed() ? -1 : chooser.SelectedHint();
 }
 
-void ProgramCommandWindows::showHint(int, int)
-{ }
+void ProgramCommandWindows::showHint(int position, int hint)
+{
+    ShowHint(AppQuestionnaire().data(), AppRunState(), AppEngineServices(), position, hint,
+             AppObjectWindowLauncher());
+}
 
 void ProgramCommandWindows::showComments()
 {

@@ -1,13 +1,17 @@
 // The picture, document and embedded-object windows on a real X11 display: a private Xvfb
 // server started by the test, without a window manager.
 
+#include "question/forms/HintFrm.h"
 #include "question/forms/ObjectWindow1Frm.h"
+#include "question/forms/ObjectWindow2Frm.h"
+#include "question/forms/ObjectWindow4Frm.h"
 #include "question/forms/ObjectWindow5Frm.h"
 #include "question/forms/ObjectWindow6Frm.h"
 
 #include "Platform/Units.h"
 #include "Platform/forms/CommandBarWidget.h"
 #include "Platform/forms/ImageView.h"
+#include "core/QuestionRecord.h"
 #include "core/forms/WindowRegistry.h"
 
 #include "support/ScriptedMessageService.h"
@@ -15,7 +19,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QListWidget>
 #include <QMenu>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -184,6 +190,54 @@ private slots:
         QVERIFY(!toolButton(*ole, QStringLiteral("Zoom")));
         ole->Unload();
         QVERIFY(messages->shown.isEmpty());
+    }
+
+    void mediaWindowsAndHintChooser()
+    {
+        // Without a sound server the player may report its failure: the windows show all the same.
+        ScriptedMessages messages;
+        auto *sound = new ObjectWindow2Frm;
+        sound->setWindowTitle(QStringLiteral("Suono"));
+        sound->SetFileName(writeTestFile(m_dir.filePath(QStringLiteral("vuoto.wav")), "RIFF"));
+        sound->show();
+        QVERIFY(QTest::qWaitForWindowExposed(sound));
+        settle();
+        keep(screen(), QStringLiteral("sound-window.png"));
+        QVERIFY(toolButton(*sound, QStringLiteral("Close"))->isVisible());
+        sound->Unload();
+
+        const QString video = m_dir.filePath(QStringLiteral("filmato.ogv"));
+        QProcess make;
+        make.start(QStringLiteral("gst-launch-1.0"),
+                   QStringList {QStringLiteral("-q"), QStringLiteral("videotestsrc"),
+                                QStringLiteral("num-buffers=30"), QStringLiteral("!"),
+                                QStringLiteral("video/x-raw,width=320,height=240,framerate=15/1"),
+                                QStringLiteral("!"), QStringLiteral("theoraenc"),
+                                QStringLiteral("!"), QStringLiteral("oggmux"), QStringLiteral("!"),
+                                QStringLiteral("filesink"), QStringLiteral("location=") + video});
+        QVERIFY(make.waitForFinished(20000) && make.exitCode() == 0);
+        auto *film = new ObjectWindow4Frm;
+        film->setWindowTitle(QStringLiteral("Filmato"));
+        film->SetFileName(video);
+        film->show();
+        QVERIFY(QTest::qWaitForWindowExposed(film));
+        QTRY_VERIFY_WITH_TIMEOUT(film->Width() == 320 * 15 + 120, 15000);
+        QTest::qWait(300);
+        keep(screen(), QStringLiteral("video-window.png"));
+        film->Unload();
+
+        QuestionRecord question;
+        question.Hints.reset(0, 3);
+        question.Hints[1].Title = QStringLiteral("Rileggi il testo");
+        question.Hints[2].Title = QStringLiteral("Guarda la mappa");
+        question.Hints[3].Title = QStringLiteral("Ascolta l'intervista");
+        HintFrm chooser(question);
+        chooser.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        chooser.List1->setCurrentRow(1);
+        settle();
+        keep(screen(), QStringLiteral("hint-chooser.png"));
+        QCOMPARE(chooser.SelectedHint(), 1);
     }
 };
 
