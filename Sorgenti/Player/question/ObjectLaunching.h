@@ -10,7 +10,7 @@ struct EngineServices;
 struct HintRecord;
 struct MediaObject;
 struct Questionnaire;
-class RunState;
+struct RunState;
 
 // One object window as its creator configures it: the members are written in the order the
 // receiving class needs, then the window is shown (or, for a sound played unseen, never shown).
