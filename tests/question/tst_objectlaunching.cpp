@@ -2,6 +2,7 @@
 
 #include "Platform/CommandBar.h"
 #include "core/Questionnaire.h"
+#include "engine/RunControl.h"
 #include "engine/RunSetup.h"
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
@@ -408,6 +409,47 @@ private slots:
         // No shell ran the words.
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x"))));
         qunsetenv("QUORILO_RECORD_ARGS");
+    }
+
+    void clockRunningOutUnderTheHintActsAfterIt()
+    {
+        // A box that finds the engine held and lets a clock run out meanwhile.
+        class ExpiringBox final : public MessageService
+        {
+        public:
+            RunControl *control = nullptr;
+            bool heldWhileShown = false;
+            MessageAnswer ask(const MessageRequest &) override
+            {
+                heldWhileShown = control->busy();
+                RunControl::Expiry expiry;
+                expiry.timeoutStatus = TimeoutStatus::QuestionTimeUp;
+                expiry.position = 1;
+                control->rememberExpiry(expiry);
+                return MessageAnswer::Ok;
+            }
+            std::optional<QString> input(const InputRequest &) override { return std::nullopt; }
+            void beep() override { }
+        };
+        static int carriedOut;
+        carriedOut = 0;
+        RunControl control;
+        control.setExpiryHandler([](const RunControl::Expiry &) { ++carriedOut; });
+        HintRecord h = hint(QStringLiteral("Nota"), 9);
+        h.WarningText = QStringLiteral("Attenzione");
+        HintedTest test({h});
+        test.services.control = &control;
+        auto box = std::make_unique<ExpiringBox>();
+        box->control = &control;
+        ExpiringBox *shown = box.get();
+        std::unique_ptr<MessageService> previous = setMessageService(std::move(box));
+        SpyWindows windows;
+        ShowHint(test.qn, test.run, test.services, 1, 1, windows);
+        const bool held = shown->heldWhileShown;
+        setMessageService(std::move(previous));
+        QVERIFY(held);
+        QCOMPARE(carriedOut, 1);
+        QVERIFY(!control.busy());
     }
 
     void messageHintInAnInformationBox()
