@@ -9,7 +9,8 @@
 
 namespace {
 double g_fixedRatio = 0;
-}
+double g_fixedRatioY = 0;
+} // namespace
 
 double twipsPerPixel()
 {
@@ -28,6 +29,16 @@ double twipsPerPixel()
 void setTwipsPerPixel(double ratio)
 {
     g_fixedRatio = ratio;
+}
+
+double twipsPerPixelY()
+{
+    return g_fixedRatioY > 0 ? g_fixedRatioY : twipsPerPixel();
+}
+
+void setTwipsPerPixelY(double ratio)
+{
+    g_fixedRatioY = ratio;
 }
 
 int twipsToPixels(int twips)

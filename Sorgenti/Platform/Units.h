@@ -8,6 +8,10 @@
 double twipsPerPixel();
 // Fixes the ratio (tests pin it; 0 or less goes back to the screen's logical resolution).
 void setTwipsPerPixel(double ratio);
+// The vertical ratio, which differs from the horizontal one on screens with non-square pixels.
+// Unless fixed on its own it follows a fixed ratio, else the screen's vertical resolution.
+double twipsPerPixelY();
+void setTwipsPerPixelY(double ratio);
 
 int twipsToPixels(int twips);
 int pixelsToTwips(int pixels);

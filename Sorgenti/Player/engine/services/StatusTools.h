@@ -15,6 +15,10 @@ public:
     virtual bool toolVisible(const QString &tool) const = 0;
     // A DisplayKind (Platform/CommandBar.h): 0 a plain caption, 5 the current date, 6 the time.
     virtual void setToolDisplayKind(const QString &tool, int kind) = 0;
+    virtual int toolDisplayKind(const QString &tool) const = 0;
+    // The caption a tool shows while its display kind is 0.
+    virtual void setToolCaption(const QString &tool, const QString &caption) = 0;
+    virtual QString toolCaption(const QString &tool) const = 0;
     // Lays the band out again after tools were shown, hidden or resized, and redraws it.
     virtual void recalcLayout() = 0;
 
@@ -34,6 +38,12 @@ public:
     void setToolVisible(const QString &tool, bool visible) override { m_visible[tool] = visible; }
     bool toolVisible(const QString &tool) const override { return m_visible.value(tool, false); }
     void setToolDisplayKind(const QString &tool, int kind) override { displayKinds[tool] = kind; }
+    int toolDisplayKind(const QString &tool) const override { return displayKinds.value(tool); }
+    void setToolCaption(const QString &tool, const QString &caption) override
+    {
+        toolCaptions[tool] = caption;
+    }
+    QString toolCaption(const QString &tool) const override { return toolCaptions.value(tool); }
     void recalcLayout() override { ++layouts; }
     void setClockCaption(int label, const QString &caption) override;
     void setClockAlternateStyle(int label, bool alternate) override;
@@ -43,6 +53,7 @@ public:
     QString captions[2] = {QStringLiteral("00:00"), QStringLiteral("00:00")};
     bool alternate[2] = {false, false};
     QMap<QString, int> displayKinds;
+    QMap<QString, QString> toolCaptions;
     int layouts = 0;
     int windowLayouts = 0;
 

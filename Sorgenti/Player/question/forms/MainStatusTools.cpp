@@ -46,6 +46,24 @@ void MainStatusTools::setToolDisplayKind(const QString &tool, int kind)
         t->setDisplayKind(DisplayKind(kind == 5 || kind == 6 ? kind : 0));
 }
 
+int MainStatusTools::toolDisplayKind(const QString &tool) const
+{
+    const CommandTool *t = statusTool(tool);
+    return t ? int(t->displayKind()) : 0;
+}
+
+void MainStatusTools::setToolCaption(const QString &tool, const QString &caption)
+{
+    if (CommandTool *t = statusTool(tool))
+        t->setCaption(caption);
+}
+
+QString MainStatusTools::toolCaption(const QString &tool) const
+{
+    const CommandTool *t = statusTool(tool);
+    return t ? t->caption() : QString();
+}
+
 void MainStatusTools::recalcLayout()
 {
     if (MainWindowSurface *main = MainWindow())

@@ -16,6 +16,9 @@ public:
     void setToolVisible(const QString &tool, bool visible) override;
     bool toolVisible(const QString &tool) const override;
     void setToolDisplayKind(const QString &tool, int kind) override;
+    int toolDisplayKind(const QString &tool) const override;
+    void setToolCaption(const QString &tool, const QString &caption) override;
+    QString toolCaption(const QString &tool) const override;
     void recalcLayout() override;
     void setClockCaption(int label, const QString &caption) override;
     void setClockAlternateStyle(int label, bool alternate) override;

@@ -337,6 +337,7 @@ void QuestionFrm::installServices()
     m_previous = services;
     if (!m_information)
         m_information = std::make_unique<InformationWindowService>(m_main.data());
+    services.window = this;
     services.timers = this;
     services.header = this;
     services.display = this;
@@ -350,6 +351,8 @@ void QuestionFrm::installServices()
 void QuestionFrm::restoreServices()
 {
     EngineServices &services = AppEngineServices();
+    if (services.window == this)
+        services.window = m_previous.window;
     if (services.timers == this)
         services.timers = m_previous.timers;
     if (services.header == this)
@@ -679,6 +682,7 @@ void QuestionFrm::ShowQuestion(int position)
             if (state && question.QuestionType == QuestionType::OpenAnswer)
                 state->AcceptedTexts.clear();
         }
+        wireAnswerControls();
         layoutUpperBand(question, q);
         layoutAnswerArea(question, order);
     }
@@ -1283,6 +1287,8 @@ void QuestionFrm::closeEvent(QCloseEvent *event)
 
 bool QuestionFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (answerControlEvent(watched, event))
+        return true;
     if (watched == Label1 && event->type() == QEvent::Resize)
         centreLabel();
     else if (watched == Image4 && event->type() == QEvent::MouseButtonDblClick)
@@ -1291,12 +1297,3 @@ bool QuestionFrm::eventFilter(QObject *watched, QEvent *event)
         Picture1[1]->setFocus(Qt::OtherFocusReason);
     return QWidget::eventFilter(watched, event);
 }
-
-void QuestionFrm::ToggleChoiceBox(int)
-{ }
-
-void QuestionFrm::ToggleTrueMark(int)
-{ }
-
-void QuestionFrm::ToggleFalseMark(int)
-{ }

@@ -3,6 +3,7 @@
 #include "engine/services/EngineServices.h"
 #include "engine/services/QuestionDisplay.h"
 #include "engine/services/QuestionHeaderView.h"
+#include "engine/services/QuestionWindow.h"
 #include "engine/services/TestTimers.h"
 
 #include "core/QuestionRecord.h"
@@ -41,7 +42,8 @@ class StatusTools;
 class QuestionFrm final : public QWidget,
                           public TestTimers,
                           public QuestionHeaderView,
-                          public QuestionDisplay
+                          public QuestionDisplay,
+                          public QuestionWindow
 {
     Q_OBJECT
 
@@ -92,11 +94,19 @@ public:
     // The cover's label takes a caption and is centred on the cover again.
     void setCoverCaption(const QString &caption);
 
-    // Public toggles of the answer boxes, the click handlers that a restored answer replays.
-    // The answer controls are created with the question; without them these do nothing.
-    void ToggleChoiceBox(int index);
-    void ToggleTrueMark(int index);
-    void ToggleFalseMark(int index);
+    // QuestionWindow. The toggles are the click handlers of the answer boxes, which a restored
+    // answer replays; an index without its box does nothing.
+    AnswerSnapshot answerSnapshot() const override;
+    void ToggleChoiceBox(int index) override;
+    void ToggleTrueMark(int index) override;
+    void ToggleFalseMark(int index) override;
+    void setOpenAnswerText(const QString &text) override;
+    void setListChoice(int item, int entry) override;
+    void setClozeFieldText(int field, const QString &text) override;
+    void placeMarker(int marker, double left, double top, bool visible) override;
+    void drawTrueFalseCaption(int item, int box, const QString &caption,
+                              const QString &toolTip) override;
+    void focusAnswerBox() override;
 
     // TestTimers: 0 is Timer3 (the questionnaire clock), 1 Timer4 (the question's).
     void setTimerEnabled(int clock, bool enabled) override;
@@ -205,6 +215,21 @@ private:
     bool markerPicture(const QString &spec, QPixmap &picture);
     // The warning after a failed picture of the layout (none for a picture not named).
     void reportImageLoadFailure(const QString &path);
+
+    // Answer input (QuestionFrmAnswers.cpp): the handlers of the answer controls of the question
+    // shown, wired once its controls are built and its texts loaded.
+    void wireAnswerControls();
+    bool answerControlEvent(QObject *watched, QEvent *event);
+    void answerHover(QWidget *control, int index, QPoint at, bool trueFalseBox);
+    void setMarkPicture(QLabel *box, bool marked);
+    void setAnswerTextBack(int index, const QColor &colour);
+    void answerTextClicked(int index);
+    void answerFieldClicked(int index, int field);
+    void questionFieldClicked(int field);
+    void typedKeyPress(int *code);
+    void listChoiceChanged(int item);
+    void releaseAnswerCapture();
+    QPointer<QWidget> m_capture; // the answer control that holds the mouse capture
 
     QHash<QString, QAction *> m_items;
     QList<QMenu *> m_menus;
