@@ -3,6 +3,8 @@
 #include "core/DrawingHelpers.h"
 #include "core/QuestionRecord.h"
 
+#include "Platform/forms/RichTextControl.h"
+
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,6 +46,25 @@ private slots:
         HighlightChoice(&answer, q, keep, false);
         QCOMPARE(answer.palette().color(answer.backgroundRole()) == QColor(255, 255, 0),
                  highlightedAfterLeaving);
+    }
+
+    void answerTextHighlightedThroughItsDocument()
+    {
+        // A rich-text control paints its document's background over its palette.
+        QuestionRecord q;
+        q.HighlightSelected = -1;
+        q.HighlightColor = 0x00FFFF;
+        q.QuestionType = QuestionType(1);
+        RichTextControl answer;
+        answer.setProperty("Tag", QStringLiteral("-1")); // loaded without a colour of its own
+        HighlightChoice(&answer, q, false, true);
+        QCOMPARE(answer.document()->BackColor(), 0x00FFFF);
+        HighlightChoice(&answer, q, false, false);
+        QCOMPARE(answer.document()->BackColor(), -1);
+        answer.setProperty("Tag", QString::number(0xEEDDCC));
+        HighlightChoice(&answer, q, false, true);
+        HighlightChoice(&answer, q, false, false);
+        QCOMPARE(answer.document()->BackColor(), 0xEEDDCC);
     }
 
     void noHighlightWhenTheQuestionHasNone()

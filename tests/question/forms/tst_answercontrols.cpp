@@ -85,9 +85,10 @@ void pointAt(QWidget *control)
     QTest::mouseMove(target, target->rect().center() + QPoint(1, 0));
 }
 
-QColor background(RichTextControl *text)
+// The background an answer text shows: a colour value, negative for the control's usual one.
+qint32 background(RichTextControl *text)
 {
-    return text->palette().color(text->backgroundRole());
+    return text->document()->BackColor();
 }
 
 // The question text of a cloze question with two gaps.
@@ -273,9 +274,10 @@ private slots:
         QuestionFrm *w = test.window;
         RichTextControl *first = w->TXTextControl2.at(0);
         RichTextControl *second = w->TXTextControl2.at(1);
-        const QColor normal = background(first);
-        QCOMPARE(first->property("Tag").toInt(), RichTextDocument::valueFromColor(normal));
-        const QColor hovered = highlightSelected ? Highlight : normal;
+        const qint32 normal = background(first);
+        QCOMPARE(first->property("Tag").toInt(), normal);
+        const qint32 hovered
+            = highlightSelected ? RichTextDocument::valueFromColor(Highlight) : normal;
 
         // Pointing at an answer text highlights it, leaving gives its colour back.
         pointAt(first);
@@ -376,14 +378,15 @@ private slots:
         q.HighlightColor = RichTextDocument::valueFromColor(Highlight);
         AnswerTestRun test({q}, {listBlock(2)});
         QuestionFrm *w = test.window;
-        const QColor normal = background(w->TXTextControl2.at(1));
+        const qint32 normal = background(w->TXTextControl2.at(1));
+        const qint32 highlight = RichTextDocument::valueFromColor(Highlight);
         w->Combo1.at(1)->setCurrentIndex(2);
         QCOMPARE(w->Combo1.at(1)->property("Tag").toInt(), 2);
-        QCOMPARE(background(w->TXTextControl2.at(1)), Highlight);
+        QCOMPARE(background(w->TXTextControl2.at(1)), highlight);
         // A set item keeps the highlight when the pointer leaves its text.
         pointAt(w->TXTextControl2.at(1));
         pointAt(w->TXTextControl2.at(0));
-        QCOMPARE(background(w->TXTextControl2.at(1)), Highlight);
+        QCOMPARE(background(w->TXTextControl2.at(1)), highlight);
         w->Combo1.at(1)->setCurrentIndex(0);
         QCOMPARE(w->Combo1.at(1)->property("Tag").toInt(), 0);
         QCOMPARE(background(w->TXTextControl2.at(1)), normal);

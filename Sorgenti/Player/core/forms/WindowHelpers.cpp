@@ -5,6 +5,7 @@
 #include "core/QuestionRecord.h"
 
 #include "Platform/CommandBar.h"
+#include "Platform/forms/RichTextControl.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -92,21 +93,37 @@ void ShowPopupMenu(QWidget *window, int submenuIndex, QWidget *anchor)
     menus.at(submenuIndex)->popup(at);
 }
 
+namespace {
+
+// An answer text shows its background through its document, which paints over the palette; any
+// other control through its palette. A negative value is no colour of its own.
+void setAnswerBackground(QWidget *control, qint32 value)
+{
+    if (auto *text = qobject_cast<RichTextControl *>(control)) {
+        if (text->document()->BackColor() != value)
+            text->document()->SetBackColor(value);
+        return;
+    }
+    QPalette palette = control->palette();
+    const QPalette::ColorRole role = control->backgroundRole();
+    const QColor colour = ColourFromValue(value);
+    if (palette.color(role) == colour)
+        return;
+    palette.setColor(role, colour);
+    control->setAutoFillBackground(true);
+    control->setPalette(palette);
+    control->update();
+}
+
+} // namespace
+
 void HighlightChoice(QWidget *control, const QuestionRecord &question, bool keepHighlight,
                      bool hovering)
 {
     if (!control || question.HighlightSelected == 0)
         return;
-    const QColor highlight = ColourFromValue(question.HighlightColor);
-    QPalette palette = control->palette();
-    const QPalette::ColorRole role = control->backgroundRole();
     if (hovering) {
-        if (palette.color(role) != highlight) {
-            palette.setColor(role, highlight);
-            control->setAutoFillBackground(true);
-            control->setPalette(palette);
-            control->update();
-        }
+        setAnswerBackground(control, question.HighlightColor);
         return;
     }
     switch (int(question.QuestionType)) {
@@ -120,9 +137,7 @@ void HighlightChoice(QWidget *control, const QuestionRecord &question, bool keep
     default:
         return;
     }
-    palette.setColor(role, ColourFromValue(control->property("Tag").toInt()));
-    control->setPalette(palette);
-    control->update();
+    setAnswerBackground(control, control->property("Tag").toInt());
 }
 
 void AnimateInfoWindow(QWidget *infoWindow, bool opening)

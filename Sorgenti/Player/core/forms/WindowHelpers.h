@@ -27,8 +27,9 @@ void SelectAllText(QWidget *control);
 void ShowPopupMenu(QWidget *window, int submenuIndex, QWidget *anchor = nullptr);
 
 // The hover highlight of an answer text of the question on screen. The control's normal
-// background colour is its "Tag" property (a colour value, red in the low byte); keepHighlight
-// says the answer is marked (choice) or set (matching), so it stays highlighted.
+// background colour is its "Tag" property (a colour value, red in the low byte; for a rich-text
+// control a negative value is the control's usual background); keepHighlight says the answer is
+// marked (choice) or set (matching), so it stays highlighted.
 void HighlightChoice(QWidget *control, const QuestionRecord &question, bool keepHighlight,
                      bool hovering);
 

@@ -222,7 +222,8 @@ private:
     bool answerControlEvent(QObject *watched, QEvent *event);
     void answerHover(QWidget *control, int index, QPoint at, bool trueFalseBox);
     void setMarkPicture(QLabel *box, bool marked);
-    void setAnswerTextBack(int index, const QColor &colour);
+    // The answer text's background: a colour value (0x00BBGGRR), negative for its usual one.
+    void setAnswerTextBack(int index, qint32 colour);
     void answerTextClicked(int index);
     void answerFieldClicked(int index, int field);
     void questionFieldClicked(int field);

@@ -11,7 +11,6 @@
 #include "Platform/RichTextDocument.h"
 #include "Platform/Units.h"
 #include "Platform/forms/RichTextControl.h"
-#include "core/DrawingHelpers.h"
 #include "core/NumericValue.h"
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
@@ -76,18 +75,9 @@ void QuestionFrm::wireAnswerControls()
     }
     for (int i = 0; i < TXTextControl2.size(); ++i) {
         RichTextControl *text = TXTextControl2.at(i);
-        // The colour the text came with is its normal background (its Tag), shown through the
-        // control's palette so that the highlight can replace it and give it back.
-        RichTextDocument *document = text->document();
-        QPalette palette = text->palette();
-        const QColor normal = document->BackColor() >= 0
-            ? RichTextDocument::colorFromValue(document->BackColor())
-            : palette.color(QPalette::Base);
-        document->SetBackColor(-1);
-        text->setBackgroundRole(QPalette::Base);
-        palette.setColor(QPalette::Base, normal);
-        text->setPalette(palette);
-        text->setProperty("Tag", RichTextDocument::valueFromColor(normal));
+        // The colour the text was loaded with is its normal background, which the highlight
+        // gives back.
+        text->setProperty("Tag", QString::number(text->document()->BackColor()));
         connect(text, &RichTextControl::Click, this, [this, i] { answerTextClicked(i); });
         connect(text, &RichTextControl::FieldClicked, this,
                 [this, i](int field) { answerFieldClicked(i, field); });
@@ -210,15 +200,10 @@ void QuestionFrm::setMarkPicture(QLabel *box, bool marked)
     box->setProperty("Tag", marked ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void QuestionFrm::setAnswerTextBack(int index, const QColor &colour)
+void QuestionFrm::setAnswerTextBack(int index, qint32 colour)
 {
-    RichTextControl *text = TXTextControl2.value(index);
-    if (!text)
-        return;
-    QPalette palette = text->palette();
-    palette.setColor(text->backgroundRole(), colour);
-    text->setPalette(palette);
-    text->update();
+    if (RichTextControl *text = TXTextControl2.value(index))
+        text->document()->SetBackColor(colour);
 }
 
 void QuestionFrm::ToggleChoiceBox(int index)
@@ -229,12 +214,8 @@ void QuestionFrm::ToggleChoiceBox(int index)
         return;
     if (tagMarked(box)) {
         setMarkPicture(box, false);
-        if (question->HighlightSelected)
-            setAnswerTextBack(
-                index,
-                ColourFromValue(TXTextControl2.value(index)
-                                    ? TXTextControl2.at(index)->property("Tag").toInt()
-                                    : 0));
+        if (question->HighlightSelected && TXTextControl2.value(index))
+            setAnswerTextBack(index, TXTextControl2.at(index)->property("Tag").toInt());
         return;
     }
     int marked = 0;
@@ -258,7 +239,7 @@ void QuestionFrm::ToggleChoiceBox(int index)
     }
     setMarkPicture(box, true);
     if (question->HighlightSelected)
-        setAnswerTextBack(index, ColourFromValue(question->HighlightColor));
+        setAnswerTextBack(index, question->HighlightColor);
     if (question->OtherAnswerIndex != index + 1 || coverVisible())
         return;
     // The box runs as an engine step: a clock that runs out meanwhile is carried out once the
