@@ -13,7 +13,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -21,7 +23,7 @@
 
 namespace sixtypes {
 
-enum Position { Choice = 1, Open, TrueFalse, Matching, Cloze };
+enum Position { Choice = 1, Open, TrueFalse, Matching, Cloze, Image };
 
 inline QByteArray clozeBlock()
 {
@@ -38,9 +40,11 @@ inline QByteArray clozeBlock()
     return block;
 }
 
-inline QuestionnaireBuilder sixTypes()
+// The image question's picture is written into `folder`: 200 x 100 pixels, with the area
+// "Bosco" on its left half and "Lago" from x 120 to 180.
+inline QuestionnaireBuilder sixTypes(const QString &folder)
 {
-    QuestionnaireBuilder builder = plainQuestionnaire(5);
+    QuestionnaireBuilder builder = plainQuestionnaire(6);
     // Each question keeps the arrays a loadable record has and takes its type's fields.
     const auto shape
         = [&builder](int position, QuestionType type, int answers) -> QuestionRecord & {
@@ -62,6 +66,20 @@ inline QuestionnaireBuilder sixTypes()
     matching.TypeData = QStringLiteral("Francia\tItalia\tSpagna");
     matching.TargetCount = 3;
     shape(Cloze, QuestionType::Cloze, 2).ClozeChoiceMask = QStringLiteral("10");
+    const QString picture = QDir(folder).filePath(QStringLiteral("mappa.png"));
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(QColor(120, 170, 90));
+    image.save(picture, "PNG");
+    const auto four = [](qsizetype v) {
+        return QString::number(v).rightJustified(4, u'0');
+    };
+    QuestionRecord &areas = shape(Image, QuestionType::ImageAreas, 2);
+    areas.TypeData = four(picture.size()) + picture + four(200) + four(100) + four(1) + four(5)
+        + QStringLiteral("Bosco") + four(4) + QStringLiteral("Lago") + four(4) + four(0) + four(0)
+        + four(100) + four(0) + four(100) + four(100) + four(0) + four(100) + four(4) + four(120)
+        + four(0) + four(180) + four(0) + four(180) + four(100) + four(120) + four(100);
+    areas.MaxAnswers = 3;
+    areas.MarkerIcon = QStringLiteral("5");
     builder.textBlocks = {
         QuestionnaireBuilder::questionBlock(
             QStringLiteral("Quali animali hai in casa?"),
@@ -73,6 +91,7 @@ inline QuestionnaireBuilder sixTypes()
         QuestionnaireBuilder::questionBlock(QStringLiteral("Di quale paese è la capitale?"),
                                             {QStringLiteral("Parigi"), QStringLiteral("Madrid")}),
         clozeBlock(),
+        QuestionnaireBuilder::questionBlock(QStringLiteral("Dove sono il bosco e il lago?"), {}),
     };
     return builder;
 }
@@ -128,6 +147,19 @@ inline void answerQuestion(AnswerTestRun &test, int position, ScriptedMessageSer
         for (int i = 0; i < 2; ++i)
             QTest::keyClick(w->Combo1.at(1), Qt::Key_Down);
         break;
+    case Image: {
+        // Two markers placed, the second dragged from outside the areas into "Lago".
+        QTest::mouseClick(w->Picture5, Qt::LeftButton, {}, QPoint(20, 50));
+        QTest::mouseClick(w->Picture5, Qt::LeftButton, {}, QPoint(190, 50));
+        QLabel *marker = w->Image3.at(1);
+        QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(8, 8));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(-32, 8), marker->mapToGlobal(QPointF(-32, 8)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(marker, &drag);
+        QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(-32, 8));
+        QCOMPARE(w->markerPositions().at(1).Left, 150 * 15 - 120);
+        break;
+    }
     case Cloze:
         QVERIFY(answerGap(w->TXTextControl1, 1, [](ClozeFrm &dialog) {
             QCOMPARE(dialog.fpSpread1->rowCount(), 3);

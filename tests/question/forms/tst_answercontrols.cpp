@@ -21,8 +21,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -131,6 +133,55 @@ QStringList fieldTexts(RichTextDocument *document)
     }
     document->SetFieldCurrent(current);
     return texts;
+}
+
+// An image question on a 200 x 100 pixel picture (3000 x 1500 twips at 15) with two areas that
+// overlap between x 50 and 100, three markers of 16 x 16 pixels and the cross-hair pointer.
+QuestionRecord imageQuestion(const QString &picture)
+{
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(Qt::darkGreen);
+    if (!image.save(picture, "PNG"))
+        qFatal("cannot write the picture");
+    auto four = [](qsizetype v) {
+        return QString::number(v).rightJustified(4, u'0');
+    };
+    const QList<QList<QPoint>> areas {rect(0, 0, 100, 100), rect(50, 0, 180, 100)};
+    QString data = four(picture.size()) + picture + four(200) + four(100) + four(areas.size() - 1);
+    data += four(5) + QStringLiteral("Bosco") + four(4) + QStringLiteral("Lago");
+    for (const QList<QPoint> &area : areas) {
+        data += four(area.size());
+        for (const QPoint &p : area)
+            data += four(p.x()) + four(p.y());
+    }
+    QuestionRecord q = makeQuestion(QuestionType::ImageAreas, 2);
+    q.TypeData = data;
+    q.MaxAnswers = 3;
+    q.MarkerIcon = QStringLiteral("5");
+    q.MarkerCursor = QStringLiteral("3");
+    return q;
+}
+
+// Marker positions as "left,top" for the placed ones and "-" for the hidden.
+QStringList placed(QuestionFrm *w)
+{
+    QStringList s;
+    for (const MarkerPosition &m : w->markerPositions())
+        s << (m.Visible ? QStringLiteral("%1,%2").arg(m.Left).arg(m.Top) : QStringLiteral("-"));
+    return s;
+}
+
+void clickPicture(QuestionFrm *w, QPoint pixel, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(w->Picture5, button, {}, pixel);
+}
+
+// A move over a control with the given buttons held, at a point in its pixels.
+void moveOver(QWidget *control, QPoint pixel, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel), control->mapToGlobal(QPointF(pixel)),
+                     Qt::NoButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(control, &move);
 }
 
 } // namespace
@@ -392,6 +443,150 @@ private slots:
         QCOMPARE(background(w->TXTextControl2.at(1)), normal);
         test.collect(1);
         QCOMPARE(test.state(1).DisplayAnswer, QStringLiteral("0101"));
+    }
+
+    void markersPlacedAndRemoved()
+    {
+        ScriptedMessages messages;
+        QTemporaryDir folder;
+        AnswerTestRun test({imageQuestion(folder.filePath(QStringLiteral("mappa.png")))},
+                           {listBlock(2)});
+        QuestionFrm *w = test.window;
+        QCOMPARE(w->Image3.size(), 3);
+        QCOMPARE(w->Image3.at(0)->size(), QSize(16, 16));
+        // Three clicks place three markers centred on them; a fourth moves the last one.
+        clickPicture(w, {20, 20});
+        clickPicture(w, {60, 40});
+        clickPicture(w, {100, 60});
+        QCOMPARE(placed(w),
+                 (QStringList {QStringLiteral("180,180"), QStringLiteral("780,480"),
+                               QStringLiteral("1380,780")}));
+        clickPicture(w, {150, 80});
+        QCOMPARE(placed(w).at(2), QStringLiteral("2130,1080"));
+        // Only the left button places.
+        clickPicture(w, {10, 10}, Qt::RightButton);
+        QCOMPARE(placed(w).at(2), QStringLiteral("2130,1080"));
+        // A right press removes a marker; the next left click places that one again.
+        QTest::mousePress(w->Image3.at(0), Qt::RightButton, {}, QPoint(8, 8));
+        QCOMPARE(placed(w).at(0), QStringLiteral("-"));
+        clickPicture(w, {30, 70});
+        QCOMPARE(placed(w).at(0), QStringLiteral("330,930"));
+        // A middle press removes too.
+        QTest::mousePress(w->Image3.at(2), Qt::MiddleButton, {}, QPoint(8, 8));
+        QCOMPARE(placed(w).at(2), QStringLiteral("-"));
+        clickPicture(w, {150, 80});
+
+        // A double-click removes the marker and places none where it ended.
+        QTest::mouseDClick(w->Image3.at(1), Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(placed(w).at(1), QStringLiteral("-"));
+        if (w->MarkerDoubleClicked) // the release that ends it reaches the picture
+            QTest::mouseRelease(w->Picture5, Qt::LeftButton, {}, QPoint(60, 40));
+        QVERIFY(!w->MarkerDoubleClicked);
+        QCOMPARE(placed(w).at(1), QStringLiteral("-"));
+        clickPicture(w, {60, 40});
+        QCOMPARE(placed(w).at(1), QStringLiteral("780,480"));
+
+        // On the picture's right and bottom edges a click still places; beyond, none does.
+        QTest::mousePress(w->Image3.at(2), Qt::RightButton, {}, QPoint(8, 8));
+        clickPicture(w, {201, 50});
+        clickPicture(w, {100, 101});
+        QCOMPARE(placed(w).at(2), QStringLiteral("-"));
+        clickPicture(w, {200, 100});
+        QCOMPARE(placed(w).at(2), QStringLiteral("2880,1380"));
+
+        // The engine reads the markers: marker 0 stands in "Bosco", marker 1 in both areas.
+        test.collect(1);
+        QCOMPARE(test.state(1).Answer, QStringLiteral("11"));
+        QCOMPARE(test.state(1).Markers, w->markerPositions());
+    }
+
+    void markerDragged_data()
+    {
+        // A marker centred on pixel (100, 50), dragged to a point given relative to it.
+        QTest::addColumn<QPoint>("pointer");
+        QTest::addColumn<QString>("origin");
+        QTest::newRow("follows the pointer") << QPoint(28, -2) << QStringLiteral("1680,480");
+        QTest::newRow("left edge") << QPoint(-500, 8) << QStringLiteral("-120,630");
+        QTest::newRow("top edge") << QPoint(8, -500) << QStringLiteral("1380,-120");
+        QTest::newRow("right edge") << QPoint(500, 8) << QStringLiteral("2880,630");
+        QTest::newRow("bottom edge") << QPoint(8, 500) << QStringLiteral("1380,1380");
+    }
+    void markerDragged()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(QString, origin);
+        ScriptedMessages messages;
+        QTemporaryDir folder;
+        AnswerTestRun test({imageQuestion(folder.filePath(QStringLiteral("mappa.png")))},
+                           {listBlock(2)});
+        QuestionFrm *w = test.window;
+        clickPicture(w, {100, 50});
+        QCOMPARE(placed(w).at(0), QStringLiteral("1380,630"));
+        QLabel *marker = w->Image3.at(0);
+        const Qt::CursorShape own = w->Picture5->cursor().shape();
+        QCOMPARE(own, Qt::BitmapCursor);
+        QTest::mousePress(marker, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(w->Picture5->cursor().shape(), Qt::ArrowCursor); // the arrow while dragging
+        moveOver(marker, pointer, Qt::LeftButton);
+        QCOMPARE(placed(w).at(0), origin);
+        QTest::mouseRelease(marker, Qt::LeftButton, {}, QPoint(8, 8));
+        QCOMPARE(w->Picture5->cursor().shape(), own);
+        // Moves without the button do not drag.
+        moveOver(marker, QPoint(300, 300));
+        QCOMPARE(placed(w).at(0), origin);
+    }
+
+    void pointerAids_data()
+    {
+        QTest::addColumn<double>("verticalRatio");
+        QTest::addColumn<QPoint>("pixel");
+        QTest::addColumn<QString>("coordinates");
+        QTest::addColumn<QString>("area");
+        QTest::newRow("inside the first area")
+            << 15.0 << QPoint(20, 50) << QStringLiteral("20 x 50") << QStringLiteral("Bosco");
+        QTest::newRow("overlap names the lower number")
+            << 15.0 << QPoint(75, 50) << QStringLiteral("75 x 50") << QStringLiteral("Bosco");
+        QTest::newRow("second area")
+            << 15.0 << QPoint(150, 50) << QStringLiteral("150 x 50") << QStringLiteral("Lago");
+        QTest::newRow("outside every area")
+            << 15.0 << QPoint(190, 50) << QStringLiteral("190 x 50") << QString();
+        QTest::newRow("1500 x 750 twips")
+            << 15.0 << QPoint(100, 50) << QStringLiteral("100 x 50") << QStringLiteral("Lago");
+        QTest::newRow("taller pixels")
+            << 20.0 << QPoint(100, 50) << QStringLiteral("100 x 50") << QStringLiteral("Lago");
+    }
+    void pointerAids()
+    {
+        QFETCH(double, verticalRatio);
+        QFETCH(QPoint, pixel);
+        QFETCH(QString, coordinates);
+        QFETCH(QString, area);
+        setTwipsPerPixelY(verticalRatio);
+        const auto ratio = qScopeGuard([] { setTwipsPerPixelY(0); });
+        ScriptedMessages messages;
+        QTemporaryDir folder;
+        QuestionRecord q = imageQuestion(folder.filePath(QStringLiteral("mappa.png")));
+        q.ShowCoordinates = -1;
+        q.ShowAreaNames = -1;
+        AnswerTestRun test({q}, {listBlock(2)});
+        QuestionFrm *w = test.window;
+        CommandTool *time = test.main.ActiveBar22()
+                                .band(QStringLiteral("barStatus"))
+                                ->tool(QStringLiteral("Time"));
+        QCOMPARE(time->displayKind(), DisplayKind::Time);
+        moveOver(w->Picture5, pixel);
+        QCOMPARE(time->displayKind(), DisplayKind::Caption);
+        QCOMPARE(time->caption(), coordinates);
+        QCOMPARE(w->Picture5->toolTip(), area);
+        QCOMPARE(w->answerSnapshot().TwipsPerPixelY, verticalRatio);
+        // A marker placed there has its centre on that pixel by the same ratios.
+        clickPicture(w, pixel);
+        const MarkerPosition marker = w->markerPositions().at(0);
+        QCOMPARE(marker.Top, pixel.y() * verticalRatio - 120);
+        QCOMPARE(MarkerCentre(marker, 15, verticalRatio), pixel);
+        // Leaving the question gives the tool its time back.
+        LeaveQuestion(AppQuestionnaire().data(), AppRunState(), AppEngineServices(), 1);
+        QCOMPARE(time->displayKind(), DisplayKind::Time);
     }
 
     void clozeGaps()

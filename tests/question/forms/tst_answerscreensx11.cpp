@@ -121,6 +121,7 @@ private slots:
         QTest::newRow("truefalse") << int(TrueFalse) << QStringLiteral("12");
         QTest::newRow("matching") << int(Matching) << QStringLiteral("0403");
         QTest::newRow("cloze") << int(Cloze) << QStringLiteral("Roma\tDante");
+        QTest::newRow("image") << int(Image) << QStringLiteral("11");
     }
     void answered()
     {
@@ -130,7 +131,7 @@ private slots:
         messages->inputs << std::optional<QString>(QStringLiteral("Un gatto"));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("qofile.qop"));
-        QVERIFY(sixTypes().writeTo(path));
+        QVERIFY(sixTypes(folder.path()).writeTo(path));
         Questionnaire loaded;
         QVERIFY(LoadQuestionnaireData(path, loaded));
         AnswerTestRun test(loaded);
@@ -162,7 +163,7 @@ private slots:
         ScriptedMessages messages;
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("qofile.qop"));
-        QVERIFY(sixTypes().writeTo(path));
+        QVERIFY(sixTypes(folder.path()).writeTo(path));
         Questionnaire loaded;
         QVERIFY(LoadQuestionnaireData(path, loaded));
         AnswerTestRun test(loaded);

@@ -33,6 +33,7 @@ private slots:
         QTest::newRow("true/false by box and by text") << int(TrueFalse) << QStringLiteral("12");
         QTest::newRow("matching") << int(Matching) << QStringLiteral("0403");
         QTest::newRow("cloze, two gaps") << int(Cloze) << QStringLiteral("Roma\tDante");
+        QTest::newRow("image, two markers, one dragged") << int(Image) << QStringLiteral("11");
     }
     void answeredAndShownAgain()
     {
@@ -42,7 +43,7 @@ private slots:
         messages->inputs << std::optional<QString>(QStringLiteral("Un gatto"));
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("qofile.qop"));
-        QVERIFY(sixTypes().writeTo(path));
+        QVERIFY(sixTypes(folder.path()).writeTo(path));
         Questionnaire loaded;
         QVERIFY2(LoadQuestionnaireData(path, loaded), qPrintable(messages->texts().join(u'|')));
         AnswerTestRun test(loaded);

@@ -10,6 +10,7 @@
 #include "engine/RunState.h"
 #include "question/ImageLoader.h"
 
+#include <QCursor>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
@@ -28,6 +29,7 @@ class QFrame;
 class QLabel;
 class QMainWindow;
 class QMenu;
+class QMouseEvent;
 class QMdiSubWindow;
 class QScrollArea;
 class QScrollBar;
@@ -81,15 +83,8 @@ public:
     // again.
     void reopenInformationWindow();
 
-    // Puts marker `marker` at left, top (twips from the picture's top-left corner) and shows or
-    // hides it; a number without a marker does nothing.
-    void placeMarker(int marker, double left, double top, bool visible);
     // Every marker of Image3, placed or not, with its size in twips.
     QList<MarkerPosition> markerPositions() const;
-
-    // Draws a caption centred into the true (box 0) or false (box 1) mark of statement `item`
-    // and gives the box its tool tip.
-    void drawTrueFalseCaption(int item, int box, const QString &caption, const QString &toolTip);
 
     // The cover's label takes a caption and is centred on the cover again.
     void setCoverCaption(const QString &caption);
@@ -103,7 +98,11 @@ public:
     void setOpenAnswerText(const QString &text) override;
     void setListChoice(int item, int entry) override;
     void setClozeFieldText(int field, const QString &text) override;
+    // Puts marker `marker` at left, top (twips from the picture's top-left corner) and shows or
+    // hides it; a number without a marker does nothing.
     void placeMarker(int marker, double left, double top, bool visible) override;
+    // Draws a caption centred into the true (box 0) or false (box 1) mark of statement `item`
+    // and gives the box its tool tip.
     void drawTrueFalseCaption(int item, int box, const QString &caption,
                               const QString &toolTip) override;
     void focusAnswerBox() override;
@@ -230,6 +229,13 @@ private:
     void typedKeyPress(int *code);
     void listChoiceChanged(int item);
     void releaseAnswerCapture();
+    // The picture and the markers of an image question (QuestionFrmMarkers.cpp); positions in
+    // twips from the picture's top-left corner.
+    bool markerEvent(QObject *watched, QEvent *event);
+    void pictureReleased(const QMouseEvent *event);
+    void pointerOverPicture(QPointF at);
+    QCursor m_pictureCursor; // the question's own pointer, while a marker is dragged
+    bool m_draggingMarker = false;
     QPointer<QWidget> m_capture; // the answer control that holds the mouse capture
 
     QHash<QString, QAction *> m_items;

@@ -25,7 +25,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 
 namespace {
 
@@ -76,7 +75,7 @@ void QuestionFrm::wireAnswerControls()
     for (int i = 0; i < TXTextControl2.size(); ++i) {
         RichTextControl *text = TXTextControl2.at(i);
         // The colour the text was loaded with is its normal background, which the highlight
-        // gives back.
+        // gives back; also when no text file could be read.
         text->setProperty("Tag", QString::number(text->document()->BackColor()));
         connect(text, &RichTextControl::Click, this, [this, i] { answerTextClicked(i); });
         connect(text, &RichTextControl::FieldClicked, this,
@@ -86,6 +85,12 @@ void QuestionFrm::wireAnswerControls()
                     answerHover(text, i, QPoint(x, y), false);
                 });
     }
+    if (Picture5) {
+        Picture5->setMouseTracking(true);
+        Picture5->installEventFilter(this);
+        for (QLabel *marker : std::as_const(Image3))
+            marker->installEventFilter(this);
+    }
     connect(TXTextControl1, &RichTextControl::FieldClicked, this,
             &QuestionFrm::questionFieldClicked, Qt::UniqueConnection);
     connect(TXTextControl3, &RichTextControl::KeyPress, this, &QuestionFrm::typedKeyPress,
@@ -94,6 +99,8 @@ void QuestionFrm::wireAnswerControls()
 
 bool QuestionFrm::answerControlEvent(QObject *watched, QEvent *event)
 {
+    if (markerEvent(watched, event))
+        return true;
     auto *box = qobject_cast<QLabel *>(watched);
     if (!box)
         return false;
@@ -424,6 +431,9 @@ AnswerSnapshot QuestionFrm::answerSnapshot() const
         document->SetFieldCurrent(current);
         break;
     }
+    case QuestionType::ImageAreas:
+        snapshot.Markers = markerPositions();
+        break;
     default:
         break;
     }
@@ -453,31 +463,6 @@ void QuestionFrm::setClozeFieldText(int field, const QString &text)
         return;
     document->SetFieldCurrent(number);
     document->SetFieldText(text);
-}
-
-void QuestionFrm::placeMarker(int, double, double, bool)
-{ }
-
-void QuestionFrm::drawTrueFalseCaption(int item, int box, const QString &caption,
-                                       const QString &toolTip)
-{
-    QLabel *mark = box == 0 ? Picture4a.value(item) : Picture4b.value(item);
-    if (!mark)
-        return;
-    mark->setToolTip(toolTip);
-    QPixmap picture = mark->pixmap();
-    if (picture.isNull() || caption.isEmpty())
-        return;
-    QPainter painter(&picture);
-    painter.setFont(mark->font());
-    const QFontMetrics metrics(mark->font());
-    const QPoint origin = TrueFalseCaptionOrigin(
-        picture.width() * twipsPerPixel(), picture.height() * twipsPerPixel(),
-        metrics.horizontalAdvance(caption) * twipsPerPixel(), metrics.height() * twipsPerPixel());
-    painter.drawText(QPoint(nearestPixel(origin.x()), nearestPixel(origin.y()) + metrics.ascent()),
-                     caption);
-    painter.end();
-    mark->setPixmap(picture);
 }
 
 void QuestionFrm::focusAnswerBox()
