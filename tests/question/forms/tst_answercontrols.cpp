@@ -13,6 +13,7 @@
 #include "core/StatusBar.h"
 
 #include "support/QuestionnaireBuilder.h"
+#include "support/RecordingDesktopOpener.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
@@ -587,6 +588,31 @@ private slots:
         // Leaving the question gives the tool its time back.
         LeaveQuestion(AppQuestionnaire().data(), AppRunState(), AppEngineServices(), 1);
         QCOMPARE(time->displayKind(), DisplayKind::Time);
+    }
+
+    void linkFieldsOpen()
+    {
+        // A link in the question text and one in an answer text open their address when clicked.
+        ScriptedMessages messages;
+        RecordedDesktop desktop;
+        const auto linkDocument = [](const char *page) {
+            QByteArray rtf = QByteArrayLiteral(
+                "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Vedi "
+                "{\\field{\\*\\fldinst QFIELD WWW}{\\fldrslt https://www.quorilo.example/%1}}"
+                "\\par }");
+            return QuestionnaireBuilder::storedDocument(rtf.replace("%1", page));
+        };
+        QByteArray block = linkDocument("domanda") + linkDocument("risposta");
+        for (int j = 0; j < 6; ++j)
+            block += QuestionnaireBuilder::storedDocument(QuestionnaireBuilder::rtfOf(QString()));
+        AnswerTestRun test({choiceQuestion(1, 1)}, {block});
+        QuestionFrm *w = test.window;
+        emit w->TXTextControl1->FieldClicked(1);
+        emit w->TXTextControl2.at(0)->FieldClicked(1);
+        QCOMPARE(desktop->urls,
+                 (QList<QUrl> {QUrl(QStringLiteral("https://www.quorilo.example/domanda")),
+                               QUrl(QStringLiteral("https://www.quorilo.example/risposta"))}));
+        QVERIFY(messages->shown.isEmpty());
     }
 
     void clozeGaps()
