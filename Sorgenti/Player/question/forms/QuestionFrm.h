@@ -105,7 +105,6 @@ public:
     // and gives the box its tool tip.
     void drawTrueFalseCaption(int item, int box, const QString &caption,
                               const QString &toolTip) override;
-    void focusAnswerBox() override;
 
     // TestTimers: 0 is Timer3 (the questionnaire clock), 1 Timer4 (the question's).
     void setTimerEnabled(int clock, bool enabled) override;
@@ -131,6 +130,7 @@ public:
     bool coverLabelVisible() const override;
     void setCoverLabelVisible(bool visible) override;
     void setMenusEnabled(bool enabled) override;
+    // Also QuestionWindow's: the same keyboard focus for the engine's answer check.
     void focusAnswerBox() override;
     void ShowQuestion(int position) override;
     void closeObjectWindows() override;

@@ -464,9 +464,3 @@ void QuestionFrm::setClozeFieldText(int field, const QString &text)
     document->SetFieldCurrent(number);
     document->SetFieldText(text);
 }
-
-void QuestionFrm::focusAnswerBox()
-{
-    if (TXTextControl3 && TXTextControl3->isVisible())
-        TXTextControl3->setFocus(Qt::OtherFocusReason);
-}
