@@ -303,6 +303,24 @@ void PageDocument::addOp(PageOp op)
     m_pages[m_current - 1].push_back(std::move(op));
 }
 
+PageDocument::LayoutMark PageDocument::layoutMark() const
+{
+    if (m_current < 1 || m_current > pageCount())
+        return {};
+    return {m_current, m_pages[size_t(m_current - 1)].size()};
+}
+
+void PageDocument::rollBackTo(const LayoutMark &mark)
+{
+    if (!m_open || m_overlayPage || mark.page < 1 || mark.page > pageCount())
+        return;
+    m_pages.resize(size_t(mark.page));
+    std::vector<PageOp> &ops = m_pages.back();
+    if (ops.size() > mark.ops)
+        ops.erase(ops.begin() + std::ptrdiff_t(mark.ops), ops.end());
+    m_current = mark.page;
+}
+
 void PageDocument::drawPageOf(const PageDocument &source, int page)
 {
     if (page < 1 || page > source.pageCount())

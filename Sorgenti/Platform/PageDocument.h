@@ -236,6 +236,17 @@ public:
     void measureTable(const PageTable &table);
     void printTable(const PageTable &table);
 
+    // A place in the document being laid out: the page and how many drawings it holds.
+    struct LayoutMark
+    {
+        int page = 0;
+        size_t ops = 0;
+    };
+    LayoutMark layoutMark() const;
+    // Takes back everything laid out after the mark, the pages begun since included, so that a
+    // part can be laid out again on a new page; the position is left to the caller.
+    void rollBackTo(const LayoutMark &mark);
+
     // Draws every drawing of page `page` of another document onto the current page, where they
     // stood there: a page printed again, as for a further copy. Nothing for a page it lacks.
     void drawPageOf(const PageDocument &source, int page);

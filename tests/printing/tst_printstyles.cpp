@@ -347,7 +347,8 @@ private slots:
     void respondentTable()
     {
         Questionnaire q;
-        q.UserDataFields.reset(1, 5);
+        q.UserDataFields.reset(1, 6);
+        q.UserDataFields[6] = field(QStringLiteral("Lungo"), 2, 30000); // more cells than fit
         q.UserDataFields[1] = field(QStringLiteral("Nome"), 2, 0);
         q.UserDataFields[2] = field(QStringLiteral("Nato il:"), 5, 0);
         q.UserDataFields[3] = field(QStringLiteral("Ora"), 6, 0);
@@ -392,7 +393,7 @@ private slots:
             if (op.from.y() == op.to.y() && op.penWidth == 10)
                 widths << op.to.x() - op.from.x();
         }
-        QCOMPARE(widths, QList<int>({5195, 3000, 1500, 1200, 5195}));
+        QCOMPARE(widths, QList<int>({5195, 3000, 1500, 1200, 5195, 21 * 300}));
 
         // Free fields with cells: 20 of them.
         q.PrintSettings.PrintValue = 1;
@@ -404,7 +405,7 @@ private slots:
             if (op.from.y() == op.to.y() && op.penWidth == 10)
                 widths << op.to.x() - op.from.x();
         }
-        QCOMPARE(widths.last(), 6000);
+        QCOMPARE(widths.value(4), 6000);
     }
 
     void textBlocks()

@@ -99,7 +99,7 @@ void PrintAnswerMark(PageDocument &printer, const Questionnaire &questionnaire, 
 
 bool PrintItemLetterBox(PageDocument &printer, const Questionnaire &questionnaire, int question,
                         int number, int x, bool listMode, bool solutions,
-                        const QList<int> &targetOrder)
+                        const QList<int> &targetOrder, int *rightEdge)
 {
     const QString label = listMode
         ? QString::number(number)
@@ -151,11 +151,15 @@ bool PrintItemLetterBox(PageDocument &printer, const Questionnaire &questionnair
     printer.setCurrentY(y1 + ((y2 - y1) - height) / 2 + 30);
     printer.drawRectangle(x1, y1 + 30, x2, y2 + 30);
     printer.print(label);
+    if (rightEdge)
+        *rightEdge = x2;
 
     if (!listMode) {
         const int r = label.size() == 1 ? x2 + (x2 - x1) : x2 + qint16((x2 - x1) / 2);
         printer.setFillColor(Qt::white);
         printer.drawRectangle(x2, y1 + 30, r, y2 + 30);
+        if (rightEdge)
+            *rightEdge = r;
         if (solutions && questionnaire.Questions.contains(question)) {
             const QuestionRecord &q = questionnaire.Questions[question];
             printer.setTextColor(Qt::black);

@@ -21,7 +21,8 @@ void PrintAnswerMark(PageDocument &printer, const Questionnaire &questionnaire, 
 // the solutions copy shows the display position (in targetOrder, target numbers in printed order)
 // of the item's correct target. Moves to a new page when the box comes within 57 twips of the
 // bottom margin. Position, text box, font, alignment and colours are left as they were (y on the
-// new page after a break). Answers whether the label has more than one character.
+// new page after a break). Answers whether the label has more than one character; `rightEdge`,
+// when given, receives the right edge of the boxes drawn.
 bool PrintItemLetterBox(PageDocument &printer, const Questionnaire &questionnaire, int question,
                         int number, int x, bool listMode, bool solutions,
-                        const QList<int> &targetOrder);
+                        const QList<int> &targetOrder, int *rightEdge = nullptr);

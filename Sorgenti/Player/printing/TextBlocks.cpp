@@ -27,7 +27,7 @@ void PrintTextBlock(PageDocument &printer, const Questionnaire &questionnaire,
         if (!questionnaire.Sections.contains(blockIndex))
             return;
         const QString &intro = questionnaire.Sections[blockIndex].IntroText;
-        const int flag = blockIndex - questionnaire.Sections.lower();
+        const int flag = blockIndex; // the flags are indexed like the sections
         if (intro.isEmpty()
             || (flag >= 0 && flag < sectionIntroShown.size() && sectionIntroShown[flag]))
             return;
@@ -166,8 +166,11 @@ void PrintRespondentDataTable(PageDocument &printer, const Questionnaire &questi
             printer.setCurrentX(printer.marginLeft());
 
             // The value cells, a table of one row.
-            const int n = RespondentFieldCells(field.FieldType, field.MaxLength, freeCells);
             const int cellsLeft = pageWidth - labelRight + 189;
+            // A length from the questionnaire never builds more cells than fit the margins.
+            const int fit = std::max(1, (pageWidth - savedRight - cellsLeft) / 300);
+            const int n
+                = std::min(RespondentFieldCells(field.FieldType, field.MaxLength, freeCells), fit);
             PageTable table;
             QStringList cells;
             if (n < 1) {

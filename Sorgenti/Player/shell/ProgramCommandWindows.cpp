@@ -15,6 +15,7 @@
 #include "engine/ReportOutputs.h"
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
+#include "printing/forms/PrintTestFrm.h"
 #include "question/ObjectLaunching.h"
 #include "question/forms/HintFrm.h"
 #include "question/forms/ObjectWindowLauncher.h"
@@ -130,10 +131,19 @@ void ProgramCommandWindows::showHelpContents()
 }
 
 void ProgramCommandWindows::showPrintDialog()
-{ }
+{
+    PrintTestFrm dialog(AppQuestionnaire().data(), AppRunState(), m_mainWindow);
+    dialog.exec();
+}
 
-void ProgramCommandWindows::printQuestionnaire(bool, const QList<int> &, int, bool, const QString &)
-{ }
+void ProgramCommandWindows::printQuestionnaire(bool preview, const QList<int> &selection,
+                                               int copies, bool solutions, const QString &pdfPath)
+{
+    QList<qint16> questions;
+    for (int q : selection)
+        questions.append(qint16(q));
+    PrintQuestionnaire(preview, questions, copies, solutions, pdfPath, m_mainWindow);
+}
 
 void ProgramCommandWindows::closeMainWindow()
 {
