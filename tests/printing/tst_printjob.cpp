@@ -22,6 +22,13 @@
 
 namespace {
 
+// A folder of this test's own, so that no other test's files meet these.
+QDir scratchDir()
+{
+    static QTemporaryDir dir;
+    return QDir(dir.path());
+}
+
 using Kind = PageOp::Kind;
 
 // Answers its values in turn, then 0.
@@ -579,7 +586,7 @@ private slots:
         StatusBar status;
         StartRememberingAnswerOrder(q.QuestionCount);
         PrintRunOutput output;
-        const QString pdf = QDir::temp().filePath(QStringLiteral("sample-print.pdf"));
+        const QString pdf = scratchDir().filePath(QStringLiteral("sample-print.pdf"));
         QStringList copies;
         for (bool solutions : {false, true}) {
             PageDocument target;

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include "Platform/PageDocument.h"
 #include "Platform/RichTextDocument.h"
 #include "core/DrawingHelpers.h"
@@ -15,6 +17,13 @@
 #include <QTextDocument>
 
 namespace {
+
+// A folder of this test's own, so that no other test's files meet these.
+QDir scratchDir()
+{
+    static QTemporaryDir dir;
+    return QDir(dir.path());
+}
 
 using Kind = PageOp::Kind;
 
@@ -608,7 +617,7 @@ private slots:
         PrintQuestionnaireTitle(doc, q);
         PrintRespondentDataTable(doc, q);
         doc.endDoc();
-        const QString path = QDir::temp().filePath(QStringLiteral("styles.pdf"));
+        const QString path = scratchDir().filePath(QStringLiteral("styles.pdf"));
         QVERIFY(doc.saveDoc(path));
         const QString text = PdfTools::text(path);
         QVERIFY2(text.contains(QStringLiteral("Prova di storia")), qPrintable(text));

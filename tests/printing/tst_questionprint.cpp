@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QTemporaryDir>
+
 #include "Platform/PageDocument.h"
 #include "Platform/Units.h"
 #include "core/DrawingHelpers.h"
@@ -16,6 +18,13 @@
 #include <limits>
 
 namespace {
+
+// A folder of this test's own, so that no other test's files meet these.
+QDir scratchDir()
+{
+    static QTemporaryDir dir;
+    return QDir(dir.path());
+}
 
 using Kind = PageOp::Kind;
 
@@ -52,7 +61,7 @@ QString pictureFile(const QString &name, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(QColor(200, 120, 40));
-    const QString path = QDir::temp().filePath(name);
+    const QString path = scratchDir().filePath(name);
     if (!image.save(path, "PNG"))
         return {};
     return path;
@@ -261,7 +270,7 @@ private slots:
         QFETCH(QString, file);
         QString path = file;
         if (!file.startsWith(u'/'))
-            path = writeTestFile(QDir::temp().filePath(file), "not a picture at all");
+            path = writeTestFile(scratchDir().filePath(file), "not a picture at all");
         ScriptedMessages messages;
         Questionnaire q;
         setPictureOptions(q.PrintSettings, 0, true, false, false);
@@ -291,7 +300,7 @@ private slots:
     {
         ScriptedMessages messages;
         const QString path
-            = writeTestFile(QDir::temp().filePath(QStringLiteral("grafico.ole")), "OLE");
+            = writeTestFile(scratchDir().filePath(QStringLiteral("grafico.ole")), "OLE");
         QVERIFY(!ConvertOleFileToPicture(path, 100));
         QCOMPARE(messages->texts(),
                  QStringList({QStringLiteral("Impossibile convertire l'oggetto OLE ") + path
@@ -390,7 +399,7 @@ private slots:
         question.ValidateInput = 1;
         question.InputLimits = {0, 5, 0};
         question.TextFile
-            = writeTestFile(QDir::temp().filePath(QStringLiteral("open.tex")),
+            = writeTestFile(scratchDir().filePath(QStringLiteral("open.tex")),
                             QuestionnaireBuilder::questionBlock(
                                 QStringLiteral("Domanda?"),
                                 {QStringLiteral("a|b;c"), QStringLiteral("lunghissima")}));
@@ -719,7 +728,7 @@ private slots:
         q.PrintSettings.TextStyles[6].Font = {QStringLiteral("Arial"), 11, {}};
         q.PrintSettings.BlockFrameStyle = 1;
         q.Questions.reset(0, 3);
-        const QString dir = QDir::temp().path();
+        const QString dir = scratchDir().path();
         q.Questions[1].QuestionType = QuestionType::OpenAnswer;
         q.Questions[1].AnswerCount = 1;
         q.Questions[1].AnswerLines = 2;

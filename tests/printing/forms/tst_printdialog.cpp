@@ -23,6 +23,13 @@
 
 namespace {
 
+// A folder of this test's own, so that no other test's files meet these.
+QDir scratchDir()
+{
+    static QTemporaryDir dir;
+    return QDir(dir.path());
+}
+
 Questionnaire questionnaireOf(int questions, const QString &dir)
 {
     Questionnaire q;
@@ -222,7 +229,7 @@ private slots:
         Questionnaire q = questionnaireOf(5, m_dir.path());
         AppQuestionnaire().replace(q);
         RunState run;
-        const QString pdf = QDir::temp().filePath(QStringLiteral("dialog-both.pdf"));
+        const QString pdf = scratchDir().filePath(QStringLiteral("dialog-both.pdf"));
         writeTestFile(pdf, "an earlier file");
         dialogs->fileAnswers.enqueue(savedAs(pdf));
         PrintTestFrm dialog(AppQuestionnaire().data(), run);
