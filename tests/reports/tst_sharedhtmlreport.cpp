@@ -514,6 +514,11 @@ private slots:
             << QStringList({QStringLiteral("rep0000.htm"), QStringLiteral("rep0001.htm"),
                             QStringLiteral("rep0003.htm")})
             << QStringLiteral("rep0002.htm");
+        QTest::newRow("five digits with a leading zero are no number's name")
+            << QStringLiteral("rep.htm")
+            << QStringList({QStringLiteral("rep0000.htm"), QStringLiteral("rep00001.htm"),
+                            QStringLiteral("rep0001.html"), QStringLiteral("Rep0001.htm")})
+            << QStringLiteral("rep0001.htm");
         QTest::newRow("no dot") << QStringLiteral("rapporto") << QStringList()
                                 << QStringLiteral("rapporto0000.htm");
         QTest::newRow("last dot") << QStringLiteral("a.b.htm") << QStringList()

@@ -14,11 +14,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -207,13 +209,73 @@ QString DetailFileName(const QString &path, int n)
         + QStringLiteral(".htm");
 }
 
+namespace {
+
+QString folderOfPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral(".") : path.left(slash + 1);
+}
+
+// The numbers whose detail names entries of path's folder hold, from one pass over the folder;
+// false when the folder cannot be listed.
+bool takenDetailNumbers(const QString &path, std::vector<int> &taken)
+{
+    const QString fileName = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    const QByteArray stem = QFile::encodeName(dot < 0 ? fileName : fileName.left(dot));
+    DIR *dir = ::opendir(QFile::encodeName(folderOfPath(path)).constData());
+    if (!dir)
+        return false;
+    while (const struct dirent *entry = ::readdir(dir)) {
+        const QByteArrayView name(entry->d_name);
+        if (name.size() < stem.size() + 8 || !name.startsWith(stem) || !name.endsWith(".htm"))
+            continue;
+        const QByteArrayView digits = name.sliced(stem.size(), name.size() - stem.size() - 4);
+        // Four digits, or more without a leading zero: the names the numbers are written as.
+        if (digits.size() > 10 || (digits.size() > 4 && digits.front() == '0'))
+            continue;
+        qint64 n = 0;
+        bool number = true;
+        for (const char c : digits) {
+            number = number && c >= '0' && c <= '9';
+            n = n * 10 + (c - '0');
+        }
+        if (number && n <= std::numeric_limits<int>::max())
+            taken.push_back(int(n));
+    }
+    ::closedir(dir);
+    return true;
+}
+
+} // namespace
+
+int FirstFreeDetailNumber(const QString &path, int from)
+{
+    from = std::max(0, from);
+    std::vector<int> numbers;
+    if (!takenDetailNumbers(path, numbers)) {
+        for (int n = from;; ++n) {
+            if (n == std::numeric_limits<int>::max() || !FileExists(DetailFileName(path, n)))
+                return n;
+        }
+    }
+    // k names take at most k numbers: the first free one from `from` lies below from + k + 1.
+    std::vector<bool> taken(std::size_t(from) + numbers.size() + 1, false);
+    for (const int n : numbers) {
+        if (n >= from && std::size_t(n) < taken.size())
+            taken[std::size_t(n)] = true;
+    }
+    for (std::size_t n = std::size_t(from); n < taken.size(); ++n) {
+        if (!taken[n])
+            return int(std::min<std::size_t>(n, std::size_t(std::numeric_limits<int>::max())));
+    }
+    return std::numeric_limits<int>::max();
+}
+
 QString MakeDetailFileName(const QString &path)
 {
-    for (int n = 0;; ++n) {
-        const QString candidate = DetailFileName(path, n);
-        if (!FileExists(candidate) || n == std::numeric_limits<int>::max())
-            return candidate;
-    }
+    return DetailFileName(path, FirstFreeDetailNumber(path));
 }
 
 int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync)
@@ -236,7 +298,7 @@ int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive,
         }
         done += n;
     }
-    if (!error && sync && ::fsync(fd) != 0 && errno != EINVAL)
+    if (!error && sync && ::fdatasync(fd) != 0 && errno != EINVAL)
         error = errno;
     if (::close(fd) != 0 && !error && errno != EINTR)
         error = errno;

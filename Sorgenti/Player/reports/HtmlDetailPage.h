@@ -22,6 +22,8 @@ QByteArray HtmlDetailPage(const HtmlReportSource &source, const QDateTime &now);
 QString MakeDetailFileName(const QString &path);
 // The same name for the number n.
 QString DetailFileName(const QString &path, int n);
+// The first number from `from` on whose name no entry takes.
+int FirstFreeDetailNumber(const QString &path, int from = 0);
 
 // Writes the page to path, replacing a file of that name; a failed write leaves no file there
 // and shows the save error with Retry (tries again) and Cancel. Answers whether it was

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,10 +191,8 @@ private:
 // Claims the first free page name with an exclusive create; the page then exists, empty.
 int claimDetailPage(const QString &path, QString &page)
 {
-    for (int n = 0; n < INT_MAX; ++n) {
+    for (int n = FirstFreeDetailNumber(path); n < INT_MAX; n = FirstFreeDetailNumber(path, n + 1)) {
         const QString candidate = DetailFileName(path, n);
-        if (FileExists(candidate))
-            continue;
         const int fd = ::open(nameOf(candidate).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
@@ -385,6 +384,17 @@ QString HtmlMarkerMissingText(HtmlReportMarker marker)
 
 namespace {
 
+// The first place of needle in bytes from `from` on, or -1; glibc's memmem keeps a search
+// through a report of many megabytes to a fraction of its reading.
+qsizetype findIn(const QByteArray &bytes, const QByteArray &needle, qsizetype from = 0)
+{
+    if (from < 0 || from > bytes.size())
+        return -1;
+    const void *found = ::memmem(bytes.constData() + from, std::size_t(bytes.size() - from),
+                                 needle.constData(), std::size_t(needle.size()));
+    return found ? static_cast<const char *>(found) - bytes.constData() : -1;
+}
+
 struct MarkerPlaces
 {
     HtmlReportMarker missing = HtmlReportMarker::None;
@@ -397,24 +407,24 @@ struct MarkerPlaces
 MarkerPlaces findMarkers(const QByteArray &report)
 {
     MarkerPlaces places;
-    const qsizetype users = report.indexOf(usersMarker);
+    const qsizetype users = findIn(report, usersMarker);
     // The count ends on its own line: a "-->" further down belongs to another marker.
     const qsizetype usersEnd
-        = users < 0 ? -1 : report.indexOf(markerEnd, users + usersMarker.size());
-    const qsizetype lineEnd = users < 0 ? -1 : report.indexOf('\n', users);
+        = users < 0 ? -1 : findIn(report, markerEnd, users + usersMarker.size());
+    const qsizetype lineEnd = users < 0 ? -1 : findIn(report, QByteArrayLiteral("\n"), users);
     if (usersEnd < 0 || (lineEnd >= 0 && lineEnd < usersEnd)) {
         places.missing = HtmlReportMarker::Users;
         return places;
     }
     places.countStart = users + usersMarker.size();
     places.countEnd = usersEnd;
-    const qsizetype update = report.indexOf(updateMarker);
+    const qsizetype update = findIn(report, updateMarker);
     if (update < 0 || update + updateMarker.size() + dateLength > report.size()) {
         places.missing = HtmlReportMarker::LastUpdate;
         return places;
     }
     places.dateStart = update + updateMarker.size();
-    places.tableEndAt = report.indexOf(tableEnd);
+    places.tableEndAt = findIn(report, tableEnd);
     if (places.tableEndAt < 0)
         places.missing = HtmlReportMarker::TableEnd;
     return places;
