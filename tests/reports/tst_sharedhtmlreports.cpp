@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -262,6 +263,32 @@ private slots:
         QStringList links = check.links;
         links.sort();
         QCOMPARE(pagesIn(folder), links);
+        QCOMPARE(leftOver(folder), QStringList());
+    }
+
+    void aReportBeyondTheFileSizeLimitStaysAsItWas()
+    {
+        const QString folder = freshFolder();
+        const QString report = folder + QStringLiteral("/rep.htm");
+        Players players;
+        addRespondents(players, report, 40, QStringLiteral("A"));
+        const QByteArray before = readAll(report);
+        const qint64 page = QFileInfo(folder + QStringLiteral("/rep0000.htm")).size();
+        // The page fits under the limit, the grown report does not: the disk is full for it.
+        const qint64 limit = page + 512;
+        QVERIFY(before.size() > limit);
+        QProcess &player
+            = players.start({QStringLiteral("html"), report, QStringLiteral("1"),
+                             QStringLiteral("B"), QStringLiteral("--fsize"), QString::number(limit),
+                             QStringLiteral("--answers"), QStringLiteral("cancel")});
+        const QByteArray output = players.finish(player);
+        QVERIFY2(output.contains("box: Si è verificato un errore durante il salvataggio del "
+                                 "rapporto. Il file ha raggiunto la dimensione massima "
+                                 "consentita.\n"),
+                 output.constData());
+        QVERIFY(output.contains("written=\n"));
+        QCOMPARE(readAll(report), before);
+        QCOMPARE(pagesIn(folder).size(), 40);
         QCOMPARE(leftOver(folder), QStringList());
     }
 
