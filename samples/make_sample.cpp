@@ -111,6 +111,7 @@ QuestionRecord question(QuestionType type, qint16 answers, const QString &captio
     q.Caption = caption;
     q.MinAnswers = 1;
     q.MaxAnswers = 1;
+    q.RowHeight = 420; // twips: one line of answer text and its mark
     q.CheckMode = 0;
     q.Options = {false, true, true, true};
     q.ShowResultText = {true, true, true};
@@ -211,6 +212,36 @@ QuestionnaireBuilder sample()
            QStringLiteral("Benvenuto: sei domande per mettere alla prova ciò che sai dell'Italia."),
            QStringLiteral("Grazie per aver svolto il questionario.")};
 
+    // Who the respondent is, asked by the start wizard.
+    q.UserDataFields.reset(1, 2);
+    UserDataField &name = q.UserDataFields[1];
+    name.Name = QStringLiteral("Nome e cognome");
+    name.FieldType = 2; // text
+    name.Required = true;
+    name.MaxLength = 60;
+    UserDataField &group = q.UserDataFields[2];
+    group.Name = QStringLiteral("Classe");
+    group.FieldType = 7; // a list
+    group.MaskOrItems = QStringLiteral("3A;3B;3C");
+    group.DefaultValue = QStringLiteral("3A");
+
+    // The text report of each respondent, and the delimited and HTML reports a whole class
+    // shares: beside the questionnaire by default, where the respondent may name another place
+    // or leave one out.
+    for (ReportKind kind : {ReportKind::Text, ReportKind::DelimitedText, ReportKind::Html}) {
+        const auto k = std::size_t(kind);
+        q.ReportSettings.ReportKindEnabled[k] = 1;
+        ReportKindSettings &settings = q.ReportSettings.KindSettings[k];
+        settings.AllowSkip = true;
+        settings.FolderEditable = true;
+        settings.NameEditable = true;
+    }
+    // Both text kinds end in ".txt": the shared one gets a name of its own.
+    ReportKindSettings &shared
+        = q.ReportSettings.KindSettings[std::size_t(ReportKind::DelimitedText)];
+    shared.Separator = ';';
+    shared.DefaultFileName = QStringLiteral("esempio_classe.txt");
+
     QuestionnaireOptions &o = q.QuestionnaireOptions;
     o.MaxErrors = -1;
     o.MaxHints = -1;
@@ -266,7 +297,7 @@ QuestionnaireBuilder sample()
 
     // 3. True or false, per statement.
     QuestionRecord &marks = q.Questions[3] = question(
-        QuestionType::TrueFalse, 3, QStringLiteral("Vero o falso"), QStringLiteral("121"));
+        QuestionType::TrueFalse, 3, QStringLiteral("Vero o falso"), QStringLiteral("122"));
     marks.ChoiceLabels = {QStringLiteral("Vero"), QStringLiteral("V"), QStringLiteral("Falso"),
                           QStringLiteral("F")};
     b.textBlocks.append(block(
