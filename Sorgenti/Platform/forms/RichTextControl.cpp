@@ -51,6 +51,11 @@ RichTextControl::RichTextControl(QWidget *parent)
     relayout();
 }
 
+QString RichTextControl::plainText() const
+{
+    return m_document ? m_document->Text() : QString();
+}
+
 void RichTextControl::SetScrollBars(int setting)
 {
     m_scrollBars = setting;

@@ -14,6 +14,9 @@
 class RichTextControl : public QAbstractScrollArea
 {
     Q_OBJECT
+    // What the control shows as plain text, for whatever inspects the window (accessibility,
+    // tests driving the program).
+    Q_PROPERTY(QString plainText READ plainText)
 
 public:
     enum ScrollBarSetting { NoScrollBars = 0, Horizontal = 1, Vertical = 2, Both = 3 };
@@ -21,6 +24,7 @@ public:
     explicit RichTextControl(QWidget *parent = nullptr);
 
     RichTextDocument *document() const { return m_document; }
+    QString plainText() const;
 
     int ScrollBars() const { return m_scrollBars; }
     void SetScrollBars(int setting);
