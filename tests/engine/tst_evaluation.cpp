@@ -196,9 +196,9 @@ private slots:
         ShowEvaluation(qn, run, services);
         QCOMPARE(shown, log);
         QCOMPARE(objectWindows.opened, objects);
-        QCOMPARE(run.EvaluationTexts,
-                 (QStringList {found ? QStringLiteral("plain:range 0.1 <SCORE>") : QString(),
-                               QString()}));
+        QCOMPARE(
+            run.EvaluationTexts,
+            (QStringList {found ? QStringLiteral("plain:range 0.1 7") : QString(), QString()}));
         if (!log.contains(QStringLiteral("evaluation")))
             return;
         QCOMPARE(windows.tabs, (QList<EvaluationTab> {{QString(), QStringLiteral("000001")}}));

@@ -1,5 +1,7 @@
 #include "Evaluation.h"
 
+#include "core/TextHelpers.h"
+
 #include "engine/MaximumScores.h"
 #include "engine/services/ObjectWindows.h"
 
@@ -76,8 +78,11 @@ void ShowEvaluation(const Questionnaire &questionnaire, RunState &run,
     const QList<EvaluationHit> hits = FindEvaluationRanges(ranges, scores);
     for (const EvaluationHit &hit : hits) {
         const QString &text = ranges(hit.scale, ranges.lower2() + hit.range).Text;
+        // The reports show this text where the evaluation window showed the range's text: with
+        // the score in place of "<SCORE>", written as the window writes it.
+        const QString plain = services.results ? services.results->plainTextOf(text) : text;
         run.EvaluationTexts[hit.scale]
-            = services.results ? services.results->plainTextOf(text) : text;
+            = InsertScore(plain, QString::number(double(run.ScaleScores.value(hit.scale)), 'g', 7));
     }
     if (hits.isEmpty())
         return;
