@@ -87,6 +87,9 @@ QuestionnaireBuilder reportingQuestionnaire(int questions, const QString &title,
     q.ReportSettings.KindSettings[delimited].FixedPath = report;
     q.ReportSettings.KindSettings[delimited].Separator = ';';
     q.InterruptKeepsReport[delimited] = 1;
+    // Answer rows a line of text high, as the author's program lays them out.
+    for (int i = 1; i <= questions; ++i)
+        q.Questions[i].RowHeight = 420;
     return fixture;
 }
 

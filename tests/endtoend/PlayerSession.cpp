@@ -321,11 +321,29 @@ bool PlayerSession::action(const QString &window, const QString &name)
 
 bool PlayerSession::choose(const QString &window, const QString &name, int entry, int index)
 {
+    // The list opens first, the entry is clicked a moment later: both before the next step.
+    const auto settled = [this] {
+        QThread::msleep(250);
+        request({{QStringLiteral("op"), QStringLiteral("tops")}});
+        return true;
+    };
     return input({{QStringLiteral("op"), QStringLiteral("choose")},
                   {QStringLiteral("window"), window},
                   {QStringLiteral("selector"), name},
                   {QStringLiteral("index"), index},
-                  {QStringLiteral("entry"), entry}});
+                  {QStringLiteral("entry"), entry}})
+        && settled();
+}
+
+bool PlayerSession::clickItem(const QString &window, const QString &name, const QString &item,
+                              int column)
+{
+    return input({{QStringLiteral("op"), QStringLiteral("clickItem")},
+                  {QStringLiteral("window"), window},
+                  {QStringLiteral("selector"), name},
+                  {QStringLiteral("index"), 0},
+                  {QStringLiteral("item"), item},
+                  {QStringLiteral("column"), column}});
 }
 
 bool PlayerSession::clickButton(const QString &window, const QString &caption)

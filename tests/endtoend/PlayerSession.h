@@ -80,6 +80,8 @@ public:
     // Replaces what a text field holds, as a person does: all of it selected, then typed over.
     bool replaceText(const QString &window, const QString &name, const QString &text);
     bool choose(const QString &window, const QString &name, int entry, int index = 0);
+    // Clicks the cell in column of the row of a list or grid that holds the entry item.
+    bool clickItem(const QString &window, const QString &name, const QString &item, int column);
     // The first shown button of window whose caption, without its "&", is caption.
     bool clickButton(const QString &window, const QString &caption);
 

@@ -5,6 +5,7 @@
 // loop then serves the next requests.
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
@@ -337,6 +338,12 @@ private:
             if (request.contains(QStringLiteral("x")))
                 at = QPoint(request.value(QStringLiteral("x")).toInt(),
                             request.value(QStringLiteral("y")).toInt());
+            // The window system gives a click to the innermost widget under the pointer (a
+            // scroll area's viewport, say), never to the widget that merely contains it.
+            if (QWidget *inner = widget->childAt(at)) {
+                at = inner->mapFrom(widget, at);
+                target = inner;
+            }
             QTimer::singleShot(0, this, [target, button, modifiers, at, twice] {
                 if (!target)
                     return;
@@ -350,6 +357,34 @@ private:
                 }
             });
             return {};
+        }
+        if (op == QLatin1String("clickItem")) {
+            // A list or grid's cell clicked where a person sees it: the row whose entry reads
+            // item, in the column asked for.
+            auto *view = qobject_cast<QAbstractItemView *>(widget);
+            if (!view || !view->model())
+                return failure(QStringLiteral("not a list or grid ") + name);
+            const QString item = request.value(QStringLiteral("item")).toString();
+            const int column = request.value(QStringLiteral("column")).toInt();
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    if (model->index(row, c).data().toString() != item)
+                        continue;
+                    const QRect cell = view->visualRect(model->index(row, column));
+                    QPointer<QWidget> port = view->viewport();
+                    const bool twice = request.value(QStringLiteral("double")).toBool();
+                    QTimer::singleShot(0, this, [port, cell, twice] {
+                        if (!port)
+                            return;
+                        QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
+                        if (twice && port)
+                            QTest::mouseDClick(port, Qt::LeftButton, {}, cell.center());
+                    });
+                    return {};
+                }
+            }
+            return failure(QStringLiteral("no entry \"%1\" in %2").arg(item, name));
         }
         if (op == QLatin1String("drag")) {
             const QPoint from(request.value(QStringLiteral("x")).toInt(),
@@ -375,8 +410,19 @@ private:
         if (op == QLatin1String("type")) {
             const QString keys = request.value(QStringLiteral("keys")).toString();
             QTimer::singleShot(0, this, [target, keys, modifiers] {
-                if (target)
-                    QTest::keyClicks(target, keys, modifiers);
+                if (!target)
+                    return;
+                // Keys go where the keyboard's focus is, as the window system sends them: into
+                // the widget, or the editor it opened for the first key (a grid's cell).
+                for (const QChar character : keys) {
+                    if (!target)
+                        return;
+                    QWidget *focus = QApplication::focusWidget();
+                    QWidget *receiver = focus && (focus == target || target->isAncestorOf(focus))
+                        ? focus
+                        : target.data();
+                    QTest::keyClicks(receiver, QString(character), modifiers);
+                }
             });
             return {};
         }
@@ -385,8 +431,12 @@ private:
             if (key == Qt::Key_unknown)
                 return failure(QStringLiteral("unknown key"));
             QTimer::singleShot(0, this, [target, key, modifiers] {
-                if (target)
-                    QTest::keyClick(target, key, modifiers);
+                if (!target)
+                    return;
+                // To the focus when it is inside the widget (an editor the widget opened).
+                QWidget *focus = QApplication::focusWidget();
+                QWidget *receiver = focus && target->isAncestorOf(focus) ? focus : target.data();
+                QTest::keyClick(receiver, key, modifiers);
             });
             return {};
         }
@@ -399,14 +449,15 @@ private:
             if (entry < 0 || entry >= combo->count())
                 return failure(QStringLiteral("no entry %1").arg(entry));
             QPointer<QComboBox> list = combo;
+            // The keyboard's way through a closed list, which the program sees as a choice:
+            // from no choice the first Down shows the first entry.
             QTimer::singleShot(0, this, [list, entry] {
-                if (!list)
-                    return;
-                list->setFocus(Qt::MouseFocusReason);
-                // The keyboard's way through the list, which the program sees as a choice.
-                QTest::keyClick(list, Qt::Key_Home);
-                for (int i = 0; i < entry && list; ++i)
-                    QTest::keyClick(list, Qt::Key_Down);
+                while (list && list->currentIndex() != entry) {
+                    const int before = list->currentIndex();
+                    QTest::keyClick(list, before < entry ? Qt::Key_Down : Qt::Key_Up);
+                    if (list && list->currentIndex() == before)
+                        break;
+                }
             });
             return {};
         }
