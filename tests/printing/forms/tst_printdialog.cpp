@@ -75,6 +75,10 @@ struct PreviewCloser
             if (auto *preview
                 = qobject_cast<PrintPreviewTestFrm *>(QApplication::activeModalWidget())) {
                 shown << preview->PrintKeys();
+                // A picture of the preview to look at, when one is asked for.
+                const QString path = qEnvironmentVariable("QUORILO_SCREENSHOT");
+                if (!path.isEmpty())
+                    preview->grab().save(path + QStringLiteral(".preview%1.png").arg(shown.size()));
                 preview->close();
             }
         });
@@ -281,6 +285,9 @@ private slots:
         dialog.show();
         dialog.silgEdit2[0]->setValue(copies);
         dialog.silgEdit2[1]->setValue(solutions);
+        const QString path = qEnvironmentVariable("QUORILO_SCREENSHOT");
+        if (!path.isEmpty())
+            QVERIFY(dialog.grab().save(path + QStringLiteral(".dialog.png")));
         PreviewCloser closer;
         dialog.Command3->click();
         QCOMPARE(closer.shown, shown);
