@@ -208,7 +208,8 @@ QuestionnaireBuilder sample()
         = {QStringLiteral("Esatto!"),
            QStringLiteral("Sbagliato."),
            QStringLiteral("Nessuna risposta."),
-           QString(),
+           QStringLiteral("Questo è il questionario di esempio: una domanda per ciascuno dei "
+                          "sei tipi, con un suggerimento, un orologio e due scale di punteggio."),
            QStringLiteral("Benvenuto: sei domande per mettere alla prova ciò che sai dell'Italia."),
            QStringLiteral("Grazie per aver svolto il questionario.")};
 

@@ -151,6 +151,17 @@ private slots:
         // the end, through the questionnaire's options, then begins again.
         const QString wizard = QStringLiteral("WizardBeginTestFrm");
         const QString options = QStringLiteral("QuestionnaireOptionsFrm");
+        // The author's opening message, shown as the questionnaire opens.
+        E2E_STEP(player, "opening message", player.waitForWindow(QStringLiteral("MessageFrm")));
+        E2E_STEP(player, "opening message text",
+                 player.props(QStringLiteral("MessageFrm"), QStringLiteral("TXTextControl1"))
+                     .value(QStringLiteral("text"))
+                     .toString()
+                     .contains(QLatin1String("questionario di esempio")));
+        player.shot(QStringLiteral("00-opening-message"));
+        E2E_STEP(player, "opening message closed",
+                 player.click(QStringLiteral("MessageFrm"), QStringLiteral("Command1"))
+                     && player.waitForNoWindow(QStringLiteral("MessageFrm")));
         E2E_STEP(player, "wizard", player.waitForWindow(wizard));
         E2E_STEP(player, "wizard cancelled",
                  player.click(wizard, QStringLiteral("Command2"))
