@@ -2,6 +2,7 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,6 +43,38 @@ private slots:
         QVERIFY(!loader.setFileName(QString()));
         QVERIFY(loader.picture().isNull());
         QCOMPARE(loader.errorNumber(), ImageLoader::NoFileNamed);
+    }
+
+    void aChangedFileIsReadAgain()
+    {
+        // A picture is decoded once, but a file replaced on disk, or gone, is never answered
+        // with the picture it held before.
+        const QString path = m_dir.filePath(QStringLiteral("cambia.png"));
+        QImage first(30, 20, QImage::Format_RGB32);
+        first.fill(Qt::blue);
+        QVERIFY(first.save(path, "PNG"));
+        ImageLoader loader;
+        QVERIFY(loader.setFileName(path));
+        QVERIFY(!loader.setFileName(QString()));
+        QVERIFY(loader.setFileName(path));
+        QCOMPARE(loader.pixelSize(), QSize(30, 20));
+
+        QImage second(40, 25, QImage::Format_RGB32);
+        second.fill(Qt::green);
+        QVERIFY(second.save(path, "PNG"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                 QFileDevice::FileModificationTime));
+        file.close();
+        QVERIFY(loader.setFileName(path));
+        QCOMPARE(loader.pixelSize(), QSize(40, 25));
+        QCOMPARE(loader.picture().pixelColor(0, 0), QColor(Qt::green));
+
+        QVERIFY(QFile::remove(path));
+        QVERIFY(!loader.setFileName(path));
+        QCOMPARE(loader.errorNumber(), ImageLoader::FileNotFound);
+        QVERIFY(loader.picture().isNull());
     }
 
     void failures_data()

@@ -24,6 +24,14 @@ bool ImageLoader::setFileName(const QString &path)
         return fail(FileNotFound, QStringLiteral("Impossibile trovare il file"));
     if (!info.isReadable())
         return fail(FileNotReadable, QStringLiteral("Impossibile leggere il file"));
+    const QString key = info.absoluteFilePath();
+    const qint64 size = info.size();
+    const QDateTime modified = info.lastModified();
+    if (const Decoded *found = m_decoded.object(key);
+        found && found->size == size && found->modified == modified) {
+        m_picture = found->picture;
+        return true;
+    }
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
@@ -31,6 +39,8 @@ bool ImageLoader::setFileName(const QString &path)
         return fail(InvalidPicture,
                     QStringLiteral("Formato dell'immagine non valido o non supportato"));
     m_picture = std::move(image);
+    m_decoded.insert(key, new Decoded {size, modified, m_picture},
+                     qMax<qsizetype>(1, m_picture.sizeInBytes() / 1024));
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCache>
+#include <QDateTime>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -8,6 +10,9 @@
 // the empty name empties it. A failure keeps the loader empty and is numbered:
 //   32000 no file named (passes without a message), 53 file not found, 75 file not readable,
 //   481 not a picture this program can read (or a damaged one).
+// The pictures it decoded are kept while their files keep their size and modification time, so
+// that a question shown again does not decode its pictures again; the file is still checked
+// (exists, is a file, is readable) on every load.
 class ImageLoader
 {
 public:
@@ -28,6 +33,17 @@ public:
 private:
     bool fail(int number, const QString &description);
 
+    // A decoded picture with the stamp of the file it came from.
+    struct Decoded
+    {
+        qint64 size = -1;
+        QDateTime modified;
+        QImage picture;
+    };
+    // At most this many KiB of decoded pictures are kept; the least recently used go first.
+    static constexpr qsizetype KeptKiB = 64 * 1024;
+
+    QCache<QString, Decoded> m_decoded {KeptKiB}; // by absolute path
     QString m_fileName;
     QImage m_picture;
     int m_error = 0;

@@ -1041,7 +1041,11 @@ bool QuestionFrm::layoutImageArea(const QuestionRecord &question, QSize areaInne
     if (!ImageMan1.setFileName(path))
         reportImageLoadFailure(path);
     const QImage &image = ImageMan1.picture();
-    Picture5->setPixmap(QPixmap::fromImage(image));
+    if (image.isNull() || image.cacheKey() != m_areaPictureKey) {
+        m_areaPictureKey = image.isNull() ? 0 : image.cacheKey();
+        m_areaPixmap = QPixmap::fromImage(image);
+    }
+    Picture5->setPixmap(m_areaPixmap);
     const QSize pictureTwips = image.isNull()
         ? QSize(0, 0)
         : PictureTwips(image.size(), twipsPerPixel(), twipsPerPixel());

@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QHash>
 #include <QImage>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -235,6 +236,10 @@ private:
     void pictureReleased(const QMouseEvent *event);
     void pointerOverPicture(QPointF at);
     QCursor m_pictureCursor; // the question's own pointer, while a marker is dragged
+    // The image question's picture as last shown, by the key of the decoded picture it came from,
+    // so that showing the same picture again does not convert it again.
+    qint64 m_areaPictureKey = 0;
+    QPixmap m_areaPixmap;
     bool m_draggingMarker = false;
     QPointer<QWidget> m_capture; // the answer control that holds the mouse capture
 
