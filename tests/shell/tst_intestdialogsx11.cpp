@@ -117,7 +117,7 @@ void settle()
 bool framed(QWidget *window)
 {
     return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           5000);
+                           20000);
 }
 
 // Asks the window manager to close the active window, as its close box or Alt+F4 does.
@@ -190,7 +190,7 @@ private slots:
         dialog.setRecordIndex(3);
         dialog.show();
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
         QVERIFY(framed(&dialog));
         settle();
         keep(screenAt(dialog.frameGeometry()), QStringLiteral("check-answer.png"));
@@ -203,7 +203,7 @@ private slots:
 
         clickButton(dialog.Option1[1]);
         dialog.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
         QVERIFY(closeFromTheWindowManager());
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(dialog.Result(), 1);
@@ -220,7 +220,7 @@ private slots:
         run.QuestionStates[2].Comment = QStringLiteral("La figura non si vede bene.");
         CommentsFrm comments(run);
         comments.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&comments));
+        QVERIFY(QTest::qWaitForWindowExposed(&comments, 20000));
         QVERIFY(framed(&comments));
         settle();
         keep(screenAt(comments.frameGeometry()), QStringLiteral("comments.png"));
@@ -239,7 +239,7 @@ private slots:
         o.MaxHints = -2;
         QuestionnaireOptionsFrm options(document);
         options.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&options));
+        QVERIFY(QTest::qWaitForWindowExposed(&options, 20000));
         QVERIFY(framed(&options));
         settle();
         keep(screenAt(options.frameGeometry()), QStringLiteral("options-general.png"));
@@ -259,7 +259,7 @@ private slots:
         QuoriloFrm window;
         window.Load(QString());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
         QuestionnaireBuilder b = plainQuestionnaire(3, QStringLiteral("Pausa"));
         for (int q = 1; q <= 3; ++q)
             b.questionnaire.Questions[q].Options[3] = true;

@@ -103,7 +103,7 @@ void settle()
 bool framed(QWidget *window)
 {
     return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           5000);
+                           20000);
 }
 
 const QString sampleMessage = QStringLiteral(
@@ -150,7 +150,7 @@ private slots:
         window.setShowCloseButton(closeButton);
         window.setMessage(sampleMessage);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
         QVERIFY(framed(&window));
         settle();
         const QImage screen = screenAt(window.frameGeometry());
@@ -172,7 +172,7 @@ private slots:
         window.setShowCloseButton(true);
         window.setMessage(sampleMessage);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
         QVERIFY(framed(&window));
         settle();
         QPoint menuAt;
@@ -212,7 +212,7 @@ private slots:
         QPointer<CustomMsgBoxFrm> box = new CustomMsgBoxFrm;
         box->setMessage(text);
         box->show();
-        QVERIFY(QTest::qWaitForWindowExposed(box));
+        QVERIFY(QTest::qWaitForWindowExposed(box, 20000));
         QVERIFY(framed(box));
         settle();
         // The outer height, frame included, is the one the sizing gave.

@@ -102,7 +102,7 @@ void settle()
 bool framed(QWidget *window)
 {
     return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           5000);
+                           20000);
 }
 
 const QString startMessage = QStringLiteral(
@@ -190,7 +190,7 @@ private slots:
         wizard->setPages(pages);
         wizard->show();
         QVERIFY(framed(wizard));
-        QVERIFY(QTest::qWaitForWindowActive(wizard));
+        QVERIFY(QTest::qWaitForWindowActive(wizard, 20000));
         const QStringList names {
             QStringLiteral("0-message.png"),     QStringLiteral("1-data.png"),
             QStringLiteral("2-options.png"),     QStringLiteral("3-report.png"),

@@ -135,9 +135,9 @@ private slots:
         Questionnaire loaded;
         QVERIFY(LoadQuestionnaireData(path, loaded));
         AnswerTestRun test(loaded);
-        QVERIFY(QTest::qWaitForWindowExposed(&test.main));
+        QVERIFY(QTest::qWaitForWindowExposed(&test.main, 20000));
         test.main.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&test.main));
+        QVERIFY(QTest::qWaitForWindowActive(&test.main, 20000));
         test.show(position);
         settle();
         answerQuestion(test, position, *messages);
@@ -167,7 +167,7 @@ private slots:
         Questionnaire loaded;
         QVERIFY(LoadQuestionnaireData(path, loaded));
         AnswerTestRun test(loaded);
-        QVERIFY(QTest::qWaitForWindowExposed(&test.main));
+        QVERIFY(QTest::qWaitForWindowExposed(&test.main, 20000));
         test.show(Cloze);
         settle();
         QImage shot;

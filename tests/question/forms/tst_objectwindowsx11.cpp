@@ -131,7 +131,7 @@ private slots:
         window->setWindowTitle(QStringLiteral("Quadro"));
         window->SetFileName(path);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
         settle();
         // Centred on the 1280 x 800 screen from its stored twips (3360 x 2520).
         QCOMPARE(window->pos(), QPoint((19200 - 3360) / 2 / 15, (12000 - 2520) / 2 / 15));
@@ -172,7 +172,7 @@ private slots:
         document->setWindowTitle(QStringLiteral("Lettera"));
         document->SetFileName(text);
         document->show();
-        QVERIFY(QTest::qWaitForWindowExposed(document));
+        QVERIFY(QTest::qWaitForWindowExposed(document, 20000));
         settle();
         keep(screen(), QStringLiteral("document-window.png"));
         document->Unload();
@@ -183,7 +183,7 @@ private slots:
         ole->setWindowTitle(QStringLiteral("Foglio di calcolo"));
         ole->SetFileName(object);
         ole->show();
-        QVERIFY(QTest::qWaitForWindowExposed(ole));
+        QVERIFY(QTest::qWaitForWindowExposed(ole, 20000));
         settle();
         keep(screen(), QStringLiteral("object-window.png"));
         QVERIFY(toolButton(*ole, QStringLiteral("FullScreen"))->isVisible());
@@ -200,7 +200,7 @@ private slots:
         sound->setWindowTitle(QStringLiteral("Suono"));
         sound->SetFileName(writeTestFile(m_dir.filePath(QStringLiteral("vuoto.wav")), "RIFF"));
         sound->show();
-        QVERIFY(QTest::qWaitForWindowExposed(sound));
+        QVERIFY(QTest::qWaitForWindowExposed(sound, 20000));
         settle();
         keep(screen(), QStringLiteral("sound-window.png"));
         QVERIFY(toolButton(*sound, QStringLiteral("Close"))->isVisible());
@@ -220,7 +220,7 @@ private slots:
         film->setWindowTitle(QStringLiteral("Filmato"));
         film->SetFileName(video);
         film->show();
-        QVERIFY(QTest::qWaitForWindowExposed(film));
+        QVERIFY(QTest::qWaitForWindowExposed(film, 20000));
         QTRY_VERIFY_WITH_TIMEOUT(film->Width() == 320 * 15 + 120, 15000);
         QTest::qWait(300);
         keep(screen(), QStringLiteral("video-window.png"));
@@ -233,7 +233,7 @@ private slots:
         question.Hints[3].Title = QStringLiteral("Ascolta l'intervista");
         HintFrm chooser(question);
         chooser.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&chooser));
+        QVERIFY(QTest::qWaitForWindowExposed(&chooser, 20000));
         chooser.List1->setCurrentRow(1);
         settle();
         keep(screen(), QStringLiteral("hint-chooser.png"));

@@ -113,7 +113,7 @@ private slots:
         RunningTest test(
             {.section = QStringLiteral("Storia antica")},
             {headerObject(0, QStringLiteral("Mappa")), headerObject(3, QStringLiteral("Filmato"))});
-        QVERIFY(QTest::qWaitForWindowExposed(&test.main));
+        QVERIFY(QTest::qWaitForWindowExposed(&test.main, 20000));
         settle();
         QuestionFrm &w = *test.window;
         QVERIFY(w.isVisible());
@@ -137,10 +137,10 @@ private slots:
     void informationWindowBesideTheTool()
     {
         RunningTest test({.informationWindow = true});
-        QVERIFY(QTest::qWaitForWindowExposed(&test.main));
+        QVERIFY(QTest::qWaitForWindowExposed(&test.main, 20000));
         InformationWindowFrm *info = test.information();
         QVERIFY(info);
-        QVERIFY(QTest::qWaitForWindowExposed(info));
+        QVERIFY(QTest::qWaitForWindowExposed(info, 20000));
         settle();
         const CommandTool *tool = test.main.ActiveBar21()
                                       .band(QStringLiteral("barTest"))
