@@ -80,8 +80,8 @@ void verifyOnlyPrinterWarnings(ScriptedMessages &messages)
 {
     for (const QString &text : messages->texts())
         QVERIFY2(text.startsWith(QLatin1String("Impossibile utilizzare il formato A4"))
-                     || text.startsWith(QLatin1String(
-                         "Nel sistema corrente non è presente alcuna stampante")),
+                     || text.startsWith(
+                         QLatin1String("Nel sistema corrente non è presente alcuna stampante")),
                  qPrintable(text));
 }
 
