@@ -255,9 +255,11 @@ QuestionnaireBuilder sample()
     o.PrintAllowed = -1;
     o.InterruptAllowed = -1;
 
+    // Printed texts black on white (a background colour of 0 is black).
     for (TextStyle &style : q.PrintSettings.TextStyles) {
         style.Font.Name = QStringLiteral("Times New Roman");
         style.Font.Size = 12;
+        style.FrameSettings.Value1 = 0xFFFFFF;
     }
     q.PrintSettings.ScalePercent = {100, 100};
 
