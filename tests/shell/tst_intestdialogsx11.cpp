@@ -15,6 +15,7 @@
 #include "shell/ExecuteCommand.h"
 #include "shell/QuestionnaireOptionsFrm.h"
 #include "shell/QuoriloFrm.h"
+#include "support/PrivateDisplay.h"
 #include "support/QuestionnaireFixtures.h"
 #include "support/ScriptedMessageService.h"
 #include "support/ScriptedProtectionPages.h"
@@ -34,91 +35,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-pid_t g_server = -1;
-pid_t g_manager = -1;
-QString g_noDisplay; // why no server could be started
-
-int startServer()
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    g_server = ::fork();
-    if (g_server == 0) {
-        ::close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                 "-nolisten", "tcp", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    if (g_server < 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    std::string number;
-    pollfd wait {fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
-
-// The window manager on the display in DISPLAY.
-bool startManager()
-{
-    g_manager = ::fork();
-    if (g_manager == 0) {
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    return g_manager > 0;
-}
-
-void stop(pid_t process)
-{
-    if (process > 0) {
-        ::kill(process, SIGTERM);
-        ::waitpid(process, nullptr, 0);
-    }
-}
-
-void keep(const QImage &picture, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        picture.save(QDir(folder).filePath(name));
-}
-
-QImage screenAt(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage();
-}
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-// Waits until the window manager has framed the window.
-bool framed(QWidget *window)
-{
-    return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           20000);
-}
 
 // Asks the window manager to close the active window, as its close box or Alt+F4 does.
 bool closeFromTheWindowManager()
@@ -147,8 +64,8 @@ private:
 private slots:
     void initTestCase()
     {
-        if (!g_noDisplay.isEmpty())
-            QSKIP(qPrintable(g_noDisplay));
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         setTwipsPerPixel(0);
         ShowWelcomeWindow = false;
@@ -191,14 +108,14 @@ private slots:
         dialog.show();
         dialog.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
-        QVERIFY(framed(&dialog));
-        settle();
-        keep(screenAt(dialog.frameGeometry()), QStringLiteral("check-answer.png"));
+        QVERIFY(framedByManager(&dialog));
+        settleEvents();
+        keepScreenshot(grabScreenArea(dialog.frameGeometry()), QStringLiteral("check-answer.png"));
 
         QVERIFY(closeFromTheWindowManager());
         QTRY_COMPARE(messages->shown.size(), 1);
         QCOMPARE(messages->texts().at(0), CheckAnswerChoiceMissingText());
-        settle();
+        settleEvents();
         QVERIFY(dialog.isVisible());
 
         clickButton(dialog.Option1[1]);
@@ -221,9 +138,9 @@ private slots:
         CommentsFrm comments(run);
         comments.show();
         QVERIFY(QTest::qWaitForWindowExposed(&comments, 20000));
-        QVERIFY(framed(&comments));
-        settle();
-        keep(screenAt(comments.frameGeometry()), QStringLiteral("comments.png"));
+        QVERIFY(framedByManager(&comments));
+        settleEvents();
+        keepScreenshot(grabScreenArea(comments.frameGeometry()), QStringLiteral("comments.png"));
         // The text box and the buttons stand inside the window.
         QVERIFY(comments.rect().contains(comments.Command3->geometry()));
         QVERIFY(comments.fpTabPro1->geometry().bottom() < comments.Command1->geometry().top());
@@ -240,12 +157,14 @@ private slots:
         QuestionnaireOptionsFrm options(document);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options, 20000));
-        QVERIFY(framed(&options));
-        settle();
-        keep(screenAt(options.frameGeometry()), QStringLiteral("options-general.png"));
+        QVERIFY(framedByManager(&options));
+        settleEvents();
+        keepScreenshot(grabScreenArea(options.frameGeometry()),
+                       QStringLiteral("options-general.png"));
         options.fpTabPro1->setCurrentIndex(1);
-        settle();
-        keep(screenAt(options.frameGeometry()), QStringLiteral("options-advanced.png"));
+        settleEvents();
+        keepScreenshot(grabScreenArea(options.frameGeometry()),
+                       QStringLiteral("options-advanced.png"));
         QVERIFY(options.silgEdit1[0]->isVisible());
         QVERIFY(options.rect().contains(options.Command3->geometry()));
         options.close();
@@ -268,12 +187,12 @@ private slots:
         ExecuteCommand(OpenQuestionnaireCommand, path);
         QuestionFrm *question = QuestionFrm::instance();
         QVERIFY(question && !question->isUnloaded());
-        settle();
-        keep(screenAt(window.frameGeometry()), QStringLiteral("test-running.png"));
+        settleEvents();
+        keepScreenshot(grabScreenArea(window.frameGeometry()), QStringLiteral("test-running.png"));
         ExecuteCommand(PauseCommand);
-        settle();
+        settleEvents();
         QVERIFY(question->coverVisible());
-        keep(screenAt(window.frameGeometry()), QStringLiteral("test-paused.png"));
+        keepScreenshot(grabScreenArea(window.frameGeometry()), QStringLiteral("test-paused.png"));
         ExecuteCommand(PauseCommand);
         QVERIFY(!question->coverVisible());
         messages->answers.enqueue(MessageAnswer::Yes);
@@ -283,24 +202,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const int display = startServer();
-    if (display < 0) {
-        g_noDisplay = QStringLiteral("Xvfb could not be started");
-    } else {
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() || !startManager())
-            g_noDisplay = QStringLiteral("openbox is not installed");
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestInTestDialogsX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stop(g_manager);
-    stop(g_server);
-    return result;
+    PrivateDisplay display(PrivateDisplay::WithWindowManager);
+    QApplication app(argc, argv);
+    TestInTestDialogsX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_intestdialogsx11.moc"

@@ -8,6 +8,7 @@
 #include "shell/ContextMenusFrm.h"
 #include "shell/CustomMsgBoxFrm.h"
 #include "shell/MessageFrm.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -20,91 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-pid_t g_server = -1;
-pid_t g_manager = -1;
-QString g_noDisplay; // why no server could be started
-
-int startServer()
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    g_server = ::fork();
-    if (g_server == 0) {
-        ::close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                 "-nolisten", "tcp", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    if (g_server < 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    std::string number;
-    pollfd wait {fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
-
-// The window manager on the display in DISPLAY.
-bool startManager()
-{
-    g_manager = ::fork();
-    if (g_manager == 0) {
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    return g_manager > 0;
-}
-
-void stop(pid_t process)
-{
-    if (process > 0) {
-        ::kill(process, SIGTERM);
-        ::waitpid(process, nullptr, 0);
-    }
-}
-
-void keep(const QImage &picture, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        picture.save(QDir(folder).filePath(name));
-}
-
-QImage screenAt(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage();
-}
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-// Waits until the window manager has framed the window.
-bool framed(QWidget *window)
-{
-    return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           20000);
-}
 
 const QString sampleMessage = QStringLiteral(
     "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Benvenuto} al questionario di prova.\\par "
@@ -121,8 +38,8 @@ class TestMessageWindowsX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!g_noDisplay.isEmpty())
-            QSKIP(qPrintable(g_noDisplay));
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         setTwipsPerPixel(0);
         // The window manager starts beside the test: a window mapped once it runs is framed.
@@ -151,11 +68,12 @@ private slots:
         window.setMessage(sampleMessage);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
-        QVERIFY(framed(&window));
-        settle();
-        const QImage screen = screenAt(window.frameGeometry());
-        keep(screen,
-             closeButton ? QStringLiteral("message-close.png") : QStringLiteral("message-ok.png"));
+        QVERIFY(framedByManager(&window));
+        settleEvents();
+        const QImage screen = grabScreenArea(window.frameGeometry());
+        keepScreenshot(screen,
+                       closeButton ? QStringLiteral("message-close.png")
+                                   : QStringLiteral("message-ok.png"));
         // The buttons stand inside the window, the title band is drawn.
         QVERIFY(window.rect().contains(window.Command1->geometry()));
         QVERIFY(window.rect().contains(window.CSCmdBtn1->geometry()));
@@ -173,19 +91,19 @@ private slots:
         window.setMessage(sampleMessage);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
-        QVERIFY(framed(&window));
-        settle();
+        QVERIFY(framedByManager(&window));
+        settleEvents();
         QPoint menuAt;
         QStringList captions;
         QTimer::singleShot(200, [&] {
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             QVERIFY(menu);
-            settle();
+            settleEvents();
             menuAt = menu->geometry().topLeft();
             for (QAction *action : menu->actions())
                 captions << action->text();
             const QRect both = window.frameGeometry().united(menu->geometry());
-            keep(screenAt(both), QStringLiteral("message-menu.png"));
+            keepScreenshot(grabScreenArea(both), QStringLiteral("message-menu.png"));
             menu->close();
         });
         QTest::mouseClick(window.CSCmdBtn1, Qt::LeftButton);
@@ -213,8 +131,8 @@ private slots:
         box->setMessage(text);
         box->show();
         QVERIFY(QTest::qWaitForWindowExposed(box, 20000));
-        QVERIFY(framed(box));
-        settle();
+        QVERIFY(framedByManager(box));
+        settleEvents();
         // The outer height, frame included, is the one the sizing gave.
         QVERIFY2(qAbs(pixelsToTwips(box->frameGeometry().height()) - box->outerHeightTwips()) <= 15,
                  qPrintable(QStringLiteral("%1 %2")
@@ -222,7 +140,7 @@ private slots:
                                 .arg(box->outerHeightTwips())));
         QVERIFY(box->rect().contains(box->Command1->geometry()));
         QFETCH(QString, picture);
-        keep(screenAt(box->frameGeometry()), picture);
+        keepScreenshot(grabScreenArea(box->frameGeometry()), picture);
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(box.isNull());
@@ -231,24 +149,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const int display = startServer();
-    if (display < 0) {
-        g_noDisplay = QStringLiteral("Xvfb could not be started");
-    } else {
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() || !startManager())
-            g_noDisplay = QStringLiteral("openbox is not installed");
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestMessageWindowsX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stop(g_manager);
-    stop(g_server);
-    return result;
+    PrivateDisplay display(PrivateDisplay::WithWindowManager);
+    QApplication app(argc, argv);
+    TestMessageWindowsX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_messagewindowsx11.moc"

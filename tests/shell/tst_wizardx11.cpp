@@ -6,6 +6,7 @@
 #include "Platform/forms/TypedGrid.h"
 #include "engine/ReportOutputs.h"
 #include "shell/WizardBeginTestFrm.h"
+#include "support/PrivateDisplay.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
@@ -19,91 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-pid_t g_server = -1;
-pid_t g_manager = -1;
-QString g_noDisplay; // why no server could be started
-
-int startServer()
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    g_server = ::fork();
-    if (g_server == 0) {
-        ::close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                 "-nolisten", "tcp", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    if (g_server < 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    std::string number;
-    pollfd wait {fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
-
-// The window manager on the display in DISPLAY.
-bool startManager()
-{
-    g_manager = ::fork();
-    if (g_manager == 0) {
-        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    return g_manager > 0;
-}
-
-void stop(pid_t process)
-{
-    if (process > 0) {
-        ::kill(process, SIGTERM);
-        ::waitpid(process, nullptr, 0);
-    }
-}
-
-void keep(const QImage &picture, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        picture.save(QDir(folder).filePath(name));
-}
-
-QImage screenAt(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage();
-}
-
-void settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-// Waits until the window manager has framed the window.
-bool framed(QWidget *window)
-{
-    return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           20000);
-}
 
 const QString startMessage = QStringLiteral(
     "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Benvenuto} al questionario di prova.\\par "
@@ -160,8 +77,8 @@ class TestWizardX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!g_noDisplay.isEmpty())
-            QSKIP(qPrintable(g_noDisplay));
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         setTwipsPerPixel(0);
         bool managed = false;
@@ -189,7 +106,7 @@ private slots:
         pages.ShowReportHtml = true;
         wizard->setPages(pages);
         wizard->show();
-        QVERIFY(framed(wizard));
+        QVERIFY(framedByManager(wizard));
         QVERIFY(QTest::qWaitForWindowActive(wizard, 20000));
         const QStringList names {
             QStringLiteral("0-message.png"),     QStringLiteral("1-data.png"),
@@ -198,11 +115,11 @@ private slots:
             QStringLiteral("6-report-html.png"), QStringLiteral("7-ready.png")};
         for (int page = 0; page < 8; ++page) {
             QCOMPARE(wizard->CurrentPage(), page);
-            settle();
+            settleEvents();
             // The page is inside the window: nothing of it is cut off by the frame.
             QVERIFY(wizard->fpTabProADO1->geometry().bottom() < wizard->Command1->y());
             QVERIFY(wizard->Command1->geometry().right() < wizard->width());
-            keep(screenAt(wizard->frameGeometry()), names.at(page));
+            keepScreenshot(grabScreenArea(wizard->frameGeometry()), names.at(page));
             if (page == 1) {
                 // The calendar of the date cell, open over the grid.
                 TypedGrid *grid = wizard->fpSpread1;
@@ -218,7 +135,7 @@ private slots:
                         = popup ? static_cast<QWidget *>(popup) : QApplication::activeModalWidget();
                     if (shown) {
                         const QRect both = wizard->frameGeometry().united(shown->frameGeometry());
-                        keep(screenAt(both), QStringLiteral("1-calendar.png"));
+                        keepScreenshot(grabScreenArea(both), QStringLiteral("1-calendar.png"));
                         shown->close();
                     }
                 });
@@ -237,24 +154,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const int display = startServer();
-    if (display < 0) {
-        g_noDisplay = QStringLiteral("Xvfb could not be started");
-    } else {
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() || !startManager())
-            g_noDisplay = QStringLiteral("openbox is not installed");
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestWizardX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stop(g_manager);
-    stop(g_server);
-    return result;
+    PrivateDisplay display(PrivateDisplay::WithWindowManager);
+    QApplication app(argc, argv);
+    TestWizardX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_wizardx11.moc"

@@ -9,65 +9,15 @@
 #include "core/Environment.h"
 #include "core/QuestionnaireDataFile.h"
 
+#include "support/PrivateDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QScreen>
 
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 using namespace sixtypes;
 
 namespace {
-
-pid_t g_server = -1;
-QString g_noDisplay; // why no server could be started
-
-// Starts Xvfb on a display number it chooses itself; answers that number, or -1.
-int startServer()
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    g_server = ::fork();
-    if (g_server == 0) {
-        ::close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                 "-nolisten", "tcp", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    if (g_server < 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    std::string number;
-    pollfd wait {fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
-
-void stopServer()
-{
-    if (g_server > 0) {
-        ::kill(g_server, SIGTERM);
-        ::waitpid(g_server, nullptr, 0);
-    }
-}
-
-void keep(const QImage &picture, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        picture.save(QDir(folder).filePath(name));
-}
 
 QImage grabbed(QWidget *window)
 {
@@ -75,14 +25,6 @@ QImage grabbed(QWidget *window)
     return QGuiApplication::primaryScreen()
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
         .toImage();
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
 }
 
 // How many pixels of the picture have exactly this colour.
@@ -104,8 +46,8 @@ class TestAnswerScreensX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!g_noDisplay.isEmpty())
-            QSKIP(qPrintable(g_noDisplay));
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         setTwipsPerPixel(0);
         ShowWelcomeWindow = false;
@@ -139,14 +81,15 @@ private slots:
         test.main.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&test.main, 20000));
         test.show(position);
-        settle();
+        settleEvents();
         answerQuestion(test, position, *messages);
         if (QTest::currentTestFailed())
             return;
-        settle();
+        settleEvents();
         const QImage screen = grabbed(test.window);
         QVERIFY(!screen.isNull());
-        keep(screen, QStringLiteral("answered-%1.png").arg(QLatin1String(QTest::currentDataTag())));
+        keepScreenshot(
+            screen, QStringLiteral("answered-%1.png").arg(QLatin1String(QTest::currentDataTag())));
         test.collect(position);
         QCOMPARE(test.state(position).Answer, answer);
     }
@@ -169,20 +112,21 @@ private slots:
         AnswerTestRun test(loaded);
         QVERIFY(QTest::qWaitForWindowExposed(&test.main, 20000));
         test.show(Cloze);
-        settle();
+        settleEvents();
         QImage shot;
         const bool opened = answerGap(test.window->TXTextControl1, gap, [&shot, gap](ClozeFrm &d) {
             if (gap == 1)
                 d.gridClicked(2, 1);
             else
                 QTest::keyClicks(d.Text1, QStringLiteral("Dante"));
-            settle();
+            settleEvents();
             shot = grabbed(&d);
             d.Command2->click();
         });
         QVERIFY(opened);
         QVERIFY(!shot.isNull());
-        keep(shot, QStringLiteral("cloze-%1.png").arg(QLatin1String(QTest::currentDataTag())));
+        keepScreenshot(shot,
+                       QStringLiteral("cloze-%1.png").arg(QLatin1String(QTest::currentDataTag())));
         // The dialog stands on the screen with its own face, not a blank.
         QVERIFY(pixelsOf(shot, shot.pixel(shot.width() / 2, 2)) < shot.width() * shot.height());
     }
@@ -190,21 +134,10 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    const int display = startServer();
-    if (display < 0) {
-        g_noDisplay = QStringLiteral("Xvfb could not be started");
-    } else {
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestAnswerScreensX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stopServer();
-    return result;
+    PrivateDisplay display(PrivateDisplay::NoWindowManager);
+    QApplication app(argc, argv);
+    TestAnswerScreensX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_answerscreensx11.moc"

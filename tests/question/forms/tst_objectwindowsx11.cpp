@@ -14,6 +14,7 @@
 #include "core/QuestionRecord.h"
 #include "core/forms/WindowRegistry.h"
 
+#include "support/PrivateDisplay.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
@@ -29,70 +30,11 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 namespace {
-
-pid_t g_server = -1;
-QString g_noDisplay;
-
-int startServer()
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    g_server = ::fork();
-    if (g_server == 0) {
-        ::close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                 "-nolisten", "tcp", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    if (g_server < 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    std::string number;
-    pollfd wait {fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
-
-void stopServer()
-{
-    if (g_server > 0) {
-        ::kill(g_server, SIGTERM);
-        ::waitpid(g_server, nullptr, 0);
-    }
-}
-
-// Saves a picture when the environment names a folder for screenshots.
-void keep(const QImage &picture, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        picture.save(QDir(folder).filePath(name));
-}
 
 QImage screen()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
 }
 
 QToolButton *toolButton(ObjectWindowFrame &window, const QString &name)
@@ -114,8 +56,8 @@ class TestObjectWindowsX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!g_noDisplay.isEmpty())
-            QSKIP(qPrintable(g_noDisplay));
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         QVERIFY(m_dir.isValid());
     }
@@ -132,18 +74,18 @@ private slots:
         window->SetFileName(path);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window, 20000));
-        settle();
+        settleEvents();
         // Centred on the 1280 x 800 screen from its stored twips (3360 x 2520).
         QCOMPARE(window->pos(), QPoint((19200 - 3360) / 2 / 15, (12000 - 2520) / 2 / 15));
         const QImage shown = screen();
-        keep(shown, QStringLiteral("picture-window.png"));
+        keepScreenshot(shown, QStringLiteral("picture-window.png"));
         const QPoint middle = window->ImageMan1->mapToGlobal(window->ImageMan1->rect().center());
         QCOMPARE(shown.pixelColor(middle), QColor(200, 30, 30));
 
         QToolButton *zoom = toolButton(*window, QStringLiteral("Zoom"));
         QVERIFY(zoom && zoom->isVisible() && zoom->menu());
         QTimer::singleShot(300, [&] {
-            keep(screen(), QStringLiteral("picture-zoom-menu.png"));
+            keepScreenshot(screen(), QStringLiteral("picture-zoom-menu.png"));
             QVERIFY(zoom->menu()->isVisible());
             QCOMPARE(zoom->menu()->actions().size(), 4);
             QTest::keyClick(zoom->menu(), Qt::Key_Down);
@@ -152,12 +94,12 @@ private slots:
             QTest::keyClick(zoom->menu(), Qt::Key_Return);
         });
         zoom->showMenu();
-        settle();
+        settleEvents();
         QCOMPARE(window->ImageMan1->Zoom(), 150);
-        keep(screen(), QStringLiteral("picture-zoom-150.png"));
+        keepScreenshot(screen(), QStringLiteral("picture-zoom-150.png"));
         // Esc typed on the real display, wherever the focus is, closes the window.
         window->activateWindow();
-        settle();
+        settleEvents();
         QTest::keyClick(window->ImageMan1, Qt::Key_Escape);
         QVERIFY(!AppWindows().isLoaded(window));
     }
@@ -173,8 +115,8 @@ private slots:
         document->SetFileName(text);
         document->show();
         QVERIFY(QTest::qWaitForWindowExposed(document, 20000));
-        settle();
-        keep(screen(), QStringLiteral("document-window.png"));
+        settleEvents();
+        keepScreenshot(screen(), QStringLiteral("document-window.png"));
         document->Unload();
 
         const QString object
@@ -184,8 +126,8 @@ private slots:
         ole->SetFileName(object);
         ole->show();
         QVERIFY(QTest::qWaitForWindowExposed(ole, 20000));
-        settle();
-        keep(screen(), QStringLiteral("object-window.png"));
+        settleEvents();
+        keepScreenshot(screen(), QStringLiteral("object-window.png"));
         QVERIFY(toolButton(*ole, QStringLiteral("FullScreen"))->isVisible());
         QVERIFY(!toolButton(*ole, QStringLiteral("Zoom")));
         ole->Unload();
@@ -201,8 +143,8 @@ private slots:
         sound->SetFileName(writeTestFile(m_dir.filePath(QStringLiteral("vuoto.wav")), "RIFF"));
         sound->show();
         QVERIFY(QTest::qWaitForWindowExposed(sound, 20000));
-        settle();
-        keep(screen(), QStringLiteral("sound-window.png"));
+        settleEvents();
+        keepScreenshot(screen(), QStringLiteral("sound-window.png"));
         QVERIFY(toolButton(*sound, QStringLiteral("Close"))->isVisible());
         sound->Unload();
 
@@ -223,7 +165,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(film, 20000));
         QTRY_VERIFY_WITH_TIMEOUT(film->Width() == 320 * 15 + 120, 15000);
         QTest::qWait(300);
-        keep(screen(), QStringLiteral("video-window.png"));
+        keepScreenshot(screen(), QStringLiteral("video-window.png"));
         film->Unload();
 
         QuestionRecord question;
@@ -235,29 +177,18 @@ private slots:
         chooser.show();
         QVERIFY(QTest::qWaitForWindowExposed(&chooser, 20000));
         chooser.List1->setCurrentRow(1);
-        settle();
-        keep(screen(), QStringLiteral("hint-chooser.png"));
+        settleEvents();
+        keepScreenshot(screen(), QStringLiteral("hint-chooser.png"));
         QCOMPARE(chooser.SelectedHint(), 1);
     }
 };
 
 int main(int argc, char **argv)
 {
-    const int display = startServer();
-    if (display < 0) {
-        g_noDisplay = QStringLiteral("Xvfb could not be started");
-    } else {
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestObjectWindowsX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stopServer();
-    return result;
+    PrivateDisplay display(PrivateDisplay::NoWindowManager);
+    QApplication app(argc, argv);
+    TestObjectWindowsX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_objectwindowsx11.moc"

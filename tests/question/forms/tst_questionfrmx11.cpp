@@ -7,6 +7,7 @@
 #include "core/Environment.h"
 
 #include "QuestionTestRun.h"
+#include "support/PrivateDisplay.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
@@ -17,76 +18,7 @@
 #include <QTableWidget>
 #include <QTest>
 
-#include <csignal>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-namespace {
-
-pid_t g_server = -1;
-QString g_noDisplay; // why no server could be started
-
-// Starts Xvfb on a display number it chooses itself; answers that number, or -1.
-int startServer()
-{
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    g_server = ::fork();
-    if (g_server == 0) {
-        ::close(fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
-                 "-nolisten", "tcp", static_cast<char *>(nullptr));
-        ::_exit(127);
-    }
-    ::close(fds[1]);
-    if (g_server < 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    std::string number;
-    pollfd wait {fds[0], POLLIN, 0};
-    char c = 0;
-    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    ::close(fds[0]);
-    return number.empty() ? -1 : std::stoi(number);
-}
-
-void stopServer()
-{
-    if (g_server > 0) {
-        ::kill(g_server, SIGTERM);
-        ::waitpid(g_server, nullptr, 0);
-    }
-}
-
-// Saves a picture when the environment names a folder for screenshots.
-void keep(const QImage &picture, const QString &name)
-{
-    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
-    if (!folder.isEmpty() && QDir().mkpath(folder))
-        picture.save(QDir(folder).filePath(name));
-}
-
-QImage screenAt(const QRect &area)
-{
-    return QGuiApplication::primaryScreen()
-        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .toImage();
-}
-
-void settle()
-{
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        QTest::qWait(20);
-    }
-}
-
-} // namespace
+namespace { } // namespace
 
 class TestQuestionFrmX11 : public QObject
 {
@@ -95,8 +27,8 @@ class TestQuestionFrmX11 : public QObject
 private slots:
     void initTestCase()
     {
-        if (!g_noDisplay.isEmpty())
-            QSKIP(qPrintable(g_noDisplay));
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         // The display's own resolution: what a respondent sees.
         setTwipsPerPixel(0);
@@ -114,7 +46,7 @@ private slots:
             {.section = QStringLiteral("Storia antica")},
             {headerObject(0, QStringLiteral("Mappa")), headerObject(3, QStringLiteral("Filmato"))});
         QVERIFY(QTest::qWaitForWindowExposed(&test.main, 20000));
-        settle();
+        settleEvents();
         QuestionFrm &w = *test.window;
         QVERIFY(w.isVisible());
         QVERIFY(w.stripVisible(0) && w.stripVisible(1));
@@ -122,9 +54,9 @@ private slots:
         QCOMPARE(w.stripTop(0), 30);
         QCOMPARE(w.stripTop(1), 30 + w.stripHeight(0) + 30);
         const QImage frame = test.main.grab().toImage();
-        keep(frame, QStringLiteral("question-frame.png"));
-        const QImage screen = screenAt(test.main.frameGeometry());
-        keep(screen, QStringLiteral("question-screen.png"));
+        keepScreenshot(frame, QStringLiteral("question-frame.png"));
+        const QImage screen = grabScreenArea(test.main.frameGeometry());
+        keepScreenshot(screen, QStringLiteral("question-screen.png"));
         for (int strip = 0; strip < 2; ++strip) {
             const QPoint left = test.main.mapFromGlobal(
                 w.Picture2[strip]->mapToGlobal(QPoint(1, w.Picture2[strip]->height() - 3)));
@@ -141,7 +73,7 @@ private slots:
         InformationWindowFrm *info = test.information();
         QVERIFY(info);
         QVERIFY(QTest::qWaitForWindowExposed(info, 20000));
-        settle();
+        settleEvents();
         const CommandTool *tool = test.main.ActiveBar21()
                                       .band(QStringLiteral("barTest"))
                                       ->tool(QStringLiteral("mnuAnimation"));
@@ -150,10 +82,10 @@ private slots:
         const int rightTwips = pixelsToTwips(info->frameGeometry().right() + 1);
         QVERIFY(qAbs(rightTwips - (toolTwips.x() - 120)) <= int(twipsPerPixel()) + 1);
         QVERIFY(qAbs(pixelsToTwips(info->frameGeometry().top()) - 120) <= int(twipsPerPixel()));
-        keep(screenAt(info->frameGeometry().adjusted(-40, -40, 40, 40)),
-             QStringLiteral("information-window.png"));
-        keep(screenAt(QGuiApplication::primaryScreen()->geometry()),
-             QStringLiteral("whole-screen.png"));
+        keepScreenshot(grabScreenArea(info->frameGeometry().adjusted(-40, -40, 40, 40)),
+                       QStringLiteral("information-window.png"));
+        keepScreenshot(grabScreenArea(QGuiApplication::primaryScreen()->geometry()),
+                       QStringLiteral("whole-screen.png"));
 
         // Without a window manager the band drags the window itself.
         const QPoint start = info->pos();
@@ -172,28 +104,17 @@ private slots:
         QMouseEvent release(QEvent::MouseButtonRelease, grip, pressedAt + QPoint(40, 24),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(band, &release);
-        settle();
+        settleEvents();
         QCOMPARE(info->pos(), start + QPoint(40, 24));
     }
 };
 
 int main(int argc, char **argv)
 {
-    const int display = startServer();
-    if (display < 0) {
-        g_noDisplay = QStringLiteral("Xvfb could not be started");
-    } else {
-        qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
-        qputenv("QT_QPA_PLATFORM", "xcb");
-    }
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestQuestionFrmX11 test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stopServer();
-    return result;
+    PrivateDisplay display(PrivateDisplay::NoWindowManager);
+    QApplication app(argc, argv);
+    TestQuestionFrmX11 test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_questionfrmx11.moc"

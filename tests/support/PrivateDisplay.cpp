@@ -1,0 +1,125 @@
+#include "PrivateDisplay.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTest>
+#include <QWidget>
+
+#include <csignal>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString g_unavailable = QStringLiteral("no private display was made");
+
+// Starts Xvfb on a display number it chooses itself; answers that number, or -1.
+int startServer(pid_t &server)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    server = ::fork();
+    if (server == 0) {
+        ::close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
+                 "-nolisten", "tcp", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    if (server < 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    std::string number;
+    pollfd wait {fds[0], POLLIN, 0};
+    char c = 0;
+    while (::poll(&wait, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    ::close(fds[0]);
+    return number.empty() ? -1 : std::stoi(number);
+}
+
+// The window manager on the display in DISPLAY.
+pid_t startManager()
+{
+    const pid_t manager = ::fork();
+    if (manager == 0) {
+        ::execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    return manager;
+}
+
+void stop(pid_t process)
+{
+    if (process > 0) {
+        ::kill(process, SIGTERM);
+        ::waitpid(process, nullptr, 0);
+    }
+}
+
+} // namespace
+
+PrivateDisplay::PrivateDisplay(Manager manager)
+{
+    const int display = startServer(m_server);
+    if (display < 0) {
+        g_unavailable = QStringLiteral("Xvfb could not be started");
+        return;
+    }
+    qputenv("DISPLAY", QByteArray(":") + QByteArray::number(display));
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    g_unavailable.clear();
+    if (manager == WithWindowManager) {
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+            g_unavailable = QStringLiteral("openbox is not installed");
+        else if ((m_manager = startManager()) <= 0)
+            g_unavailable = QStringLiteral("openbox could not be started");
+    }
+}
+
+PrivateDisplay::~PrivateDisplay()
+{
+    stop(m_manager);
+    stop(m_server);
+}
+
+QString PrivateDisplay::unavailable()
+{
+    return g_unavailable;
+}
+
+void keepScreenshot(const QImage &picture, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("QUORILO_SCREENSHOTS");
+    if (!folder.isEmpty() && QDir().mkpath(folder))
+        picture.save(QDir(folder).filePath(name));
+}
+
+QImage grabScreenArea(const QRect &area)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .toImage();
+}
+
+void settleEvents()
+{
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+    }
+}
+
+bool framedByManager(QWidget *window)
+{
+    return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
+                           20000);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <sys/types.h>
+
+class QWidget;
+
+// A private X server for a test whose own windows must reach a real display: Xvfb on a display
+// number it chooses itself, with openbox managing the windows when asked, and DISPLAY and the
+// xcb platform set for the QApplication made after it. Both programs end with the object, so it
+// is made first in main() and outlives the application:
+//
+//     PrivateDisplay display(PrivateDisplay::WithWindowManager);
+//     QApplication app(argc, argv);
+//
+// A test skips (QSKIP) with unavailable() when it is not empty.
+class PrivateDisplay
+{
+public:
+    enum Manager { NoWindowManager, WithWindowManager };
+
+    explicit PrivateDisplay(Manager manager);
+    ~PrivateDisplay();
+    PrivateDisplay(const PrivateDisplay &) = delete;
+    PrivateDisplay &operator=(const PrivateDisplay &) = delete;
+
+    // Why the running test has no display; empty when it has one.
+    static QString unavailable();
+
+private:
+    pid_t m_server = -1;
+    pid_t m_manager = -1;
+};
+
+// Saves a picture as name when QUORILO_SCREENSHOTS names a folder for screenshots.
+void keepScreenshot(const QImage &picture, const QString &name);
+// What the screen shows in area (global coordinates).
+QImage grabScreenArea(const QRect &area);
+// Lets the server and the window manager catch up: posted events, paints, frames.
+void settleEvents();
+// Waits until the window manager has framed the window.
+bool framedByManager(QWidget *window);
