@@ -242,12 +242,23 @@ QJsonArray PlayerSession::tree(const QString &window)
 bool PlayerSession::input(QJsonObject request)
 {
     const bool ok = this->request(request).value(QStringLiteral("ok")).toBool();
-    // The input is carried out by the program's event loop after the answer; a round trip
-    // later it has been delivered (the next request is served by the same loop or the one the
-    // input opened).
-    if (ok)
-        this->request({{QStringLiteral("op"), QStringLiteral("tops")}});
-    return ok;
+    if (!ok)
+        return false;
+    // The input is carried out by the program's event loop after the answer: the next step
+    // waits until it has begun (and so has ended, or waits in the modal window it opened).
+    const QDeadlineTimer deadline(RequestTimeoutMs);
+    for (;;) {
+        const QJsonObject pending
+            = this->request({{QStringLiteral("op"), QStringLiteral("pending")}});
+        if (!pending.value(QStringLiteral("ok")).toBool())
+            return false;
+        if (pending.value(QStringLiteral("inputs")).toInt() == 0)
+            return true;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the player did not take the input ")
+                        + QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+        QThread::msleep(5);
+    }
 }
 
 bool PlayerSession::click(const QString &window, const QString &name, int index)

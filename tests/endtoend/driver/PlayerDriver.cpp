@@ -245,6 +245,19 @@ private:
         }
     }
 
+    // An input is carried out by the event loop after its answer is written, so that one that
+    // opens a modal window does not hold the answer back. The test asks whether every input
+    // has begun before its next step: once begun, an input has either ended or waits in the
+    // modal loop it opened, the loop that serves the asking request.
+    template<typename Input> void post(Input input)
+    {
+        ++m_posted;
+        QTimer::singleShot(0, this, [this, input] {
+            ++m_started;
+            input();
+        });
+    }
+
     static QJsonObject failure(const QString &text)
     {
         return {{QStringLiteral("ok"), false}, {QStringLiteral("error"), text}};
@@ -266,6 +279,8 @@ private:
             return {{QStringLiteral("windows"), windows},
                     {QStringLiteral("modal"), modal ? modal->objectName() : QString()}};
         }
+        if (op == QLatin1String("pending"))
+            return {{QStringLiteral("inputs"), m_posted - m_started}};
         if (op == QLatin1String("grab")) {
             const QString file = request.value(QStringLiteral("file")).toString();
             const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
@@ -303,7 +318,7 @@ private:
                 return failure(QStringLiteral("action disabled ") + name);
             QPointer<QWidget> target = widgetOfAction(action);
             QPointer<QAction> guarded = action;
-            QTimer::singleShot(0, this, [target, guarded] {
+            post([target, guarded] {
                 if (target)
                     QTest::mouseClick(target, Qt::LeftButton);
                 else if (guarded)
@@ -344,7 +359,7 @@ private:
                 at = inner->mapFrom(widget, at);
                 target = inner;
             }
-            QTimer::singleShot(0, this, [target, button, modifiers, at, twice] {
+            post([target, button, modifiers, at, twice] {
                 if (!target)
                     return;
                 if (twice) {
@@ -374,7 +389,7 @@ private:
                     const QRect cell = view->visualRect(model->index(row, column));
                     QPointer<QWidget> port = view->viewport();
                     const bool twice = request.value(QStringLiteral("double")).toBool();
-                    QTimer::singleShot(0, this, [port, cell, twice] {
+                    post([port, cell, twice] {
                         if (!port)
                             return;
                         QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
@@ -391,7 +406,7 @@ private:
                               request.value(QStringLiteral("y")).toInt());
             const QPoint to(request.value(QStringLiteral("tx")).toInt(),
                             request.value(QStringLiteral("ty")).toInt());
-            QTimer::singleShot(0, this, [target, from, to] {
+            post([target, from, to] {
                 if (!target)
                     return;
                 QTest::mousePress(target, Qt::LeftButton, {}, from);
@@ -409,7 +424,7 @@ private:
         }
         if (op == QLatin1String("type")) {
             const QString keys = request.value(QStringLiteral("keys")).toString();
-            QTimer::singleShot(0, this, [target, keys, modifiers] {
+            post([target, keys, modifiers] {
                 if (!target)
                     return;
                 // Keys go where the keyboard's focus is, as the window system sends them: into
@@ -430,7 +445,7 @@ private:
             const Qt::Key key = keyOf(request.value(QStringLiteral("key")).toString());
             if (key == Qt::Key_unknown)
                 return failure(QStringLiteral("unknown key"));
-            QTimer::singleShot(0, this, [target, key, modifiers] {
+            post([target, key, modifiers] {
                 if (!target)
                     return;
                 // To the focus when it is inside the widget (an editor the widget opened).
@@ -451,7 +466,7 @@ private:
             QPointer<QComboBox> list = combo;
             // The keyboard's way through a closed list, which the program sees as a choice:
             // from no choice the first Down shows the first entry.
-            QTimer::singleShot(0, this, [list, entry] {
+            post([list, entry] {
                 while (list && list->currentIndex() != entry) {
                     const int before = list->currentIndex();
                     QTest::keyClick(list, before < entry ? Qt::Key_Down : Qt::Key_Up);
@@ -465,6 +480,8 @@ private:
     }
 
     QLocalSocket m_socket;
+    qint64 m_posted = 0;
+    qint64 m_started = 0;
 };
 
 } // namespace
