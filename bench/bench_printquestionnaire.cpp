@@ -133,6 +133,12 @@ void BM_PrintQuestionnaireToPdf(benchmark::State &state)
         pages = target.pageCount();
     }
     state.counters["pages"] = pages;
+    // For comparing what is printed before and after a change: the last PDF is kept there.
+    const QString keep = qEnvironmentVariable("QUORILO_BENCH_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(f.dir.filePath(QStringLiteral("questionnaire.pdf")), keep);
+    }
 }
 
 void BM_QTextDocumentPrintToPdf(benchmark::State &state)

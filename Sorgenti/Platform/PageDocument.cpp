@@ -248,6 +248,7 @@ void PageDocument::endDoc()
         return;
     finishPage();
     m_open = false;
+    m_richKept.clear();
     m_current = pageCount();
     m_previewPage = 1;
     emit documentFinished();
@@ -513,13 +514,24 @@ void PageDocument::printPlainBlock(const QString &text, bool measureOnly)
     m_x = left;
 }
 
-std::shared_ptr<RichTextDocument> PageDocument::richDocument(const QString &text, int width) const
+std::shared_ptr<const RichTextDocument> PageDocument::richDocument(const QString &text,
+                                                                   int width) const
 {
+    constexpr size_t kept = 8;
+    for (auto it = m_richKept.begin(); it != m_richKept.end(); ++it) {
+        if (it->width == width && it->text == text) {
+            std::rotate(m_richKept.begin(), it, it + 1);
+            return m_richKept.front().document;
+        }
+    }
     auto rich = std::make_shared<RichTextDocument>();
     rich->document()->setDocumentMargin(0);
     if (!rich->SetRTFText(text))
         rich->SetText(text);
     rich->document()->setTextWidth(std::max(1, width) / RichTextFormat::TwipsPerUnit);
+    if (m_richKept.size() >= kept)
+        m_richKept.pop_back();
+    m_richKept.insert(m_richKept.begin(), {text, width, rich});
     return rich;
 }
 
@@ -527,7 +539,7 @@ void PageDocument::printRich(const QString &text, bool measureOnly)
 {
     const int left = leftEdge();
     const int width = std::max(1, rightEdge() - left);
-    std::shared_ptr<RichTextDocument> rich = richDocument(text, width);
+    const std::shared_ptr<const RichTextDocument> rich = richDocument(text, width);
     const std::vector<RichLine> lines = richLines(*rich->document());
     const double total = rich->document()->size().height();
     constexpr double unit = RichTextFormat::TwipsPerUnit;
@@ -842,7 +854,7 @@ int PageDocument::tableLayout(const PageTable &table, bool draw)
         struct Cell
         {
             std::vector<LaidOutLine> lines;
-            std::shared_ptr<RichTextDocument> rich;
+            std::shared_ptr<const RichTextDocument> rich;
             int height = 0;
         };
         std::vector<Cell> cells(table.columns.size());

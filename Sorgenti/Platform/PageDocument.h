@@ -311,7 +311,11 @@ private:
     };
     std::vector<LaidOutLine> layoutPlain(const QString &text, int leftEdge, int rightEdge,
                                          int firstX) const;
-    std::shared_ptr<RichTextDocument> richDocument(const QString &text, int width) const;
+    // The text read and laid out to `width` twips. The last few are kept until the document is
+    // finished: a block is measured before it is printed, and a part moved to the next page is
+    // laid out again, each time the same text at the same width. The documents are never changed
+    // once made.
+    std::shared_ptr<const RichTextDocument> richDocument(const QString &text, int width) const;
     bool readsAsRtf(const QString &text) const;
     int lineHeight() const;
     int bottomLimit() const;
@@ -328,6 +332,14 @@ private:
     void drawHeaderFooter(int page);
     bool fail(int code);
     bool succeed();
+
+    struct LaidOutRich
+    {
+        QString text;
+        int width = 0;
+        std::shared_ptr<const RichTextDocument> document;
+    };
+    mutable std::vector<LaidOutRich> m_richKept; // most recent first
 
     std::vector<std::vector<PageOp>> m_pages;
     bool m_open = false;

@@ -947,7 +947,11 @@ int RichTextDocument::Draw(QPainter &painter, const QRectF &target, int offsetTw
 {
     const qreal previous = m_document->textWidth();
     const qreal width = std::max<qreal>(1, target.width()) / TwipsPerUnit;
-    m_document->setTextWidth(width);
+    // Setting a width lays the whole document out again, even the width it has: a document
+    // already laid out to this width (as the page document's are) is drawn as it stands.
+    const bool relaid = width != previous;
+    if (relaid)
+        m_document->setTextWidth(width);
     const qreal top = offsetTwips / TwipsPerUnit;
     const qreal bottom = top + target.height() / TwipsPerUnit;
 
@@ -984,6 +988,7 @@ int RichTextDocument::Draw(QPainter &painter, const QRectF &target, int offsetTw
     context.palette.setColor(QPalette::Text, Qt::black);
     layout->draw(&painter, context);
     painter.restore();
-    m_document->setTextWidth(previous);
+    if (relaid)
+        m_document->setTextWidth(previous);
     return int(std::lround((lastFit - top) * TwipsPerUnit));
 }

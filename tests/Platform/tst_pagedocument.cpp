@@ -280,6 +280,48 @@ private slots:
         QVERIFY(std::abs(covered - whole.LayoutHeight(11906 - 2 * 1418)) <= doc.pageCount());
     }
 
+    // Rich texts laid out once are laid out again for a block measured before: each block
+    // printed is its own text at its own width, whatever was measured or printed before it.
+    void richBlocksAreTheirOwnTextAtTheirOwnWidth()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        doc.setTextRtf(true);
+        QVERIFY(doc.beginDoc());
+        const QString shorter = rtfParagraphs(3);
+        const QString longer = rtfParagraphs(5);
+        const int full = 11906 - 2 * 1418;
+        const int narrow = full - 7500;
+        doc.measureBlock(shorter);
+        doc.printBlock(longer);
+        doc.printBlock(shorter);
+        doc.setIndentRight(7500);
+        doc.measureBlock(shorter);
+        const int measuredNarrow = doc.textBox().height();
+        doc.printBlock(shorter);
+        doc.setIndentRight(0);
+        doc.printBlock(shorter);
+        doc.endDoc();
+        QCOMPARE(doc.pageCount(), 1);
+        const std::vector<PageOp> &ops = doc.pageOps(1);
+        QCOMPARE(ops.size(), size_t(4));
+        const struct
+        {
+            const QString &text;
+            int width;
+        } expected[] = {{longer, full}, {shorter, full}, {shorter, narrow}, {shorter, full}};
+        for (size_t i = 0; i < ops.size(); ++i) {
+            RichTextDocument alone;
+            QVERIFY(alone.SetRTFText(expected[i].text));
+            QCOMPARE(ops[i].rich->Text(), alone.Text());
+            QCOMPARE(ops[i].bounds.width(), expected[i].width);
+            QVERIFY2(std::abs(ops[i].bounds.height() - alone.LayoutHeight(expected[i].width)) <= 1,
+                     qPrintable(QString::number(i)));
+        }
+        QVERIFY(ops[2].bounds.height() > ops[1].bounds.height());
+        QCOMPARE(measuredNarrow, ops[2].bounds.height());
+    }
+
     void measuringAddsNoOps()
     {
         PageDocument doc;

@@ -6,6 +6,7 @@
 #include "Platform/PageDocument.h"
 #include "PrintStyles.h"
 #include "QuestionSelection.h"
+#include "TextBlocks.h"
 #include "core/NumericValue.h"
 #include "core/Questionnaire.h"
 #include "core/TextBlockFiles.h"
@@ -173,11 +174,8 @@ void PrintQuestionAnswers(PageDocument &printer, const Questionnaire &questionna
                 display << item;
         }
     } else {
-        qint64 position = 0;
         for (int i = 1; i <= q.AnswerCount; ++i) {
-            QString text
-                = LoadQuestionTextBlock(MainScratchTextControl(), q, QuestionTextMode::Answer, i,
-                                        -1, position, rtfMode, false);
+            QString text = PrintedQuestionBlock(q, QuestionTextMode::Answer, i, rtfMode);
             if (!rtfMode)
                 text.remove(QChar(1));
             items << text;

@@ -4,6 +4,7 @@
 #include "Platform/RichTextDocument.h"
 #include "Platform/RichTextFormat.h"
 #include "PrintStyles.h"
+#include "TextBlocks.h"
 #include "core/NumericValue.h"
 #include "core/Questionnaire.h"
 #include "core/TextBlockFiles.h"
@@ -119,12 +120,9 @@ QString FillClozeBlanks(const QString &text, const Questionnaire &questionnaire,
     QStringList blocks;
     if (solutions && questionnaire.Questions.contains(questionIndex)) {
         const QuestionRecord &q = questionnaire.Questions[questionIndex];
-        qint64 position = 0;
-        for (int gap = 1; gap <= q.AnswerCount; ++gap) {
-            blocks << LoadQuestionTextBlock(MainScratchTextControl(), q, QuestionTextMode::Answer,
-                                            gap, -1, position, false, false)
-                          .remove(QChar(1));
-        }
+        for (int gap = 1; gap <= q.AnswerCount; ++gap)
+            blocks
+                << PrintedQuestionBlock(q, QuestionTextMode::Answer, gap, false).remove(QChar(1));
     }
     return FillClozeBlanks(text, questionnaire, questionIndex, solutions, rtfMode, blocks);
 }

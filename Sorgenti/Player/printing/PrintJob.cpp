@@ -203,6 +203,7 @@ int LayOutQuestionnaireDocument(PageDocument &printer, const Questionnaire &ques
                                 RandomSource &random, StatusBar &status)
 {
     const PrintSettings &settings = questionnaire.PrintSettings;
+    const KeptQuestionBlocks keptBlocks;
     ResetPageCutY();
     ResetSectionIntroFlags(questionnaire, run);
     printer.setDocName(QStringLiteral("Quorilo Editor - ")

@@ -6,6 +6,7 @@
 #include "Platform/Pictures.h"
 #include "Platform/Units.h"
 #include "PrintStyles.h"
+#include "TextBlocks.h"
 #include "core/DrawingHelpers.h"
 #include "core/Questionnaire.h"
 #include "core/TextBlockFiles.h"
@@ -160,10 +161,7 @@ void PrintQuestionText(PageDocument &printer, const Questionnaire &questionnaire
     const QuestionRecord &q = questionnaire.Questions[question];
     const PrintSettings &settings = questionnaire.PrintSettings;
     const bool plain = StyleIsPlain(settings, 5);
-    qint64 position = 0;
-    QString text
-        = LoadQuestionTextBlock(MainScratchTextControl(), q, QuestionTextMode::QuestionText, 0, -1,
-                                position, !plain, false);
+    QString text = PrintedQuestionBlock(q, QuestionTextMode::QuestionText, 0, !plain);
     if (plain) {
         text.remove(QChar(1));
         if (text.isEmpty())
@@ -361,12 +359,8 @@ void PrintAnswerCellGrid(PageDocument &printer, const Questionnaire &questionnai
 
     QStringList answers;
     if (solutions) {
-        qint64 position = 0;
-        for (int i = 1; i <= q.AnswerCount; ++i) {
-            answers << LoadQuestionTextBlock(MainScratchTextControl(), q, QuestionTextMode::Answer,
-                                             i, -1, position, false, false)
-                           .remove(QChar(1));
-        }
+        for (int i = 1; i <= q.AnswerCount; ++i)
+            answers << PrintedQuestionBlock(q, QuestionTextMode::Answer, i, false).remove(QChar(1));
     }
     const int room = printer.pageWidth() - printer.marginLeft() - printer.marginRight();
     const int n = AnswerCellCount(q, room);

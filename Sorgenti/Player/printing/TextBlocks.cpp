@@ -1,11 +1,14 @@
 #include "TextBlocks.h"
 
 #include "Platform/PageDocument.h"
+#include "Platform/RichTextDocument.h"
 #include "PrintStyles.h"
 #include "core/DrawingHelpers.h"
 #include "core/Questionnaire.h"
 #include "core/TextBlockFiles.h"
 #include "core/TextControlHelpers.h"
+
+#include <vector>
 
 namespace {
 
@@ -14,7 +17,92 @@ QString withoutFieldMarks(QString text)
     return text.remove(QChar(1));
 }
 
+struct KeptBlock
+{
+    QString plain;
+    QString rtf;
+};
+
+struct KeptFile
+{
+    int keepers = 0; // KeptQuestionBlocks alive
+    QString path;
+    qint64 position = 0; // after the last block kept
+    std::vector<KeptBlock> blocks; // in file order: the wording, the answers, the further blocks
+};
+
+KeptFile &keptFile()
+{
+    static KeptFile kept;
+    return kept;
+}
+
+// The place of a block in the file, as LoadQuestionTextBlock walks it; -1 where its walk is not
+// simply "up to that block" (a number outside the answers or the six further blocks).
+int blockPlace(const QuestionRecord &question, QuestionTextMode mode, int blockNumber)
+{
+    switch (mode) {
+    case QuestionTextMode::QuestionText:
+        return 0;
+    case QuestionTextMode::Answer:
+        return blockNumber >= 1 && blockNumber <= question.AnswerCount ? blockNumber : -1;
+    case QuestionTextMode::Further:
+        return question.AnswerCount >= 0 && blockNumber >= 1 && blockNumber <= 6
+            ? question.AnswerCount + blockNumber
+            : -1;
+    }
+    return -1;
+}
+
 } // namespace
+
+QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mode, int blockNumber,
+                             bool returnRtf)
+{
+    const auto direct = [&] {
+        qint64 position = 0;
+        return LoadQuestionTextBlock(MainScratchTextControl(), question, mode, blockNumber, -1,
+                                     position, returnRtf, false);
+    };
+    const int place = blockPlace(question, mode, blockNumber);
+    KeptFile &kept = keptFile();
+    if (place < 0 || question.TextFile.isEmpty() || kept.keepers == 0)
+        return direct();
+    if (kept.path != question.TextFile) {
+        kept.path = question.TextFile;
+        kept.position = 0;
+        kept.blocks.clear();
+    }
+    RichTextDocument &control = MainScratchTextControl();
+    while (int(kept.blocks.size()) <= place) {
+        qint64 position = kept.position;
+        if (!LoadOrSaveTextControl(control, kept.path, position, false, false)) {
+            // Reported by the load, as a direct reading reports it; not kept, so that the next
+            // request reads it (and reports it) again.
+            EmptyTextControl(control);
+            return {};
+        }
+        KeptBlock block;
+        block.plain = control.Text();
+        block.rtf = GetRtfWithImages(control);
+        kept.blocks.push_back(std::move(block));
+        kept.position = position;
+    }
+    const KeptBlock &block = kept.blocks[size_t(place)];
+    return returnRtf ? block.rtf : block.plain;
+}
+
+KeptQuestionBlocks::KeptQuestionBlocks()
+{
+    ++keptFile().keepers;
+}
+
+KeptQuestionBlocks::~KeptQuestionBlocks()
+{
+    KeptFile &kept = keptFile();
+    if (--kept.keepers == 0)
+        kept = KeptFile();
+}
 
 void PrintTextBlock(PageDocument &printer, const Questionnaire &questionnaire,
                     QList<bool> &sectionIntroShown, int source, int blockIndex)
@@ -58,10 +146,8 @@ void PrintTextBlock(PageDocument &printer, const Questionnaire &questionnaire,
             return;
         style = 7;
         const bool plainStyle = StyleIsPlain(settings, style);
-        qint64 position = 0;
-        text = LoadQuestionTextBlock(MainScratchTextControl(), questionnaire.Questions[source],
-                                     QuestionTextMode::Further, blockIndex, -1, position,
-                                     !plainStyle, false);
+        text = PrintedQuestionBlock(questionnaire.Questions[source], QuestionTextMode::Further,
+                                    blockIndex, !plainStyle);
         if (plainStyle) {
             text = withoutFieldMarks(text);
             if (text.isEmpty())

@@ -1,9 +1,33 @@
 #pragma once
 
+#include "core/TextBlockFiles.h"
+
 #include <QList>
+#include <QString>
 
 class PageDocument;
 struct Questionnaire;
+struct QuestionRecord;
+
+// A block of a question's text file as LoadQuestionTextBlock answers it from the file's start
+// (maxLength -1, no selection), the rich text when `returnRtf`, else the plain text. While a
+// KeptQuestionBlocks lives, the blocks of the last file asked for are kept: a question's wording,
+// answers and further blocks are each read from the file once, where every LoadQuestionTextBlock
+// reads again from the first block up to the one wanted. A block that cannot be read is not
+// kept: it is read again, and reported again, at every request.
+QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mode, int blockNumber,
+                             bool returnRtf);
+
+// Keeps the blocks read for the time of one document's layout, during which the files do not
+// change; outside it every request reads the file.
+class KeptQuestionBlocks
+{
+public:
+    KeptQuestionBlocks();
+    ~KeptQuestionBlocks();
+    KeptQuestionBlocks(const KeptQuestionBlocks &) = delete;
+    KeptQuestionBlocks &operator=(const KeptQuestionBlocks &) = delete;
+};
 
 // Sources of PrintTextBlock besides a question's index (above 0).
 enum TextBlockSource : int { SectionIntroduction = -1, QuestionnaireMessageText = 0 };
