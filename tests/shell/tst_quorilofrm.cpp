@@ -11,10 +11,12 @@
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
 #include "core/forms/WindowRegistry.h"
+#include "question/forms/MainStatusTools.h"
 
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -138,6 +140,62 @@ private slots:
         AppStatusBar().Message(QStringLiteral("dopo"));
         QCOMPARE(AppStatusBar().Message(), QStringLiteral("dopo"));
         QVERIFY(!MainWindow());
+    }
+
+    // The question clock as a test shows it: fitted to its first caption, then ticking to
+    // captions of other digits and lengths, in the regular or the bold closing style.
+    void theClockLabelHoldsItsWholeCaption_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QStringList>("later");
+        QTest::addColumn<bool>("alternate");
+        QTest::newRow("one minute counting down")
+            << QStringLiteral("01:00")
+            << QStringList {QStringLiteral("00:59"), QStringLiteral("00:08")} << false;
+        QTest::newRow("narrow digits, then wide ones")
+            << QStringLiteral("11:11") << QStringList {QStringLiteral("00:00")} << false;
+        QTest::newRow("bold near the end")
+            << QStringLiteral("01:05") << QStringList {QStringLiteral("00:48")} << true;
+        QTest::newRow("counting past the hour")
+            << QStringLiteral("59:58")
+            << QStringList {QStringLiteral("59:59"), QStringLiteral("01:00:00"),
+                            QStringLiteral("08:48:08")}
+            << false;
+        QTest::newRow("hours, bold")
+            << QStringLiteral("10:00:00") << QStringList {QStringLiteral("08:08:08")} << true;
+    }
+    void theClockLabelHoldsItsWholeCaption()
+    {
+        QFETCH(QString, first);
+        QFETCH(QStringList, later);
+        QFETCH(bool, alternate);
+        QuoriloFrm window;
+        window.Load(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        MainStatusTools tools(&window);
+        ClockLabel *clock = window.LabelExt1[1];
+        const auto holds = [&](const QString &caption) {
+            QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QApplication::processEvents();
+            if (clock->text() != caption || !clock->isVisible())
+                return false;
+            // Whole inside the label's own margins, and not clipped by the tool around it.
+            const int drawn = clock->fontMetrics().horizontalAdvance(caption);
+            const QRect inParent = clock->geometry();
+            return drawn <= clock->contentsRect().width() - 2 * clock->margin()
+                && clock->sizeHint().width() <= clock->width()
+                && clock->parentWidget()->rect().contains(inParent);
+        };
+        tools.setClockAlternateStyle(1, alternate);
+        tools.setClockCaption(1, first);
+        tools.setToolVisible(QStringLiteral("QuestionTime"), true);
+        tools.recalcLayout();
+        tools.fitClockTool(1);
+        QTRY_VERIFY2(holds(first), qPrintable(first));
+        for (const QString &caption : later) {
+            tools.setClockCaption(1, caption);
+            QTRY_VERIFY2(holds(caption), qPrintable(caption));
+        }
     }
 
     void aCommandLineNotEndingInQrlIsRefused_data()

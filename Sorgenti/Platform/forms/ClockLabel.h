@@ -3,7 +3,8 @@
 #include <QLabel>
 
 // A clock label of the status band ("00:00"); it tells when its width changes so the tool that
-// hosts it can follow.
+// hosts it can follow. Its size hint holds the caption whatever digits it shows and in either
+// style, so a clock fitted once does not clip as it ticks or turns bold near its end.
 class ClockLabel : public QLabel
 {
     Q_OBJECT
@@ -14,6 +15,9 @@ public:
     // The alternate style marks a clock that is about to run out.
     bool alternateStyle() const { return m_alternate; }
     void setAlternateStyle(bool alternate);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 signals:
     void resized(int widthPixels);

@@ -168,7 +168,12 @@ void CommandBarWidget::buildBand(CommandBand &band)
             view.container = new QWidget(row);
             view.container->setObjectName(tool->name());
             auto *box = new QHBoxLayout(view.container);
-            box->setContentsMargins(2, 0, 2, 0);
+            // A hosted control fills its tool: the tool's width is the control's own (a clock
+            // sized to its text), and padding here would cut that much off the control.
+            if (tool->kind() == ToolKind::Hosted)
+                box->setContentsMargins(0, 0, 0, 0);
+            else
+                box->setContentsMargins(2, 0, 2, 0);
             if (tool->kind() == ToolKind::Label) {
                 view.label = new QLabel(view.container);
                 view.label->setTextFormat(Qt::PlainText);

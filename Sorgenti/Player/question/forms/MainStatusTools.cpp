@@ -74,8 +74,13 @@ void MainStatusTools::setClockCaption(int label, const QString &caption)
 {
     if (ClockLabel *clock = m_main
             ? m_main->findChild<ClockLabel *>(QStringLiteral("LabelExt1(%1)").arg(label))
-            : nullptr)
+            : nullptr) {
         clock->setText(caption);
+        // A caption that outgrows the fitted width (a count passing the hour) widens its tool;
+        // a shorter one keeps the width, so the band does not shift as the clock ticks.
+        if (clock->isVisible() && clock->width() < clock->sizeHint().width())
+            fitClockTool(label);
+    }
 }
 
 void MainStatusTools::setClockAlternateStyle(int label, bool alternate)
