@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -390,6 +392,41 @@ private slots:
         QCOMPARE(check.fpSpread1->rowCount(), 1);
         QVERIFY(!check.Picture5->isVisibleTo(&check));
         QVERIFY(!check.Label1->text().contains(QLatin1String("esatte")));
+    }
+
+    void finalCheckKeepsItsMarginOnEverySide()
+    {
+        const RunState state = run();
+        ScriptedMessages messages;
+        FinalCheckFrm check(m_loaded, state);
+        check.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&check));
+        QVERIFY(check.Picture5->isVisible());
+        // The side picture's place at the left is the margin the other edges keep too.
+        const int margin = check.Picture3->x();
+        QVERIFY(margin > 0);
+        QCOMPARE(check.Picture3->y(), margin);
+        const QRect inner = check.contentsRect().adjusted(margin, margin, -margin, -margin);
+        int right = 0;
+        int bottom = 0;
+        for (QWidget *child : check.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (!child->isVisible())
+                continue;
+            QVERIFY2(inner.contains(child->geometry()),
+                     qPrintable(
+                         QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                             .arg(child->objectName(), QString::number(child->x()),
+                                  QString::number(child->y()), QString::number(child->width()),
+                                  QString::number(child->height()), QString::number(check.width()),
+                                  QString::number(check.height()))));
+            right = std::max(right, child->geometry().right());
+            bottom = std::max(bottom, child->geometry().bottom());
+        }
+        // Not only inside: the right and bottom margins are the left one, not more.
+        QVERIFY(std::abs(inner.right() - right) <= 1);
+        QVERIFY(std::abs(inner.bottom() - bottom) <= 1);
+        // The table inside its frame, whole.
+        QVERIFY(check.Picture1->contentsRect().contains(check.fpSpread1->geometry()));
     }
 
     void evaluationOpensOnTheFirstTab()

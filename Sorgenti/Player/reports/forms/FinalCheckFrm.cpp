@@ -24,7 +24,10 @@ FinalCheckFrm::FinalCheckFrm(const Questionnaire &questionnaire, const RunState 
     setObjectName(QStringLiteral("FinalCheckFrm"));
     setWindowTitle(QStringLiteral("Verifica..."));
     setModal(true);
-    setFixedSize(twipsToPixels(8130 - 90), twipsToPixels(4335));
+    // The controls end at 8055 twips across and 4215 down; the window leaves them the margin
+    // of 120 twips that the side picture keeps at the left and the top.
+    constexpr int Margin = 120;
+    setFixedSize(twipsToPixels(8055 + Margin), twipsToPixels(4215 + Margin));
 
     Picture3 = MakeSidePicture(this, 3495);
     auto *icon = new QLabel(this);
