@@ -262,6 +262,9 @@ QuestionnaireBuilder sample()
         style.FrameSettings.Value1 = 0xFFFFFF;
     }
     q.PrintSettings.ScalePercent = {100, 100};
+    // Pictures printed, attached ones (low half) and the picture question's (high half); left
+    // at 0, a printed copy shows only an empty box where the map belongs.
+    q.PrintSettings.PictureValues[0] = 0x00010001;
 
     q.QuestionCount = 6;
     q.Questions.reset(0, 6);
