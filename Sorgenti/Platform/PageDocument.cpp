@@ -528,6 +528,9 @@ std::shared_ptr<const RichTextDocument> PageDocument::richDocument(const QString
     rich->document()->setDocumentMargin(0);
     if (!rich->SetRTFText(text))
         rich->SetText(text);
+    // The glyphs shaped for the layout are kept for drawing, which would shape every line again.
+    for (QTextBlock b = rich->document()->begin(); b.isValid(); b = b.next())
+        b.layout()->setCacheEnabled(true);
     rich->document()->setTextWidth(std::max(1, width) / RichTextFormat::TwipsPerUnit);
     if (m_richKept.size() >= kept)
         m_richKept.pop_back();
