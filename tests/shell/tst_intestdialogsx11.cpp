@@ -75,8 +75,7 @@ private slots:
             QWidget probe;
             probe.resize(100, 100);
             probe.show();
-            managed = QTest::qWaitFor(
-                [&probe] { return probe.frameGeometry().height() > probe.height(); }, 300);
+            managed = QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300);
         }
         QVERIFY2(managed, "openbox manages no window");
     }
@@ -110,7 +109,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
         QVERIFY(framedByManager(&dialog));
         settleEvents();
-        keepScreenshot(grabScreenArea(dialog.frameGeometry()), QStringLiteral("check-answer.png"));
+        keepScreenshot(grabScreenArea(frameOnScreen(&dialog)), QStringLiteral("check-answer.png"));
 
         QVERIFY(closeFromTheWindowManager());
         QTRY_COMPARE(messages->shown.size(), 1);
@@ -140,7 +139,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&comments, 20000));
         QVERIFY(framedByManager(&comments));
         settleEvents();
-        keepScreenshot(grabScreenArea(comments.frameGeometry()), QStringLiteral("comments.png"));
+        keepScreenshot(grabScreenArea(frameOnScreen(&comments)), QStringLiteral("comments.png"));
         // The text box and the buttons stand inside the window.
         QVERIFY(comments.rect().contains(comments.Command3->geometry()));
         QVERIFY(comments.fpTabPro1->geometry().bottom() < comments.Command1->geometry().top());
@@ -159,11 +158,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&options, 20000));
         QVERIFY(framedByManager(&options));
         settleEvents();
-        keepScreenshot(grabScreenArea(options.frameGeometry()),
+        keepScreenshot(grabScreenArea(frameOnScreen(&options)),
                        QStringLiteral("options-general.png"));
         options.fpTabPro1->setCurrentIndex(1);
         settleEvents();
-        keepScreenshot(grabScreenArea(options.frameGeometry()),
+        keepScreenshot(grabScreenArea(frameOnScreen(&options)),
                        QStringLiteral("options-advanced.png"));
         QVERIFY(options.silgEdit1[0]->isVisible());
         QVERIFY(options.rect().contains(options.Command3->geometry()));
@@ -188,11 +187,11 @@ private slots:
         QuestionFrm *question = QuestionFrm::instance();
         QVERIFY(question && !question->isUnloaded());
         settleEvents();
-        keepScreenshot(grabScreenArea(window.frameGeometry()), QStringLiteral("test-running.png"));
+        keepScreenshot(grabScreenArea(frameOnScreen(&window)), QStringLiteral("test-running.png"));
         ExecuteCommand(PauseCommand);
         settleEvents();
         QVERIFY(question->coverVisible());
-        keepScreenshot(grabScreenArea(window.frameGeometry()), QStringLiteral("test-paused.png"));
+        keepScreenshot(grabScreenArea(frameOnScreen(&window)), QStringLiteral("test-paused.png"));
         ExecuteCommand(PauseCommand);
         QVERIFY(!question->coverVisible());
         messages->answers.enqueue(MessageAnswer::Yes);

@@ -48,8 +48,7 @@ private slots:
             QWidget probe;
             probe.resize(100, 100);
             probe.show();
-            managed = QTest::qWaitFor(
-                [&probe] { return probe.frameGeometry().height() > probe.height(); }, 300);
+            managed = QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300);
         }
         QVERIFY2(managed, "openbox manages no window");
     }
@@ -70,7 +69,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
         QVERIFY(framedByManager(&window));
         settleEvents();
-        const QImage screen = grabScreenArea(window.frameGeometry());
+        const QImage screen = grabScreenArea(frameOnScreen(&window));
         keepScreenshot(screen,
                        closeButton ? QStringLiteral("message-close.png")
                                    : QStringLiteral("message-ok.png"));
@@ -102,7 +101,7 @@ private slots:
             menuAt = menu->geometry().topLeft();
             for (QAction *action : menu->actions())
                 captions << action->text();
-            const QRect both = window.frameGeometry().united(menu->geometry());
+            const QRect both = frameOnScreen(&window).united(menu->geometry());
             keepScreenshot(grabScreenArea(both), QStringLiteral("message-menu.png"));
             menu->close();
         });
@@ -134,13 +133,13 @@ private slots:
         QVERIFY(framedByManager(box));
         settleEvents();
         // The outer height, frame included, is the one the sizing gave.
-        QVERIFY2(qAbs(pixelsToTwips(box->frameGeometry().height()) - box->outerHeightTwips()) <= 15,
+        QVERIFY2(qAbs(pixelsToTwips(frameOnScreen(box).height()) - box->outerHeightTwips()) <= 15,
                  qPrintable(QStringLiteral("%1 %2")
-                                .arg(pixelsToTwips(box->frameGeometry().height()))
+                                .arg(pixelsToTwips(frameOnScreen(box).height()))
                                 .arg(box->outerHeightTwips())));
         QVERIFY(box->rect().contains(box->Command1->geometry()));
         QFETCH(QString, picture);
-        keepScreenshot(grabScreenArea(box->frameGeometry()), picture);
+        keepScreenshot(grabScreenArea(frameOnScreen(box)), picture);
         QTest::keyClick(box, Qt::Key_Return);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(box.isNull());

@@ -86,8 +86,7 @@ private slots:
             QWidget probe;
             probe.resize(100, 100);
             probe.show();
-            managed = QTest::qWaitFor(
-                [&probe] { return probe.frameGeometry().height() > probe.height(); }, 300);
+            managed = QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300);
         }
         QVERIFY2(managed, "openbox manages no window");
     }
@@ -119,7 +118,7 @@ private slots:
             // The page is inside the window: nothing of it is cut off by the frame.
             QVERIFY(wizard->fpTabProADO1->geometry().bottom() < wizard->Command1->y());
             QVERIFY(wizard->Command1->geometry().right() < wizard->width());
-            keepScreenshot(grabScreenArea(wizard->frameGeometry()), names.at(page));
+            keepScreenshot(grabScreenArea(frameOnScreen(wizard)), names.at(page));
             if (page == 1) {
                 // The calendar of the date cell, open over the grid.
                 TypedGrid *grid = wizard->fpSpread1;
@@ -134,7 +133,7 @@ private slots:
                     QWidget *shown
                         = popup ? static_cast<QWidget *>(popup) : QApplication::activeModalWidget();
                     if (shown) {
-                        const QRect both = wizard->frameGeometry().united(shown->frameGeometry());
+                        const QRect both = frameOnScreen(wizard).united(frameOnScreen(shown));
                         keepScreenshot(grabScreenArea(both), QStringLiteral("1-calendar.png"));
                         shown->close();
                     }

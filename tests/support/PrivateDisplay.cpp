@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 #include <csignal>
 #include <poll.h>
@@ -118,8 +119,21 @@ void settleEvents()
     }
 }
 
+QRect frameOnScreen(const QWidget *window)
+{
+    // The widget's own frameGeometry() keeps the frame it saw at its last move or resize: a
+    // window manager that frames a window where it already stands sends neither, and the
+    // widget goes on reporting no frame. The platform window reads the frame from the server.
+    const QWindow *handle = window->windowHandle();
+    return handle ? handle->frameGeometry() : window->frameGeometry();
+}
+
+bool isFramed(const QWidget *window)
+{
+    return frameOnScreen(window).height() > window->height();
+}
+
 bool framedByManager(QWidget *window)
 {
-    return QTest::qWaitFor([window] { return window->frameGeometry().height() > window->height(); },
-                           20000);
+    return QTest::qWaitFor([window] { return isFramed(window); }, 20000);
 }

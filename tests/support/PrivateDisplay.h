@@ -41,5 +41,10 @@ void keepScreenshot(const QImage &picture, const QString &name);
 QImage grabScreenArea(const QRect &area);
 // Lets the server and the window manager catch up: posted events, paints, frames.
 void settleEvents();
+// The window's frame as the window manager drew it, title band and borders included (global
+// coordinates); the window's own rectangle where no manager frames it.
+QRect frameOnScreen(const QWidget *window);
+// True once the window manager has put a frame around the window.
+bool isFramed(const QWidget *window);
 // Waits until the window manager has framed the window.
 bool framedByManager(QWidget *window);
