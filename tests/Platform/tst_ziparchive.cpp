@@ -1,4 +1,5 @@
 #include "Platform/ArchiveLock.h"
+#include "Platform/Cp1252.h"
 #include "Platform/ZipArchive.h"
 #include "support/QrlBuilder.h"
 
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <zip.h>
 
 namespace {
 
@@ -36,6 +38,29 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// True when some entry of the archive takes password through the traditional encryption's
+// header check. That check compares a single byte, so a password that is not the archive's
+// passes it for about one entry in 256; its entry then decrypts to noise and fails only on
+// its checksum, which tells a damaged entry from a wrong password no better.
+bool headerCheckTakes(const QString &archivePath, const QString &password)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error);
+    if (!archive)
+        return false;
+    const QByteArray pw = toCp1252(password);
+    bool taken = false;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0) && !taken; ++i) {
+        if (zip_file_t *file
+            = zip_fopen_index_encrypted(archive, zip_uint64_t(i), 0, pw.constData())) {
+            taken = true;
+            zip_fclose(file);
+        }
+    }
+    zip_discard(archive);
+    return taken;
 }
 
 } // namespace
@@ -442,9 +467,17 @@ private slots:
         QByteArray media(300000, Qt::Uninitialized);
         QRandomGenerator(16).fillRange(reinterpret_cast<quint32 *>(media.data()), media.size() / 4);
         const QString archive = path(QStringLiteral("late.zip"));
-        QVERIFY(writeZip(archive,
-                         {{QStringLiteral("a.txt"), "a"}, {QStringLiteral("m.bin"), media}},
-                         kPassword));
+        // Written anew (with fresh random encryption headers) until no header check takes a
+        // password that is not the archive's: that is the case the wrong password's row is about.
+        for (int draw = 0; draw < 20; ++draw) {
+            QVERIFY(writeZip(archive,
+                             {{QStringLiteral("a.txt"), "a"}, {QStringLiteral("m.bin"), media}},
+                             kPassword));
+            if (password == kPassword || !headerCheckTakes(archive, password))
+                break;
+        }
+        QVERIFY(headerCheckTakes(archive, kPassword));
+        QVERIFY(password == kPassword || !headerCheckTakes(archive, password));
         if (corrupt) {
             QByteArray bytes = readFile(archive);
             bytes[bytes.size() * 3 / 4] = char(bytes.at(bytes.size() * 3 / 4) ^ 0x5A);
