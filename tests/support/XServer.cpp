@@ -26,12 +26,14 @@ bool XServer::start()
         }
     }
     // -displayfd: the server picks a free display and writes its number once it accepts
-    // connections.
+    // connections. -noreset: by default the server starts afresh whenever its last client
+    // leaves and drops a connection that arrives meanwhile, so a program starting while a
+    // window search (xdotool) or an earlier program ends could not connect at all.
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
     m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
-                    QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
-                    QStringLiteral("1024x768x24")});
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1024x768x24")});
     if (!m_server.waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;
