@@ -250,8 +250,12 @@ bool PlayerSession::input(QJsonObject request)
     for (;;) {
         const QJsonObject pending
             = this->request({{QStringLiteral("op"), QStringLiteral("pending")}});
-        if (!pending.value(QStringLiteral("ok")).toBool())
-            return false;
+        if (!pending.value(QStringLiteral("ok")).toBool()) {
+            // An input that ends the program (its exit command) closes the driver's socket
+            // before the question is answered: it was taken. Whether the end was the one the
+            // test wanted is for its next step (waitForExit, exitCode) to say.
+            return !m_socket || m_socket->state() != QLocalSocket::ConnectedState;
+        }
         if (pending.value(QStringLiteral("inputs")).toInt() == 0)
             return true;
         if (deadline.hasExpired())
