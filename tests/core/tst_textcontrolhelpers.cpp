@@ -5,6 +5,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 class TestTextControlHelpers : public QObject
 {
@@ -244,6 +247,105 @@ private slots:
         messages->clear();
         QVERIFY(!HasVisibleText(QStringLiteral("{\\rtf1 }")));
         QCOMPARE(messages->texts(), (QStringList {reinstall, reinstall}));
+    }
+
+    void templateChangesInCopy()
+    {
+        // Run a copy of this test from a folder with a Reserved folder of its own, whose template
+        // the copy may rewrite and remove.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("bin/Reserved")));
+        const QString copy = dir.filePath(QStringLiteral("bin/tst_copy"));
+        QVERIFY(QFile::copy(QCoreApplication::applicationFilePath(), copy));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QUORILO_TEST_OWN_TEMPLATE"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+        process.start(copy, {QStringLiteral("templateChanges")});
+        QVERIFY(process.waitForFinished(120000));
+        const QByteArray output = process.readAll();
+        QVERIFY2(process.exitCode() == 0, output.constData());
+        QVERIFY2(output.contains("PASS   : TestTextControlHelpers::templateChanges()"),
+                 output.constData());
+    }
+
+    void templateChanges()
+    {
+        if (qEnvironmentVariableIsEmpty("QUORILO_TEST_OWN_TEMPLATE"))
+            QSKIP("runs in a copy of the test with a Reserved folder of its own");
+        const QString path = JoinPath(ReservedFolder(), QStringLiteral("clear.spl"));
+        const QString reinstall = QStringLiteral("Impossibile trovare o caricare il file ") + path
+            + QStringLiteral(". E' necessario reinstallare il programma.");
+        ScriptedMessages messages;
+        RichTextDocument control;
+        // Writes a template holding `text`, with a modification time of its own, so that a
+        // rewrite of the same size is another version even on a coarse clock.
+        int version = 0;
+        const auto writeTemplate = [&](const QString &text, qint32 background) {
+            RichTextDocument source;
+            source.SetText(text);
+            source.SetDocumentValue(RichTextDocument::BackColorValue, background);
+            QVERIFY(source.Save(path, 0, RichTextDocument::FormatStored));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(++version),
+                                     QFileDevice::FileModificationTime));
+        };
+        const auto clearedText = [&] {
+            control.SetText(QStringLiteral("testo di prima"));
+            ClearTextControl(control, false);
+            return control.Text();
+        };
+
+        writeTemplate(QStringLiteral("uno"), -1);
+        QCOMPARE(clearedText(), QStringLiteral("uno"));
+        QCOMPARE(clearedText(), QStringLiteral("uno"));
+        QCOMPARE(control.FontName(), QStringLiteral("Verdana"));
+        QCOMPARE(control.BackColor(), -1);
+
+        // Rewritten with the same size, then with another size and a background colour.
+        writeTemplate(QStringLiteral("due"), -1);
+        QCOMPARE(clearedText(), QStringLiteral("due"));
+        writeTemplate(QStringLiteral("tre righe"), 0x00FF00);
+        QCOMPARE(clearedText(), QStringLiteral("tre righe"));
+        QCOMPARE(control.BackColor(), 0x00FF00);
+        QVERIFY(messages->shown.isEmpty());
+
+        // Removed: reported at every call, and the control is empty.
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(clearedText(), QString());
+        QCOMPARE(clearedText(), QString());
+        QCOMPARE(messages->texts(), (QStringList {reinstall, reinstall}));
+
+        // Not a document, then unreadable: reported at every call as well.
+        messages->clear();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("non un documento");
+        }
+        QCOMPARE(clearedText(), QString());
+        QCOMPARE(clearedText(), QString());
+        QCOMPARE(messages->texts().count(reinstall), 2);
+        messages->clear();
+        writeTemplate(QStringLiteral("quattro"), -1);
+        QCOMPARE(clearedText(), QStringLiteral("quattro"));
+        if (::geteuid() != 0) {
+            // Root reads the file whatever its rights.
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            QCOMPARE(clearedText(), QString());
+            QCOMPARE(clearedText(), QString());
+            QCOMPARE(messages->texts().count(reinstall), 2);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            messages->clear();
+        }
+
+        // Back in place: read again, nothing reported.
+        writeTemplate(QStringLiteral("cinque"), -1);
+        QCOMPARE(clearedText(), QStringLiteral("cinque"));
+        QVERIFY(messages->shown.isEmpty());
     }
 };
 

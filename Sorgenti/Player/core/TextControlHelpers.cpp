@@ -9,8 +9,11 @@
 #include "core/TextBlockFiles.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QList>
 #include <QPointer>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -57,6 +60,97 @@ int nextImage(const RichTextDocument &control, int image)
     return next > image ? next : 0;
 }
 
+// What identifies one version of a file: a rewrite, a replacement, a truncation or a change of
+// its access rights gives another key (the times are to the nanosecond).
+struct FileVersion
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified {};
+    timespec changed {};
+
+    bool operator==(const FileVersion &other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size
+            && modified.tv_sec == other.modified.tv_sec
+            && modified.tv_nsec == other.modified.tv_nsec && changed.tv_sec == other.changed.tv_sec
+            && changed.tv_nsec == other.changed.tv_nsec;
+    }
+};
+
+FileVersion versionOf(const struct stat &info)
+{
+    return {info.st_dev, info.st_ino, info.st_size, info.st_mtim, info.st_ctim};
+}
+
+// A regular file's version; none for anything else or a file that cannot be looked at.
+bool statRegularFile(const QString &path, FileVersion &version)
+{
+    struct stat info
+    { };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    version = versionOf(info);
+    return true;
+}
+
+// The bytes of the empty template as last read, with the path and version they were read from.
+// The template is loaded from them as long as the file stands as it was; a file that changed is
+// read again, and one that is missing, unreadable or not a document goes through the reading
+// from the file, which reports it, at every call.
+struct KeptTemplate
+{
+    QString path;
+    FileVersion version;
+    QByteArray bytes;
+    bool valid = false;
+};
+
+KeptTemplate &keptTemplate()
+{
+    static KeptTemplate kept;
+    return kept;
+}
+
+// Loads the template from its kept bytes into the control, as loading it from the file would; false
+// when they cannot be had (the caller then reads the file itself).
+bool loadKeptTemplate(RichTextDocument &textControl, const QString &path)
+{
+    FileVersion now;
+    if (!statRegularFile(path, now))
+        return false;
+    KeptTemplate &kept = keptTemplate();
+    if (!kept.valid || kept.path != path || !(kept.version == now)) {
+        kept.valid = false;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray bytes = file.readAll();
+        struct stat after
+        { };
+        // Kept only when the file did not change while it was read.
+        if (::fstat(file.handle(), &after) != 0 || !(versionOf(after) == now)
+            || bytes.size() != now.size)
+            return false;
+        kept.path = path;
+        kept.version = now;
+        kept.bytes = bytes;
+        kept.valid = true;
+    }
+    // The stored format's document at the file's start, as LoadOrSaveTextControl reads it; a
+    // template in any other shape is left to that reading.
+    if (TextControlFormatForPath(path) != TextControlFormat::Stored
+        || !textControl.LoadFromMemory(kept.bytes, int(TextControlFormat::Stored))) {
+        kept.valid = false;
+        return false;
+    }
+    const qint32 background = textControl.DocumentValue(RichTextDocument::BackColorValue);
+    if (background >= 0)
+        textControl.SetBackColor(background);
+    return true;
+}
+
 } // namespace
 
 RichTextDocument &MainScratchTextControl()
@@ -75,7 +169,9 @@ void ClearTextControl(RichTextDocument &textControl, bool fixedPitch)
 {
     const QString path = JoinPath(ReservedFolder(), QStringLiteral("clear.spl"));
     qint64 position = 0;
-    if (!FileExists(path) || !LoadOrSaveTextControl(textControl, path, position, false, false)) {
+    if (!loadKeptTemplate(textControl, path)
+        && (!FileExists(path)
+            || !LoadOrSaveTextControl(textControl, path, position, false, false))) {
         {
             NormalPointerScope normal;
             MsgBox(QStringLiteral("Impossibile trovare o caricare il file %1. E' necessario "

@@ -14,7 +14,9 @@ RichTextDocument &QuestionScratchTextControl();
 // Empties a control: text, formatting and pictures, by loading the empty document "clear.spl"
 // of the Reserved folder; then sets the font "Courier New" (fixedPitch) or "Verdana" and switches
 // the display of control characters off. A missing or unreadable template is reported ("...
-// E' necessario reinstallare il programma."), and the control is emptied all the same.
+// E' necessario reinstallare il programma."), and the control is emptied all the same, at every
+// call. The template's bytes are read once and kept while the file stands as it was read (same
+// file, size, modification and change times); a file that changed is read again at the next call.
 void ClearTextControl(RichTextDocument &textControl, bool fixedPitch);
 
 // Empties a control by its own means, without the template: no text, no pictures, default
