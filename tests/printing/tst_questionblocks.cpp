@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "Platform/RichTextDocument.h"
@@ -158,6 +160,76 @@ private slots:
         QCOMPARE(messages->shown.size(), 3 * direct);
         QCOMPARE(PrintedQuestionBlock(q, QuestionTextMode::QuestionText, 0, false),
                  QStringLiteral("Sola?"));
+    }
+
+    // Whether a rich block shows any text, judged from the plain text read with it where that
+    // can be told, must be the answer of reading its RTF again, for every kind of block.
+    void richBlockHasTextAsItsRtfReadAgain_data()
+    {
+        QTest::addColumn<QByteArray>("rtf");
+        QTest::addColumn<bool>("hasText");
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"));
+        const QByteArray picture
+            = "{\\pict\\pngblip\\picw4\\pich3\\picwgoal60\\pichgoal45 " + png.toHex() + "}";
+        QTest::newRow("text") << QByteArray("{\\rtf1 Testo\\par }") << true;
+        QTest::newRow("nothing") << QByteArray("{\\rtf1 }") << false;
+        QTest::newRow("only an empty paragraph") << QByteArray("{\\rtf1 \\par }") << false;
+        QTest::newRow("two empty paragraphs") << QByteArray("{\\rtf1 \\par \\par }") << true;
+        QTest::newRow("only spaces") << QByteArray("{\\rtf1    \\par }") << true;
+        QTest::newRow("only a tab") << QByteArray("{\\rtf1 \\tab\\par }") << true;
+        QTest::newRow("only a line break") << QByteArray("{\\rtf1 \\line\\par }") << true;
+        QTest::newRow("only a fixed space") << QByteArray("{\\rtf1 \\~\\par }") << true;
+        QTest::newRow("only a symbol") << QByteArray("{\\rtf1 \\u8364?\\par }") << true;
+        QTest::newRow("only a picture") << QByteArray("{\\rtf1 " + picture + "\\par }") << false;
+        QTest::newRow("a picture and a word")
+            << QByteArray("{\\rtf1 " + picture + " Figura\\par }") << true;
+        QTest::newRow("a field with its text")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst MERGEFIELD Nome}{\\fldrslt Mario}}\\par }")
+            << true;
+        QTest::newRow("an empty field")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst MERGEFIELD Nome}{\\fldrslt }}\\par }")
+            << false;
+        // Hidden text is not read into the document.
+        QTest::newRow("hidden text") << QByteArray("{\\rtf1 {\\v nascosto}\\par }") << false;
+        QTest::newRow("a table with text")
+            << QByteArray("{\\rtf1 \\trowd\\cellx2000 A\\cell\\row }") << true;
+        // An empty cell still ends a paragraph.
+        QTest::newRow("an empty table")
+            << QByteArray("{\\rtf1 \\trowd\\cellx2000 \\cell\\row }") << true;
+    }
+
+    void richBlockHasTextAsItsRtfReadAgain()
+    {
+        QFETCH(QByteArray, rtf);
+        QFETCH(bool, hasText);
+        ScriptedMessages messages;
+        QuestionRecord q;
+        q.QuestionType = QuestionType::MultipleChoice;
+        q.AnswerCount = 1;
+        QByteArray file = QuestionnaireBuilder::storedDocument(rtf)
+            + QuestionnaireBuilder::storedDocument(QuestionnaireBuilder::rtfOf(u"Risposta"_qs));
+        file += QuestionnaireBuilder::storedDocument(rtf);
+        for (int j = 2; j <= 6; ++j)
+            file += QuestionnaireBuilder::storedDocument(QByteArray("{\\rtf1 }"));
+        q.TextFile = writeTestFile(scratchDir().filePath(QStringLiteral("kinds.tex")), file);
+
+        // The wording and the first further block, outside a layout and within one.
+        const auto check = [&](QuestionTextMode mode, int block) {
+            QString plain;
+            const QString text = PrintedQuestionBlock(q, mode, block, true, &plain);
+            const bool readAgain = !text.isEmpty() && !RtfToPlainText(text).isEmpty();
+            QCOMPARE(readAgain, hasText);
+            QCOMPARE(RichBlockHasText(plain, text), readAgain);
+        };
+        check(QuestionTextMode::QuestionText, 0);
+        check(QuestionTextMode::Further, 1);
+        const KeptQuestionBlocks keeping;
+        check(QuestionTextMode::Further, 1);
+        check(QuestionTextMode::QuestionText, 0);
     }
 };
 

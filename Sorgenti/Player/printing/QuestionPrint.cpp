@@ -161,12 +161,13 @@ void PrintQuestionText(PageDocument &printer, const Questionnaire &questionnaire
     const QuestionRecord &q = questionnaire.Questions[question];
     const PrintSettings &settings = questionnaire.PrintSettings;
     const bool plain = StyleIsPlain(settings, 5);
-    QString text = PrintedQuestionBlock(q, QuestionTextMode::QuestionText, 0, !plain);
+    QString plainText;
+    QString text = PrintedQuestionBlock(q, QuestionTextMode::QuestionText, 0, !plain, &plainText);
     if (plain) {
         text.remove(QChar(1));
         if (text.isEmpty())
             return;
-    } else if (text.isEmpty() || RtfToPlainText(text).isEmpty()) {
+    } else if (!RichBlockHasText(plainText, text)) {
         return;
     }
     if (q.QuestionType == QuestionType::Cloze)

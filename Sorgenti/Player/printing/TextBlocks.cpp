@@ -57,12 +57,17 @@ int blockPlace(const QuestionRecord &question, QuestionTextMode mode, int blockN
 } // namespace
 
 QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mode, int blockNumber,
-                             bool returnRtf)
+                             bool returnRtf, QString *plainText)
 {
     const auto direct = [&] {
         qint64 position = 0;
-        return LoadQuestionTextBlock(MainScratchTextControl(), question, mode, blockNumber, -1,
-                                     position, returnRtf, false);
+        RichTextDocument &control = MainScratchTextControl();
+        QString text = LoadQuestionTextBlock(control, question, mode, blockNumber, -1, position,
+                                             returnRtf, false);
+        // The block stays in the control (emptied when it could not be read).
+        if (plainText)
+            *plainText = returnRtf ? control.Text() : text;
+        return text;
     };
     const int place = blockPlace(question, mode, blockNumber);
     KeptFile &kept = keptFile();
@@ -80,6 +85,8 @@ QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mo
             // Reported by the load, as a direct reading reports it; not kept, so that the next
             // request reads it (and reports it) again.
             EmptyTextControl(control);
+            if (plainText)
+                plainText->clear();
             return {};
         }
         KeptBlock block;
@@ -89,7 +96,20 @@ QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mo
         kept.position = position;
     }
     const KeptBlock &block = kept.blocks[size_t(place)];
+    if (plainText)
+        *plainText = block.plain;
     return returnRtf ? block.rtf : block.plain;
+}
+
+bool RichBlockHasText(const QString &plain, const QString &rtf)
+{
+    if (rtf.isEmpty())
+        return false;
+    for (const QChar c : plain) {
+        if (c.isLetterOrNumber() || c.isPunct() || c.isSymbol())
+            return true;
+    }
+    return !RtfToPlainText(rtf).isEmpty();
 }
 
 KeptQuestionBlocks::KeptQuestionBlocks()
@@ -146,13 +166,14 @@ void PrintTextBlock(PageDocument &printer, const Questionnaire &questionnaire,
             return;
         style = 7;
         const bool plainStyle = StyleIsPlain(settings, style);
+        QString plain;
         text = PrintedQuestionBlock(questionnaire.Questions[source], QuestionTextMode::Further,
-                                    blockIndex, !plainStyle);
+                                    blockIndex, !plainStyle, &plain);
         if (plainStyle) {
             text = withoutFieldMarks(text);
             if (text.isEmpty())
                 return;
-        } else if (text.isEmpty() || RtfToPlainText(text).isEmpty()) {
+        } else if (!RichBlockHasText(plain, text)) {
             return;
         }
     }

@@ -14,9 +14,17 @@ struct QuestionRecord;
 // KeptQuestionBlocks lives, the blocks of the last file asked for are kept: a question's wording,
 // answers and further blocks are each read from the file once, where every LoadQuestionTextBlock
 // reads again from the first block up to the one wanted. A block that cannot be read is not
-// kept: it is read again, and reported again, at every request.
+// kept: it is read again, and reported again, at every request. `plainText`, when given, receives
+// the block's plain text as well (read with the block, at no further cost).
 QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mode, int blockNumber,
-                             bool returnRtf);
+                             bool returnRtf, QString *plainText = nullptr);
+
+// Whether a rich block read by PrintedQuestionBlock shows any text: the answer of
+// `!rtf.isEmpty() && !RtfToPlainText(rtf).isEmpty()`, where `plain` is the same block's plain
+// text. A letter, digit, punctuation mark or symbol in it comes through the RTF unchanged, so such
+// a block is answered without reading its RTF again; a block of blanks, paragraph ends, pictures
+// or empty fields alone is read again as that expression does.
+bool RichBlockHasText(const QString &plain, const QString &rtf);
 
 // Keeps the blocks read for the time of one document's layout, during which the files do not
 // change; outside it every request reads the file.
