@@ -162,6 +162,63 @@ private slots:
                  QStringLiteral("Sola?"));
     }
 
+    // Blocks with a stored background colour, and one after the raw colour the editor writes
+    // before some blocks: during a layout each is the block, and gives the control the colour, a
+    // reading from the file gives.
+    void blocksWithColoursAreReadAsFromTheFile()
+    {
+        ScriptedMessages messages;
+        QuestionRecord q;
+        q.QuestionType = QuestionType::MultipleChoice;
+        q.AnswerCount = 2;
+        const auto stored = [](const QString &text, std::optional<qint32> background = {}) {
+            return QuestionnaireBuilder::storedDocument(QuestionnaireBuilder::rtfOf(text),
+                                                        background);
+        };
+        QByteArray file = stored(u"Colorata?"_qs, 0x0000FF) + stored(u"Prima"_qs);
+        file += QByteArray::fromHex("00ff0000"); // raw colour 0x0000FF00, little-endian
+        file += stored(u"Dopo il colore"_qs);
+        for (int j = 1; j <= 6; ++j)
+            file += stored(j == 1 ? u"Ulteriore"_qs : QString(), 0xFF0000);
+        q.TextFile = writeTestFile(scratchDir().filePath(QStringLiteral("colours.tex")), file);
+
+        struct Case
+        {
+            QuestionTextMode mode;
+            int block;
+            QString plain;
+            qint32 colour;
+        };
+        const Case cases[] = {
+            {QuestionTextMode::QuestionText, 0, u"Colorata?"_qs, 0x0000FF},
+            {QuestionTextMode::Answer, 2, u"Dopo il colore"_qs, 0x00FF00},
+            {QuestionTextMode::Further, 1, u"Ulteriore"_qs, 0xFF0000},
+        };
+        for (const Case &c : cases) {
+            RichTextDocument control;
+            qint64 position = 0;
+            QCOMPARE(LoadQuestionTextBlock(control, q, c.mode, c.block, -1, position, false, false),
+                     c.plain);
+            QCOMPARE(control.BackColor(), c.colour);
+        }
+        {
+            // Read in file order: each block, when read, gives the control its colour.
+            const KeptQuestionBlocks keeping;
+            for (const Case &c : cases) {
+                MainScratchTextControl().SetBackColor(-1);
+                QCOMPARE(PrintedQuestionBlock(q, c.mode, c.block, false), c.plain);
+                QCOMPARE(MainScratchTextControl().BackColor(), c.colour);
+            }
+        }
+        const KeptQuestionBlocks keeping;
+        for (const Case &c : cases) {
+            QCOMPARE(PrintedQuestionBlock(q, c.mode, c.block, true),
+                     directBlock(q, c.mode, c.block, true));
+            QCOMPARE(PrintedQuestionBlock(q, c.mode, c.block, false), c.plain);
+        }
+        QVERIFY2(messages->shown.isEmpty(), qPrintable(messages->texts().join(u'\n')));
+    }
+
     // Whether a rich block shows any text, judged from the plain text read with it where that
     // can be told, must be the answer of reading its RTF again, for every kind of block.
     void richBlockHasTextAsItsRtfReadAgain_data()
@@ -190,6 +247,13 @@ private slots:
         QTest::newRow("a field with its text")
             << QByteArray("{\\rtf1 {\\field{\\*\\fldinst MERGEFIELD Nome}{\\fldrslt Mario}}\\par }")
             << true;
+        QTest::newRow("a missing linked picture")
+            << QByteArray("{\\rtf1 {\\field{\\*\\fldinst INCLUDEPICTURE \"/non/esiste.png\"}"
+                          "{\\fldrslt }}\\par }")
+            << false;
+        QTest::newRow("a picture beside an empty field") << QByteArray(
+            "{\\rtf1 " + picture + "{\\field{\\*\\fldinst MERGEFIELD Nome}{\\fldrslt }}\\par }")
+                                                         << false;
         QTest::newRow("an empty field")
             << QByteArray("{\\rtf1 {\\field{\\*\\fldinst MERGEFIELD Nome}{\\fldrslt }}\\par }")
             << false;

@@ -91,6 +91,18 @@ bool LoadOrSaveTextControl(RichTextDocument &textControl, const QString &path, q
     return true;
 }
 
+bool LoadStoredTextControl(RichTextDocument &textControl, const QByteArray &bytes, qint64 &position)
+{
+    qint64 at = position;
+    if (!textControl.LoadStored(bytes, at))
+        return false;
+    position = at;
+    const qint32 background = textControl.DocumentValue(RichTextDocument::BackColorValue);
+    if (background >= 0)
+        textControl.SetBackColor(background);
+    return true;
+}
+
 QString LoadQuestionTextBlock(RichTextDocument &textControl, const QuestionRecord &question,
                               QuestionTextMode mode, int blockNumber, int maxLength,
                               qint64 &filePosition, bool returnRtf, bool selectAllFirst, bool *ok)

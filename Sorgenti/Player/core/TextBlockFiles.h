@@ -25,6 +25,14 @@ TextControlFormat TextControlFormatForPath(const QString &path);
 bool LoadOrSaveTextControl(RichTextDocument &textControl, const QString &path, qint64 &position,
                            bool save, bool append);
 
+// Loads the stored-format document at byte `position` of `bytes`, a file's contents read before,
+// into the control as LoadOrSaveTextControl loads it from that file (its background colour
+// included) and hands back in `position` the byte after it. Nothing is reported: false when the
+// document cannot be had this way (a block after a raw colour, no document there), with the
+// control and `position` as they were; the caller then loads from the file, which reports.
+bool LoadStoredTextControl(RichTextDocument &textControl, const QByteArray &bytes,
+                           qint64 &position);
+
 // Which block of a question text file LoadQuestionTextBlock reads.
 enum class QuestionTextMode {
     QuestionText = 0, // block 0, the wording

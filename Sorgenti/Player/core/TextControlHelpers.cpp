@@ -140,14 +140,12 @@ bool loadKeptTemplate(RichTextDocument &textControl, const QString &path)
     }
     // The stored format's document at the file's start, as LoadOrSaveTextControl reads it; a
     // template in any other shape is left to that reading.
+    qint64 position = 0;
     if (TextControlFormatForPath(path) != TextControlFormat::Stored
-        || !textControl.LoadFromMemory(kept.bytes, int(TextControlFormat::Stored))) {
+        || !LoadStoredTextControl(textControl, kept.bytes, position)) {
         kept.valid = false;
         return false;
     }
-    const qint32 background = textControl.DocumentValue(RichTextDocument::BackColorValue);
-    if (background >= 0)
-        textControl.SetBackColor(background);
     return true;
 }
 

@@ -8,6 +8,8 @@
 #include "core/TextBlockFiles.h"
 #include "core/TextControlHelpers.h"
 
+#include <QFile>
+
 #include <vector>
 
 namespace {
@@ -27,6 +29,9 @@ struct KeptFile
 {
     int keepers = 0; // KeptQuestionBlocks alive
     QString path;
+    // The file's contents, read once; empty when they could not be read (every block is then
+    // loaded from the file).
+    QByteArray bytes;
     qint64 position = 0; // after the last block kept
     std::vector<KeptBlock> blocks; // in file order: the wording, the answers, the further blocks
 };
@@ -77,11 +82,19 @@ QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mo
         kept.path = question.TextFile;
         kept.position = 0;
         kept.blocks.clear();
+        kept.bytes.clear();
+        QFile file(kept.path);
+        if (TextControlFormatForPath(kept.path) == TextControlFormat::Stored
+            && file.open(QIODevice::ReadOnly))
+            kept.bytes = file.readAll();
     }
     RichTextDocument &control = MainScratchTextControl();
     while (int(kept.blocks.size()) <= place) {
         qint64 position = kept.position;
-        if (!LoadOrSaveTextControl(control, kept.path, position, false, false)) {
+        // A block the kept contents do not give as it stands is loaded from the file, which
+        // reads it as it must be read or reports why it cannot.
+        if (!LoadStoredTextControl(control, kept.bytes, position)
+            && !LoadOrSaveTextControl(control, kept.path, position, false, false)) {
             // Reported by the load, as a direct reading reports it; not kept, so that the next
             // request reads it (and reports it) again.
             EmptyTextControl(control);
@@ -103,7 +116,9 @@ QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mo
 
 bool RichBlockHasText(const QString &plain, const QString &rtf)
 {
-    if (rtf.isEmpty())
+    // An empty plain text is a single paragraph of nothing but pictures and empty fields, which
+    // read again are pictures and empty fields.
+    if (rtf.isEmpty() || plain.isEmpty())
         return false;
     for (const QChar c : plain) {
         if (c.isLetterOrNumber() || c.isPunct() || c.isSymbol())

@@ -21,9 +21,10 @@ QString PrintedQuestionBlock(const QuestionRecord &question, QuestionTextMode mo
 
 // Whether a rich block read by PrintedQuestionBlock shows any text: the answer of
 // `!rtf.isEmpty() && !RtfToPlainText(rtf).isEmpty()`, where `plain` is the same block's plain
-// text. A letter, digit, punctuation mark or symbol in it comes through the RTF unchanged, so such
-// a block is answered without reading its RTF again; a block of blanks, paragraph ends, pictures
-// or empty fields alone is read again as that expression does.
+// text. A block whose plain text is empty (nothing, pictures, empty fields) shows none, and a
+// letter, digit, punctuation mark or symbol comes through the RTF unchanged, so those are answered
+// without reading the RTF again; a block of blanks and paragraph ends alone is read again as that
+// expression does.
 bool RichBlockHasText(const QString &plain, const QString &rtf);
 
 // Keeps the blocks read for the time of one document's layout, during which the files do not
