@@ -13,6 +13,7 @@
 #include "printing/PrintJob.h"
 #include "printing/QuestionSelection.h"
 #include "support/FakePrinterSystem.h"
+#include "support/PageOpsTools.h"
 #include "support/PdfTools.h"
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedMessageService.h"
@@ -41,35 +42,6 @@ public:
     double next() override { return m_values.isEmpty() ? 0.0 : m_values.takeFirst(); }
     QList<double> m_values;
 };
-
-void begin(PageDocument &doc)
-{
-    doc.setMarginLeft(1418);
-    doc.setMarginTop(1418);
-    doc.setMarginRight(1418);
-    doc.setMarginBottom(1418);
-    QVERIFY(doc.beginDoc());
-}
-
-std::vector<PageOp> opsOf(const PageDocument &doc, Kind kind, int page = 1)
-{
-    std::vector<PageOp> out;
-    for (const PageOp &op : doc.pageOps(page)) {
-        if (op.kind == kind)
-            out.push_back(op);
-    }
-    return out;
-}
-
-QString textOn(const PageDocument &doc, int page = 1)
-{
-    QStringList parts;
-    for (const PageOp &op : doc.pageOps(page)) {
-        if (op.kind == Kind::Text)
-            parts << op.text;
-    }
-    return parts.join(u' ');
-}
 
 // A questionnaire of one question whose answers are `answers`, its text file written.
 Questionnaire withAnswers(QuestionType type, const QStringList &answers, const QString &dir)

@@ -9,6 +9,7 @@
 #include "printing/ClozeBlanks.h"
 #include "printing/PrintStyles.h"
 #include "printing/TextBlocks.h"
+#include "support/PageOpsTools.h"
 #include "support/PdfTools.h"
 #include "support/QuestionnaireBuilder.h"
 #include "support/TestEnvironment.h"
@@ -26,35 +27,6 @@ QDir scratchDir()
 }
 
 using Kind = PageOp::Kind;
-
-void begin(PageDocument &doc)
-{
-    doc.setMarginLeft(1418);
-    doc.setMarginTop(1418);
-    doc.setMarginRight(1418);
-    doc.setMarginBottom(1418);
-    QVERIFY(doc.beginDoc());
-}
-
-std::vector<PageOp> opsOf(const PageDocument &doc, Kind kind, int page = 1)
-{
-    std::vector<PageOp> out;
-    for (const PageOp &op : doc.pageOps(page)) {
-        if (op.kind == kind)
-            out.push_back(op);
-    }
-    return out;
-}
-
-QString textOn(const PageDocument &doc, int page = 1)
-{
-    QStringList parts;
-    for (const PageOp &op : doc.pageOps(page)) {
-        if (op.kind == Kind::Text)
-            parts << op.text;
-    }
-    return parts.join(u' ');
-}
 
 TextStyle styleOf(const QString &face, float size, qint32 colour)
 {
