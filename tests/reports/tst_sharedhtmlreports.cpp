@@ -1,4 +1,5 @@
 #include "HtmlReportFixtures.h"
+#include "ReportWriterProcesses.h"
 
 #include "support/TestEnvironment.h"
 
@@ -22,76 +23,14 @@
 
 namespace {
 
+// Every process of one test ends within this.
+constexpr int PlayersDeadlineMs = 120000;
+
 QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
-
-// The real players of a test; whatever still runs when the test leaves is killed.
-class Players
-{
-public:
-    explicit Players(int deadlineMs = 120000)
-        : m_deadline(deadlineMs)
-    { }
-    ~Players()
-    {
-        for (auto &process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-    }
-    Players(const Players &) = delete;
-    Players &operator=(const Players &) = delete;
-
-    QProcess &start(const QStringList &arguments)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/report_writer"),
-                       arguments);
-        m_processes.push_back(std::move(process));
-        return *m_processes.back();
-    }
-
-    bool waitForLine(QProcess &process, const QByteArray &line)
-    {
-        QByteArray &seen = m_output[&process];
-        while (!seen.contains(line + '\n')) {
-            if (m_deadline.hasExpired() || process.state() == QProcess::NotRunning)
-                return false;
-            if (process.waitForReadyRead(int(std::min<qint64>(m_deadline.remainingTime(), 1000))))
-                seen += process.readAllStandardOutput();
-        }
-        return true;
-    }
-
-    QByteArray finish(QProcess &process)
-    {
-        if (!process.waitForFinished(int(std::max<qint64>(1, m_deadline.remainingTime())))
-            || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            process.waitForFinished(5000);
-            return {};
-        }
-        return m_output[&process] + process.readAllStandardOutput();
-    }
-
-    // Kills the process and reaps it, so that its pid names no live process any more.
-    void kill(QProcess &process)
-    {
-        process.kill();
-        process.waitForFinished(5000);
-    }
-
-private:
-    QDeadlineTimer m_deadline;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-    QHash<QProcess *, QByteArray> m_output;
-};
 
 // Files of an update that must not outlive it.
 QStringList leftOver(const QString &folder)
@@ -135,7 +74,7 @@ private:
     }
 
     // One player adds count respondents named prefix-1.. and ends normally.
-    static void addRespondents(Players &players, const QString &report, int count,
+    static void addRespondents(ReportWriterProcesses &players, const QString &report, int count,
                                const QString &prefix, const QStringList &options = {})
     {
         QProcess &player = players.start(
@@ -180,7 +119,7 @@ private slots:
             watcher.join();
         });
 
-        Players players;
+        ReportWriterProcesses players(PlayersDeadlineMs);
         std::vector<QProcess *> started;
         for (int w = 1; w <= 20; ++w)
             started.push_back(
@@ -240,7 +179,7 @@ private slots:
         QFETCH(int, killedRows);
         const QString folder = freshFolder();
         const QString report = folder + QStringLiteral("/rep.htm");
-        Players players;
+        ReportWriterProcesses players(PlayersDeadlineMs);
         addRespondents(players, report, 2, QStringLiteral("A"));
 
         QProcess &killed = players.start({QStringLiteral("html"), report, QStringLiteral("1"),
@@ -270,7 +209,7 @@ private slots:
     {
         const QString folder = freshFolder();
         const QString report = folder + QStringLiteral("/rep.htm");
-        Players players;
+        ReportWriterProcesses players(PlayersDeadlineMs);
         addRespondents(players, report, 40, QStringLiteral("A"));
         const QByteArray before = readAll(report);
         const qint64 page = QFileInfo(folder + QStringLiteral("/rep0000.htm")).size();
@@ -296,7 +235,7 @@ private slots:
     {
         const QString folder = freshFolder();
         const QString report = folder + QStringLiteral("/rep.htm");
-        Players players;
+        ReportWriterProcesses players(PlayersDeadlineMs);
         addRespondents(players, report, 1, QStringLiteral("A"));
         QProcess &holder = players.start({QStringLiteral("html"), report, QStringLiteral("1"),
                                           QStringLiteral("H"), QStringLiteral("--stop"),

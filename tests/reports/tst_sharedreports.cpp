@@ -2,6 +2,7 @@
 #include "reports/TextReport.h"
 
 #include "ReportWriterFixtures.h"
+#include "ReportWriterProcesses.h"
 
 #include "core/PlayerSettings.h"
 
@@ -22,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// Every process of one test ends within this.
+constexpr int WritersDeadlineMs = 60000;
 
 QByteArray readAll(const QString &path)
 {
@@ -63,66 +67,6 @@ QStringList expectedNames(int writers, int each)
     return names;
 }
 
-// The real processes of a test; whatever still runs when the test leaves is killed.
-class Writers
-{
-public:
-    explicit Writers(int deadlineMs = 60000)
-        : m_deadline(deadlineMs)
-    { }
-    ~Writers()
-    {
-        for (auto &process : m_processes) {
-            if (process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
-        }
-    }
-    Writers(const Writers &) = delete;
-    Writers &operator=(const Writers &) = delete;
-
-    QProcess &start(const QStringList &arguments)
-    {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/report_writer"),
-                       arguments);
-        m_processes.push_back(std::move(process));
-        return *m_processes.back();
-    }
-
-    // Reads until the process has printed the line, within the test's deadline.
-    bool waitForLine(QProcess &process, const QByteArray &line)
-    {
-        QByteArray &seen = m_output[&process];
-        while (!seen.contains(line + '\n')) {
-            if (m_deadline.hasExpired() || process.state() == QProcess::NotRunning)
-                return false;
-            if (process.waitForReadyRead(int(std::min<qint64>(m_deadline.remainingTime(), 1000))))
-                seen += process.readAllStandardOutput();
-        }
-        return true;
-    }
-
-    // The whole output once the process has ended normally, or "" past the deadline.
-    QByteArray finish(QProcess &process)
-    {
-        if (!process.waitForFinished(int(std::max<qint64>(1, m_deadline.remainingTime())))
-            || process.exitStatus() != QProcess::NormalExit) {
-            process.kill();
-            process.waitForFinished(5000);
-            return {};
-        }
-        return m_output[&process] + process.readAllStandardOutput();
-    }
-
-private:
-    QDeadlineTimer m_deadline;
-    std::vector<std::unique_ptr<QProcess>> m_processes;
-    QHash<QProcess *, QByteArray> m_output;
-};
-
 } // namespace
 
 // Real player processes writing the text and delimited reports into one shared file.
@@ -143,7 +87,7 @@ private:
     QByteArray reference(const QString &kind, const QString &prefix)
     {
         const QString path = freshPath(QStringLiteral("ref"));
-        Writers writers;
+        ReportWriterProcesses writers(WritersDeadlineMs);
         QProcess &writer = writers.start({kind, path, QStringLiteral("1"), prefix});
         const QByteArray output = writers.finish(writer);
         if (!output.contains("written=" + path.toUtf8()))
@@ -154,7 +98,7 @@ private:
     // Starts writers processes that each write `each` reports into path once all are ready.
     void runTogether(const QString &kind, const QString &path, int writerCount, int each)
     {
-        Writers writers;
+        ReportWriterProcesses writers(WritersDeadlineMs);
         const QString go = m_dir.filePath(QStringLiteral("go%1").arg(++m_files));
         std::vector<QProcess *> started;
         for (int w = 1; w <= writerCount; ++w) {
@@ -234,7 +178,7 @@ private slots:
     {
         const QString path = freshPath(QStringLiteral("held"));
         const QString stop = m_dir.filePath(QStringLiteral("stop%1").arg(++m_files));
-        Writers writers;
+        ReportWriterProcesses writers(WritersDeadlineMs);
         QProcess &holder = writers.start({QStringLiteral("hold"), path, stop});
         QVERIFY(writers.waitForLine(holder, "held"));
 
@@ -272,7 +216,7 @@ private slots:
         const QString path = freshPath(QStringLiteral("limit"));
         const QByteArray before = "prima riga\r\n" + QByteArray(500, 'x') + "\r\n";
         writeTestFile(path, before);
-        Writers writers;
+        ReportWriterProcesses writers(WritersDeadlineMs);
         QProcess &writer
             = writers.start({QStringLiteral("text"), path, QStringLiteral("1"), QStringLiteral("F"),
                              QStringLiteral("--fsize"), QString::number(before.size() + 100),
@@ -311,7 +255,7 @@ private slots:
         const QString path = freshPath(QStringLiteral("killed"));
         writeTestFile(path, earlier);
 
-        Writers writers;
+        ReportWriterProcesses writers(WritersDeadlineMs);
         QProcess &victim
             = writers.start({QStringLiteral("half-") + kind, path, QStringLiteral("K")});
         QVERIFY(writers.waitForLine(victim, "half"));
@@ -330,7 +274,7 @@ private slots:
     void aMissingFolderShowsTheBoxAtOnce()
     {
         const QString path = m_dir.filePath(QStringLiteral("assente/report.txt"));
-        Writers writers;
+        ReportWriterProcesses writers(WritersDeadlineMs);
         QProcess &writer = writers.start({QStringLiteral("delimited"), path, QStringLiteral("1"),
                                           QStringLiteral("M"), QStringLiteral("--answers"),
                                           QStringLiteral("cancel")});
