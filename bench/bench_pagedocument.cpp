@@ -4,6 +4,7 @@
 
 #include "Platform/PageDocument.h"
 #include "Platform/RichTextDocument.h"
+#include "QtReferencePrint.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -87,17 +88,7 @@ void BM_QTextDocumentPrintToPdf(benchmark::State &state)
     int pages = 0;
     for (auto _ : state) {
         // The same texts through the same reader, into one document.
-        RichTextDocument all;
-        all.SetRTFText(wholeText());
-        // A4 with 2.5 cm margins, in the document's units (pixels at 96 dpi).
-        all.document()->setPageSize(QSizeF(210 / 25.4 * 96, 297 / 25.4 * 96));
-        all.document()->setDocumentMargin(25 / 25.4 * 96);
-        QPdfWriter writer(dir.filePath(QStringLiteral("qt.pdf")));
-        writer.setResolution(1440);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter));
-        all.document()->print(&writer);
-        pages = all.document()->pageCount();
+        pages = PrintWithQtToPdf(wholeText(), dir.filePath(QStringLiteral("qt.pdf")));
     }
     state.counters["pages"] = pages;
 }

@@ -5,6 +5,7 @@
 
 #include "Platform/PageDocument.h"
 #include "Platform/RichTextDocument.h"
+#include "QtReferencePrint.h"
 #include "core/AppFolders.h"
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
@@ -150,16 +151,7 @@ void BM_QTextDocumentPrintToPdf(benchmark::State &state)
     whole += u'}';
     int pages = 0;
     for (auto _ : state) {
-        RichTextDocument all;
-        all.SetRTFText(whole);
-        all.document()->setPageSize(QSizeF(210 / 25.4 * 96, 297 / 25.4 * 96));
-        all.document()->setDocumentMargin(25 / 25.4 * 96);
-        QPdfWriter writer(f.dir.filePath(QStringLiteral("qt.pdf")));
-        writer.setResolution(1440);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter));
-        all.document()->print(&writer);
-        pages = all.document()->pageCount();
+        pages = PrintWithQtToPdf(whole, f.dir.filePath(QStringLiteral("qt.pdf")));
     }
     state.counters["pages"] = pages;
 }
