@@ -26,17 +26,6 @@ int checkModeAt(const Questionnaire &questionnaire, const RunState &run, int pos
     return q >= 1 ? int(questionnaire.Questions[q].CheckMode) : int(NeverChecked);
 }
 
-int shownCount(const RunState &run)
-{
-    int shown = 0;
-    for (int p = 1; p <= run.RunQuestionCount; ++p) {
-        const QuestionState *state = run.stateAt(p);
-        if (state && state->Shown)
-            ++shown;
-    }
-    return shown;
-}
-
 } // namespace
 
 void NoteQuestionChecked(const Questionnaire &questionnaire, RunState &run, int position)
@@ -127,7 +116,7 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
     if (services.runControl().ended())
         return;
 
-    const bool runOver = shownCount(run) == run.RunQuestionCount && !navigationButtons;
+    const bool runOver = run.shownQuestionCount() == run.RunQuestionCount && !navigationButtons;
     if ((navigationButtons && forceEnd) || timeoutStatus == 2 || runOver) {
         EndQuestionnaire(questionnaire, run, AppReportOutputs(), services);
         return;

@@ -41,6 +41,17 @@ const QuestionState *RunState::stateAt(int position) const
     return questionState(questionAt(position));
 }
 
+int RunState::shownQuestionCount() const
+{
+    int shown = 0;
+    for (int p = 1; p <= RunQuestionCount; ++p) {
+        const QuestionState *state = stateAt(p);
+        if (state && state->Shown)
+            ++shown;
+    }
+    return shown;
+}
+
 bool RunState::isValidPosition(int position) const
 {
     return position >= 1 && position <= RunQuestionCount && position < QuestionOrder.size();

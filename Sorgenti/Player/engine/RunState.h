@@ -102,6 +102,8 @@ struct RunState
     QuestionState *stateAt(int position);
     const QuestionState *stateAt(int position) const;
     bool isValidPosition(int position) const;
+    // How many questions of the run have been shown so far.
+    int shownQuestionCount() const;
 };
 
 // The run state the windows show: the one run of the program.

@@ -49,17 +49,6 @@ RowColours coloursOf(const HtmlReportSource &source, const QuestionRecord &quest
     return {"#E6E6E6", "#F4F4F4"};
 }
 
-int shownQuestions(const RunState &run)
-{
-    int shown = 0;
-    for (int p = 1; p <= run.RunQuestionCount; ++p) {
-        const QuestionState *state = run.stateAt(p);
-        if (state && state->Shown)
-            ++shown;
-    }
-    return shown;
-}
-
 // The lines of one label per scale: "<label>: value", the first opening the paragraph.
 void appendScaleLines(QByteArray &page, const HtmlReportSource &source, const QString &label,
                       const std::function<QString(int scale)> &valueOf)
@@ -165,7 +154,7 @@ QByteArray HtmlDetailPage(const HtmlReportSource &source, const QDateTime &now)
         page += i < fields.upper() ? QByteArrayLiteral("<br>\r\n") : QByteArray(pageParagraphEnd);
     }
 
-    const int shown = shownQuestions(run);
+    const int shown = run.shownQuestionCount();
     page += pageParagraph;
     page += "Domande totali: " + QByteArray::number(run.RunQuestionCount);
     if (shown != run.RunQuestionCount)

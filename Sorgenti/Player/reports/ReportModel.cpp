@@ -152,12 +152,7 @@ QList<ReportInfoRow> BuildInfoRows(const Questionnaire &questionnaire, const Run
         rows << spacer();
     }
 
-    int shown = 0;
-    for (int p = 1; p <= run.RunQuestionCount; ++p) {
-        const QuestionState *state = run.stateAt(p);
-        if (state && state->Shown)
-            ++shown;
-    }
+    const int shown = run.shownQuestionCount();
     rows << heading(QStringLiteral("Domande"))
          << data(QStringLiteral("Domande totali:"), QString::number(run.RunQuestionCount));
     if (shown != run.RunQuestionCount)
