@@ -37,9 +37,7 @@ ObjectWindow1Frm::ObjectWindow1Frm(QWidget *owner)
     zoom.setCaption(QStringLiteral("Zoom"));
     zoom.setIconName(QStringLiteral("edit-find"));
     zoom.setDropDownBand(QStringLiteral("mnuZoom"));
-    CommandTool &close = main.addTool(ToolKind::Button, QStringLiteral("Close"), 3);
-    close.setCaption(QStringLiteral("Chiudi"));
-    close.setIconName(QStringLiteral("process-stop"));
+    addCloseTool(main, 3);
     CommandBand &zoomBand = m_bar.addBand(QStringLiteral("mnuZoom"));
     const int percents[4] = {50, 100, 150, 200};
     for (int i = 0; i < 4; ++i) {

@@ -5,23 +5,11 @@
 #include "Platform/forms/MediaPlayer.h"
 #include "core/NumericValue.h"
 
-namespace {
-
-void addCloseTool(CommandBar &bar)
-{
-    CommandBand &main = bar.addBand(QStringLiteral("Main"));
-    CommandTool &close = main.addTool(ToolKind::Button, QStringLiteral("Close"), 1);
-    close.setCaption(QStringLiteral("Chiudi"));
-    close.setIconName(QStringLiteral("process-stop"));
-}
-
-} // namespace
-
 ObjectWindow2Frm::ObjectWindow2Frm(QWidget *owner)
     : ObjectWindowFrame(QStringLiteral("ObjectWindow2Frm"), QStringLiteral("Sound"),
                         QSize(4380, 1140), ObjectWindowClass::Sound, 405, owner)
 {
-    addCloseTool(m_bar);
+    addCloseTool(m_bar.addBand(QStringLiteral("Main")), 1);
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     setTwipsGeometry(MediaPlayer1, QRect(0, 480, 3135, 650));

@@ -11,9 +11,7 @@ ObjectWindow4Frm::ObjectWindow4Frm(QWidget *owner)
                         QSize(3840, 3945), ObjectWindowClass::Video, 405, owner)
 {
     CommandBand &main = m_bar.addBand(QStringLiteral("Main"));
-    CommandTool &close = main.addTool(ToolKind::Button, QStringLiteral("Close"), 1);
-    close.setCaption(QStringLiteral("Chiudi"));
-    close.setIconName(QStringLiteral("process-stop"));
+    addCloseTool(main, 1);
     MediaPlayer1 = new MediaPlayer(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
     setTwipsGeometry(MediaPlayer1, QRect(0, 480, 3585, 3375));

@@ -13,9 +13,7 @@ ObjectWindow6Frm::ObjectWindow6Frm(QWidget *owner)
     fullScreen.setCaption(QStringLiteral("Schermo intero"));
     fullScreen.setIconName(QStringLiteral("view-fullscreen"));
     fullScreen.setChecked(false);
-    CommandTool &close = main.addTool(ToolKind::Button, QStringLiteral("Close"), 2);
-    close.setCaption(QStringLiteral("Chiudi"));
-    close.setIconName(QStringLiteral("process-stop"));
+    addCloseTool(main, 2);
 
     OLE1 = new OleContainerView(this);
     OLE1->setObjectName(QStringLiteral("OLE1"));

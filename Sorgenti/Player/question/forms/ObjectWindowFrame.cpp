@@ -48,6 +48,13 @@ ObjectWindowFrame::ObjectWindowFrame(const QString &className, const QString &de
 
 ObjectWindowFrame::~ObjectWindowFrame() = default;
 
+void ObjectWindowFrame::addCloseTool(CommandBand &band, int id)
+{
+    CommandTool &close = band.addTool(ToolKind::Button, QStringLiteral("Close"), id);
+    close.setCaption(QStringLiteral("Chiudi"));
+    close.setIconName(QStringLiteral("process-stop"));
+}
+
 void ObjectWindowFrame::createToolBarWidget()
 {
     ActiveBar21 = new CommandBarWidget(&m_bar, this);

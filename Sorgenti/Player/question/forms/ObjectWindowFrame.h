@@ -64,6 +64,8 @@ protected:
 
     // Makes the widget of the toolbar once the class has added its bands and tools.
     void createToolBarWidget();
+    // The "Chiudi" tool every object window has, with its id in the band.
+    static void addCloseTool(CommandBand &band, int id);
 
     // The class's layout of its content, run while the window is shown, after the minimum.
     virtual void layoutContent() = 0;
