@@ -17,6 +17,8 @@
 namespace {
 
 const QString Main = QStringLiteral("QuoriloFrm");
+// The respondent's name, typed into the wizard as a person types it, accents and all.
+const QString Respondent = QStringLiteral("Zoë Niccolò Bianchi");
 
 QString sampleFile()
 {
@@ -178,7 +180,7 @@ private slots:
         player.shot(QStringLiteral("01-welcome"));
         E2E_STEP(player, "welcome page", player.click(wizard, QStringLiteral("Command1")));
         E2E_STEP(player, "name typed",
-                 player.type(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Giulia Bianchi"))
+                 player.type(wizard, QStringLiteral("fpSpread1"), Respondent)
                      && player.key(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Return")));
         player.shot(QStringLiteral("02-data"));
         for (int page = 0; page < 4; ++page)
@@ -344,9 +346,8 @@ private slots:
         for (const QString &line :
              {QStringLiteral("    Punteggio: 5,5"), QStringLiteral("    Cultura generale: 6"),
               QStringLiteral("    Domande totali: 6"), QStringLiteral("    Risposte esatte: 6"),
-              QStringLiteral("    Nome e cognome: Giulia Bianchi"),
-              QStringLiteral("    Classe: 3A"), QStringLiteral(" RD Roma"),
-              QStringLiteral(" RD Etna"),
+              QStringLiteral("    Nome e cognome: ") + Respondent, QStringLiteral("    Classe: 3A"),
+              QStringLiteral(" RD Roma"), QStringLiteral(" RD Etna"),
               QStringLiteral(" RD V) Il Po è il fiume più lungo d'Italia."),
               QStringLiteral("    F) Il Monte Bianco si trova in Toscana."),
               QStringLiteral(" RD Francia - Parigi"), QStringLiteral("    Germania - Berlino"),
@@ -372,7 +373,7 @@ private slots:
         QCOMPARE(field("Cultura generale"), QStringLiteral("6"));
         QCOMPARE(field("Domande totali"), QStringLiteral("6"));
         QCOMPARE(field("Risposte esatte"), QStringLiteral("6"));
-        QCOMPARE(field("Nome e cognome"), QStringLiteral("Giulia Bianchi"));
+        QCOMPARE(field("Nome e cognome"), Respondent);
         QCOMPARE(field("Classe"), QStringLiteral("3A"));
         QCOMPARE(field("La capitale"), QStringLiteral("Roma"));
         QCOMPARE(field("Il vulcano"), QStringLiteral("Etna"));
@@ -381,13 +382,13 @@ private slots:
         // The shared HTML report: this respondent's row, linked to a detail page of its own.
         const QString html
             = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.htm"))));
-        QVERIFY(html.contains(QLatin1String(">Giulia Bianchi<")));
+        QVERIFY(html.contains(u'>' + Respondent + u'<'));
         QVERIFY(html.contains(QLatin1String(">3A<")));
         const qsizetype link = html.indexOf(QLatin1String("<a href=\"esempio"));
         QVERIFY(link >= 0);
         const QString detail = html.mid(link + 9).section(u'"', 0, 0);
         const QString page = QString::fromLatin1(readBytes(folder.filePath(detail)));
-        QVERIFY2(page.contains(QLatin1String("Giulia Bianchi")), qPrintable(detail));
+        QVERIFY2(page.contains(Respondent), qPrintable(detail));
         // The evaluation as the window showed it, with its score (not the author's placeholder).
         QVERIFY2(page.contains(QLatin1String("Complimenti: 5.5 punti!")), qPrintable(detail));
         QVERIFY2(!page.contains(QLatin1String("SCORE")), qPrintable(detail));

@@ -203,6 +203,41 @@ Qt::Key keyOf(const QString &name)
     return Qt::Key_unknown;
 }
 
+// A text as the characters a person types one by one: a character outside the Basic
+// Multilingual Plane is one keystroke, not two halves.
+QStringList typedCharacters(const QString &text)
+{
+    QStringList characters;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length
+            = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+            ? 2
+            : 1;
+        characters << text.mid(i, length);
+        i += length - 1;
+    }
+    return characters;
+}
+
+// One character typed as the window system delivers it. An ASCII character has its key; a
+// Latin-1 letter has the key of a national keyboard (Qt names it by its capital, as "ò" comes
+// with Qt::Key_Ograve); any other character arrives as text with no key, as a compose sequence
+// or an input method gives it. Qt's own test helpers know keys for ASCII only.
+void typeCharacter(QWidget *receiver, const QString &character, Qt::KeyboardModifiers modifiers)
+{
+    const char32_t code = character.toUcs4().value(0);
+    if (code < 0x80) {
+        QTest::keyClicks(receiver, character, modifiers);
+        return;
+    }
+    Qt::Key key = Qt::Key_unknown;
+    if (code <= 0xff) {
+        const char32_t capital = QChar::toUpper(code);
+        key = Qt::Key(capital <= 0xff ? capital : code);
+    }
+    QTest::sendKeyEvent(QTest::Click, receiver, key, character, modifiers);
+}
+
 // The widget a person clicks for an action: its tool button or menu entry, else none.
 QWidget *widgetOfAction(const QAction *action)
 {
@@ -429,14 +464,14 @@ private:
                     return;
                 // Keys go where the keyboard's focus is, as the window system sends them: into
                 // the widget, or the editor it opened for the first key (a grid's cell).
-                for (const QChar character : keys) {
+                for (const QString &character : typedCharacters(keys)) {
                     if (!target)
                         return;
                     QWidget *focus = QApplication::focusWidget();
                     QWidget *receiver = focus && (focus == target || target->isAncestorOf(focus))
                         ? focus
                         : target.data();
-                    QTest::keyClicks(receiver, QString(character), modifiers);
+                    typeCharacter(receiver, character, modifiers);
                 }
             });
             return {};
