@@ -468,27 +468,17 @@ private slots:
         clickPicture(w, {10, 10}, Qt::RightButton);
         QCOMPARE(placed(w).at(2), QStringLiteral("2130,1080"));
         // A right press removes a marker; the next left click places that one again.
-        QTest::mousePress(w->Image3.at(0), Qt::RightButton, {}, QPoint(8, 8));
+        QTest::mouseClick(w->Image3.at(0), Qt::RightButton, {}, QPoint(8, 8));
         QCOMPARE(placed(w).at(0), QStringLiteral("-"));
         clickPicture(w, {30, 70});
         QCOMPARE(placed(w).at(0), QStringLiteral("330,930"));
         // A middle press removes too.
-        QTest::mousePress(w->Image3.at(2), Qt::MiddleButton, {}, QPoint(8, 8));
+        QTest::mouseClick(w->Image3.at(2), Qt::MiddleButton, {}, QPoint(8, 8));
         QCOMPARE(placed(w).at(2), QStringLiteral("-"));
         clickPicture(w, {150, 80});
 
-        // A double-click removes the marker and places none where it ended.
-        QTest::mouseDClick(w->Image3.at(1), Qt::LeftButton, {}, QPoint(8, 8));
-        QCOMPARE(placed(w).at(1), QStringLiteral("-"));
-        if (w->MarkerDoubleClicked) // the release that ends it reaches the picture
-            QTest::mouseRelease(w->Picture5, Qt::LeftButton, {}, QPoint(60, 40));
-        QVERIFY(!w->MarkerDoubleClicked);
-        QCOMPARE(placed(w).at(1), QStringLiteral("-"));
-        clickPicture(w, {60, 40});
-        QCOMPARE(placed(w).at(1), QStringLiteral("780,480"));
-
         // On the picture's right and bottom edges a click still places; beyond, none does.
-        QTest::mousePress(w->Image3.at(2), Qt::RightButton, {}, QPoint(8, 8));
+        QTest::mouseClick(w->Image3.at(2), Qt::RightButton, {}, QPoint(8, 8));
         clickPicture(w, {201, 50});
         clickPicture(w, {100, 101});
         QCOMPARE(placed(w).at(2), QStringLiteral("-"));
@@ -499,6 +489,38 @@ private slots:
         test.collect(1);
         QCOMPARE(test.state(1).Answer, QStringLiteral("11"));
         QCOMPARE(test.state(1).Markers, w->markerPositions());
+    }
+
+    // A double-click on a marker removes it and places none where it ended; the next click
+    // places one. The events go through the window as the window system gives them (press,
+    // release, press with the double-click, release), so Qt itself routes them to the widgets:
+    // the last release finds the marker that held the mouse gone and reaches no widget.
+    void markerDoubleClickedAway()
+    {
+        ScriptedMessages messages;
+        QTemporaryDir folder;
+        AnswerTestRun test({imageQuestion(folder.filePath(QStringLiteral("mappa.png")))},
+                           {listBlock(2)});
+        QuestionFrm *w = test.window;
+        QWindow *top = w->window()->windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(top));
+        const auto onPicture = [w](QPoint pixel) {
+            return w->Picture5->mapTo(w->window(), pixel);
+        };
+        QTest::mouseClick(top, Qt::LeftButton, {}, onPicture({60, 40}));
+        QTest::mouseClick(top, Qt::LeftButton, {}, onPicture({100, 60}));
+        QCOMPARE(placed(w),
+                 (QStringList {QStringLiteral("780,480"), QStringLiteral("1380,780"),
+                               QStringLiteral("-")}));
+        const Qt::CursorShape own = w->Picture5->cursor().shape();
+        QTest::mouseDClick(top, Qt::LeftButton, {}, onPicture({60, 40}));
+        QCOMPARE(
+            placed(w),
+            (QStringList {QStringLiteral("-"), QStringLiteral("1380,780"), QStringLiteral("-")}));
+        QCOMPARE(w->Picture5->cursor().shape(), own);
+        QTest::mouseClick(top, Qt::LeftButton, {}, onPicture({150, 20}));
+        QCOMPARE(placed(w).at(0), QStringLiteral("2130,180"));
+        QVERIFY(!w->MarkerDoubleClicked);
     }
 
     void markerDragged_data()

@@ -52,8 +52,13 @@ bool QuestionFrm::markerEvent(QObject *watched, QEvent *event)
             static_cast<QChildEvent *>(event)->child()->installEventFilter(this);
             return false;
         }
-        if (event->type() == QEvent::MouseButtonPress)
-            return true; // the release places the marker
+        if (event->type() == QEvent::MouseButtonPress) {
+            // The release places the marker. A press begins a new click, so the release that
+            // ended a double-click has come by now: Qt drops it when the double-click hid the
+            // marker that held the mouse, and it must not swallow this click instead.
+            MarkerDoubleClicked = false;
+            return true;
+        }
         if (event->type() == QEvent::MouseButtonRelease) {
             pictureReleased(static_cast<QMouseEvent *>(event));
             return true;
