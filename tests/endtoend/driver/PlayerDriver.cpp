@@ -402,6 +402,8 @@ private:
                     QTest::mouseClick(target, button, modifiers, at);
                     if (target)
                         QTest::mouseDClick(target, button, modifiers, at);
+                    if (target)
+                        QTest::mouseRelease(target, button, modifiers, at);
                 } else {
                     QTest::mouseClick(target, button, modifiers, at);
                 }
@@ -430,6 +432,8 @@ private:
                         QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
                         if (twice && port)
                             QTest::mouseDClick(port, Qt::LeftButton, {}, cell.center());
+                        if (twice && port)
+                            QTest::mouseRelease(port, Qt::LeftButton, {}, cell.center());
                     });
                     return {};
                 }
