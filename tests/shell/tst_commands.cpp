@@ -845,13 +845,13 @@ private slots:
     {
         QTest::addColumn<int>("budget");
         QTest::addColumn<int>("hintCount"); // hints of the question
-        QTest::addColumn<int>("choice"); // the chooser's answer, -1 cancelled
+        QTest::addColumn<int>("choice"); // the chooser's answer (a hint number), -1 cancelled
         QTest::addColumn<QStringList>("calls");
         QTest::addColumn<int>("budgetAfter");
         QTest::newRow("unlimited stays")
-            << -1 << 3 << 1 << texts({"hint chooser 1", "hint 2 of 1"}) << -1;
+            << -1 << 3 << 2 << texts({"hint chooser 1", "hint 2 of 1"}) << -1;
         QTest::newRow("the last one")
-            << 1 << 3 << 0 << texts({"hint chooser 1", "hint 1 of 1"}) << 0;
+            << 1 << 3 << 1 << texts({"hint chooser 1", "hint 1 of 1"}) << 0;
         QTest::newRow("used up") << 0 << 3 << 0 << QStringList() << 0;
         QTest::newRow("a single hint needs no chooser")
             << 2 << 1 << 0 << texts({"hint 1 of 1"}) << 1;
@@ -910,7 +910,7 @@ private slots:
         StartTestTimer(questionnaire(), AppRunState(), AppEngineServices(), 1);
         QCOMPARE(AppRunState().CurrentPosition, 1);
         int positionWhileOpen = 0;
-        m_windows->hintChoice = 1;
+        m_windows->hintChoice = 2;
         m_windows->duringChooser = [&] {
             TickTestTimer(questionnaire(), AppRunState(), AppEngineServices(), 1);
             positionWhileOpen = AppRunState().CurrentPosition;

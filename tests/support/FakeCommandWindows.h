@@ -124,7 +124,7 @@ public:
     QList<StartWizardPages> wizardPages;
     StartWizardResult wizardAnswer {true, 0, 0};
     bool questionWindowAvailable = true;
-    int hintChoice = 0;
+    int hintChoice = 1; // the number of the hint chosen, -1 cancelled
     std::function<void()> duringChooser;
     std::function<void()> duringComments;
     std::function<void()> onQuestionWindow;

@@ -58,8 +58,8 @@ public:
     // services in the engine's as it loads.
     virtual void showQuestionWindow() = 0;
 
-    // The hint chooser for the question at a run position: the 0-based index of the hint
-    // chosen, or -1 when the respondent cancelled.
+    // The hint chooser for the question at a run position: the number of the hint chosen (as
+    // the question's hints are numbered), or -1 when the respondent cancelled.
     virtual int chooseHint(int position) = 0;
     // Shows hint number `hint` (from 1) of the question at a run position and charges its cost.
     virtual void showHint(int position, int hint) = 0;

@@ -310,10 +310,9 @@ void RequestHint()
     EngineStep step(services.runControl());
     int hint = 1;
     if (questionnaire.Questions[q].Hints.upper() > 1) {
-        const int chosen = windows.chooseHint(position);
-        if (chosen < 0)
+        hint = windows.chooseHint(position);
+        if (hint < 0)
             return;
-        hint = chosen + 1;
     }
     if (run.RemainingHints > 0) {
         --run.RemainingHints;

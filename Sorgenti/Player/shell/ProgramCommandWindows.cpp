@@ -82,7 +82,7 @@ int ProgramCommandWindows::chooseHint(int position)
     // A fresh chooser for every use.
     HintFrm chooser(questionnaire.Questions[q], m_mainWindow);
     chooser.exec();
-    return chooser.CancelPressed() ? -1 : chooser.SelectedHint();
+    return chooser.CancelPressed() ? -1 : chooser.SelectedHintNumber();
 }
 
 void ProgramCommandWindows::showHint(int position, int hint)

@@ -5,7 +5,9 @@
 #include "question/forms/ObjectWindow1Frm.h"
 #include "question/forms/ObjectWindowLauncher.h"
 
+#include "core/CommandIds.h"
 #include "core/Environment.h"
+#include "shell/ExecuteCommand.h"
 
 #include "QuestionTestRun.h"
 #include "support/ScriptedMessageService.h"
@@ -152,6 +154,41 @@ private slots:
         QVERIFY(!chooser.isVisible());
         QVERIFY(!chooser.CancelPressed());
         QCOMPARE(chooser.SelectedHint(), 1);
+    }
+
+    // Hints numbered 2 to 4 (the array starts above 1): the chooser's second line is hint 3,
+    // and the hint shown and the cost charged are hint 3's, whatever the line's index.
+    void chosenLineIsTheHintShownAndCharged()
+    {
+        RunningTest test;
+        ScriptedMessages messages;
+        const int q = AppRunState().questionAt(1);
+        BoundedArray<HintRecord> &hints = AppQuestionnaire().data().Questions[q].Hints;
+        hints.reset(2, 4);
+        for (int h = 2; h <= 4; ++h) {
+            hints[h].Title = QStringLiteral("Aiuto %1").arg(h);
+            hints[h].Object.ObjectKind = 9; // a message
+            hints[h].Object.FileName = QStringLiteral("Testo %1").arg(h);
+            hints[h].Cost.reset(0, 0);
+            hints[h].Cost[0] = -float(h);
+        }
+        AppRunState().RemainingHints = -1;
+        const float before = AppRunState().ScaleScores.value(0);
+        QStringList lines;
+        QTimer::singleShot(0, [&] {
+            auto *chooser = qobject_cast<HintFrm *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            for (int row = 0; row < chooser->List1->count(); ++row)
+                lines << chooser->List1->item(row)->text();
+            chooser->List1->setCurrentRow(1);
+            chooser->Command1->click();
+        });
+        ExecuteCommand(HintCommand);
+        QCOMPARE(lines,
+                 (QStringList {QStringLiteral("Aiuto 2"), QStringLiteral("Aiuto 3"),
+                               QStringLiteral("Aiuto 4")}));
+        QCOMPARE(messages->texts(), QStringList {QStringLiteral("Testo 3")});
+        QCOMPARE(AppRunState().ScaleScores.value(0), before - 3);
     }
 
     void chooserCancelled_data()

@@ -39,8 +39,10 @@ HintFrm::HintFrm(const QuestionRecord &question, QWidget *parent)
     List1->setObjectName(QStringLiteral("List1"));
     setTwipsGeometry(List1, QRect(120, 480, 2850, 1800));
     for (int i = 1; i <= question.Hints.upper(); ++i) {
-        if (question.Hints.contains(i))
+        if (question.Hints.contains(i)) {
             List1->addItem(question.Hints[i].Title);
+            m_hintNumbers.append(i);
+        }
     }
     connect(List1, &QListWidget::itemDoubleClicked, this, &HintFrm::accept);
 
@@ -59,6 +61,11 @@ HintFrm::HintFrm(const QuestionRecord &question, QWidget *parent)
 int HintFrm::SelectedHint() const
 {
     return List1->currentItem() && List1->currentItem()->isSelected() ? List1->currentRow() : -1;
+}
+
+int HintFrm::SelectedHintNumber() const
+{
+    return m_hintNumbers.value(SelectedHint(), -1);
 }
 
 void HintFrm::accept()

@@ -9,7 +9,7 @@ struct QuestionRecord;
 
 // The hint chooser "Suggerimenti...": the titles of the question's hints, one per line, in order.
 // OK (or a double click) with a line chosen and Annulla (or the close box) hide it, so that its
-// caller reads CancelPressed and SelectedHint; the caller makes a fresh one for every use.
+// caller reads CancelPressed and SelectedHintNumber; the caller makes a fresh one for every use.
 class HintFrm final : public QDialog
 {
     Q_OBJECT
@@ -20,6 +20,10 @@ public:
     bool CancelPressed() const { return m_cancelled; }
     // The chosen line from 0; -1 with none.
     int SelectedHint() const;
+    // The number of the hint on the chosen line; -1 with none. A question's hints need not be
+    // numbered from 1 (the array's bounds come with the file), so the line's index plus one
+    // can name another hint.
+    int SelectedHintNumber() const;
 
     QTabWidget *SSTab1 = nullptr;
     QListWidget *List1 = nullptr;
@@ -35,4 +39,5 @@ protected:
 
 private:
     bool m_cancelled = false;
+    QList<int> m_hintNumbers; // per line
 };
