@@ -159,14 +159,45 @@ private slots:
             played << file;
             events << QStringLiteral("sound");
         };
-        ShowQuestionObjects(question, 4, windows, hooks);
+        // The strip is laid out once the objects have opened, also when they are suppressed.
+        hooks.layoutHeader = [&] {
+            events << QStringLiteral("header after %1 objects").arg(windows.opened.size());
+        };
+        QVERIFY(ShowQuestionObjects(question, 4, &windows, hooks));
         QCOMPARE(askedText, asked);
         QCOMPARE(windows.opened, opened);
         QCOMPARE(played, sounds);
-        // The sounds come after the prompt.
-        if (!asked.isEmpty() && !sounds.isEmpty())
-            QVERIFY(events.indexOf(QStringLiteral("ask"))
-                    < events.indexOf(QStringLiteral("sound")));
+        // The prompt, the objects, the strip, then the sounds.
+        QStringList order;
+        if (!asked.isEmpty())
+            order << QStringLiteral("ask");
+        order << QStringLiteral("header after %1 objects").arg(opened.size());
+        for (int i = 0; i < sounds.size(); ++i)
+            order << QStringLiteral("sound");
+        QCOMPARE(events, order);
+    }
+
+    // An automatic object's window that ended the test or moved on: neither the strip nor the
+    // sounds of a question no longer shown.
+    void objectsThatMovedOnStopTheStep()
+    {
+        QuestionRecord question = questionWithObjects();
+        question.ObjectPrompt.PromptMode = 1;
+        RecordingObjectWindows windows;
+        QStringList events;
+        QuestionObjectHooks hooks;
+        hooks.stillShown = [&] {
+            return windows.opened.isEmpty();
+        };
+        hooks.layoutHeader = [&] {
+            events << QStringLiteral("header");
+        };
+        hooks.playSound = [&](const QString &) {
+            events << QStringLiteral("sound");
+        };
+        QVERIFY(!ShowQuestionObjects(question, 4, &windows, hooks));
+        QCOMPARE(windows.opened.size(), 2);
+        QCOMPARE(events, QStringList());
     }
 
     // Once per run and type, whether or not the type has instructions; empty ones show nothing.

@@ -61,23 +61,30 @@ QList<int> AreaSounds(const QuestionRecord &question)
     return indexes;
 }
 
-void ShowQuestionObjects(const QuestionRecord &question, int questionIndex, ObjectWindows &windows,
+bool ShowQuestionObjects(const QuestionRecord &question, int questionIndex, ObjectWindows *windows,
                          const QuestionObjectHooks &hooks)
 {
     const ObjectPromptSettings &prompt = question.ObjectPrompt;
-    if (prompt.SuppressObjects != 0)
-        return;
-    bool open = prompt.PromptMode == 1;
-    if (prompt.PromptMode == 2)
-        open = hooks.ask && hooks.ask(ObjectPromptText(prompt), ObjectPromptTakesOkCancel(prompt));
-    if (open) {
-        for (int i : AutomaticObjects(question))
-            windows.ShowObjectWindow(question.Objects[i], questionIndex, i, -1, true, false);
+    const bool suppressed = prompt.SuppressObjects != 0;
+    if (!suppressed && windows) {
+        bool open = prompt.PromptMode == 1;
+        if (prompt.PromptMode == 2)
+            open = hooks.ask
+                && hooks.ask(ObjectPromptText(prompt), ObjectPromptTakesOkCancel(prompt));
+        if (open) {
+            for (int i : AutomaticObjects(question))
+                windows->ShowObjectWindow(question.Objects[i], questionIndex, i, -1, true, false);
+        }
     }
-    if (hooks.playSound) {
+    if (hooks.stillShown && !hooks.stillShown())
+        return false;
+    if (hooks.layoutHeader)
+        hooks.layoutHeader();
+    if (!suppressed && hooks.playSound) {
         for (int i : AreaSounds(question))
             hooks.playSound(question.Objects[i].FileName);
     }
+    return true;
 }
 
 void ShowTypeInstructions(const Questionnaire &questionnaire, RunState &run,

@@ -36,15 +36,21 @@ QList<int> AreaSounds(const QuestionRecord &question);
 
 // The attached objects of a shown question, in this order: the automatic objects (by the
 // prompt mode: 1 opens them, 2 asks first through `ask`, which answers whether to open), each
-// modal; then the sounds of the question area through `playSound`, each replacing the one
-// before. With objects suppressed nothing of this happens. (The object strip is laid out by the
-// caller for every built question: the header layout follows the question's own settings.)
+// modal; then the object strip through `layoutHeader`; then the sounds of the question area
+// through `playSound`, each replacing the one before. With objects suppressed no object opens
+// and no sound plays; the strip is laid out all the same, since the header layout follows the
+// question's own settings (it hides the strip of the question before).
+//
+// A modal object window may end the test or move it on: `stillShown` is asked after the
+// objects, and when it answers false nothing more happens and the answer is false.
 struct QuestionObjectHooks
 {
     std::function<bool(const QString &text, bool okCancel)> ask;
+    std::function<bool()> stillShown;
+    std::function<void()> layoutHeader;
     std::function<void(const QString &file)> playSound;
 };
-void ShowQuestionObjects(const QuestionRecord &question, int questionIndex, ObjectWindows &windows,
+bool ShowQuestionObjects(const QuestionRecord &question, int questionIndex, ObjectWindows *windows,
                          const QuestionObjectHooks &hooks);
 
 // The instructions of the question type at a run position, once per run and type: shown in the

@@ -8,6 +8,7 @@
 #include "shell/QuoriloFrm.h"
 
 #include "Platform/CommandBar.h"
+#include "Platform/SoundPlayer.h"
 #include "Platform/forms/AnimatedPicture.h"
 #include "Platform/forms/PictureButton.h"
 #include "Platform/forms/PictureScroller.h"
@@ -76,6 +77,32 @@ void writePicture(const QString &path, QSize pixels)
     image.fill(Qt::darkGreen);
     QVERIFY(image.save(path, "PNG"));
 }
+
+// Notes, as a sound starts, whether the question window's object strip stands and which object
+// windows have opened by then.
+class StripAtSound final : public SoundPlayer
+{
+public:
+    explicit StripAtSound(const WindowObjects &windows)
+        : m_windows(windows)
+    { }
+    void play(const QString &file) override
+    {
+        const QuestionFrm *window = QuestionFrm::instance();
+        heard << QStringLiteral("%1 strip %2, objects %3")
+                     .arg(file)
+                     .arg(window && window->stripVisible(1) ? QStringLiteral("shown")
+                                                            : QStringLiteral("hidden"))
+                     .arg(m_windows.shown.join(u' '));
+    }
+    void stop() override { }
+    bool isPlaying() const override { return false; }
+
+    QStringList heard;
+
+private:
+    const WindowObjects &m_windows;
+};
 
 } // namespace
 
@@ -1137,6 +1164,29 @@ private slots:
         QCOMPARE(white.y() - grey.y(), 1); // 15 twips lower
         QCOMPARE(whole.pixelColor(grey.center()), QColor(128, 128, 128));
         QCOMPARE(whole.pixelColor(white.center()), QColor(Qt::white));
+    }
+
+    // The display's order: the automatic objects open, then the object strip is laid out, then
+    // the sounds of the question area play.
+    void areaSoundPlaysAfterTheObjectsAndTheStrip()
+    {
+        MediaObject sound = headerObject(1, QStringLiteral("Voce"));
+        sound.FileName = QStringLiteral("voce.wav");
+        sound.Placement = 6;
+        RunningTest test({}, {headerObject(0, QStringLiteral("Foto")), sound});
+        AppQuestionnaire().data().Questions[AppRunState().questionAt(1)].ObjectPrompt.PromptMode
+            = 1;
+        auto owned = std::make_unique<StripAtSound>(test.windows);
+        StripAtSound *player = owned.get();
+        auto previous = setSoundPlayer(std::move(owned));
+        // From a question without objects, whose window has no strip.
+        test.window->ShowQuestion(2);
+        QVERIFY(!test.window->stripVisible(1));
+        test.windows.shown.clear();
+        test.window->ShowQuestion(1);
+        const QStringList heard = player->heard;
+        setSoundPlayer(std::move(previous));
+        QCOMPARE(heard, QStringList {QStringLiteral("voce.wav strip shown, objects 0:1:0:-1")});
     }
 
     void objectStripBand()

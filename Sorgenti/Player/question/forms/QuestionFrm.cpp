@@ -692,25 +692,27 @@ void QuestionFrm::ShowQuestion(int position)
         ShowSectionIntro(qn, run, AppEngineServices(), position);
         ShowTypeInstructions(qn, run, AppEngineServices(), position);
         ShowQuestionnaireMessage(qn, run, AppEngineServices(), position, 1);
-        if (ObjectWindows *objects = AppEngineServices().objects) {
-            QuestionObjectHooks hooks;
-            hooks.ask = [](const QString &text, bool okCancel) {
-                NormalPointerScope normal;
-                const MessageAnswer answer
-                    = MsgBox(text, okCancel ? MessageButtons::OkCancel : MessageButtons::YesNo,
-                             MessageIcon::Question);
-                return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes;
-            };
-            hooks.playSound = [](const QString &file) {
-                PlayWaveSound(file, true);
-            };
-            ShowQuestionObjects(question, q, *objects, hooks);
-        }
+        QuestionObjectHooks hooks;
+        hooks.ask = [](const QString &text, bool okCancel) {
+            NormalPointerScope normal;
+            const MessageAnswer answer
+                = MsgBox(text, okCancel ? MessageButtons::OkCancel : MessageButtons::YesNo,
+                         MessageIcon::Question);
+            return answer == MessageAnswer::Ok || answer == MessageAnswer::Yes;
+        };
         // A window opened above may have ended the test or moved on: what follows belongs to
         // this question only while it is still the one being shown.
-        if (m_unloaded || serial != m_shownSerial)
+        hooks.stillShown = [this, serial] {
+            return !m_unloaded && serial == m_shownSerial;
+        };
+        hooks.layoutHeader = [&] {
+            LayoutQuestionHeader(qn, run, *this, position);
+        };
+        hooks.playSound = [](const QString &file) {
+            PlayWaveSound(file, true);
+        };
+        if (!ShowQuestionObjects(question, q, AppEngineServices().objects, hooks))
             return;
-        LayoutQuestionHeader(qn, run, *this, position);
         if (QuestionWindow *window = AppEngineServices().window)
             RestoreAnswer(qn, run, *window, position);
     }
