@@ -28,24 +28,8 @@ bool OleContainer::ReadFromFile(const QString &path)
     return true;
 }
 
-void OleContainer::Close()
-{
-    m_data.clear();
-    m_title.clear();
-    m_loaded = false;
-}
-
 void OleContainer::SetSize(int width, int height)
 {
     m_width = width;
     m_height = height;
-}
-
-bool OleContainer::OpenServer()
-{
-    m_error = 0;
-    m_description.clear();
-    return fail(ErrorNoServer,
-                QStringLiteral("Su questo sistema non è installato alcun programma in grado di "
-                               "aprire l'oggetto"));
 }

@@ -1,28 +1,22 @@
 #pragma once
 
 #include <QByteArray>
-#include <QImage>
 #include <QString>
 
 // The container of embedded objects made by other programs. This system has no component that
 // can run such an object, so the container keeps the object's bytes and the name of the file it
-// came from, has the size an object is given when it is read, and answers every attempt to run
-// the object's program with a described failure. Sizes are twips.
+// came from and has the size an object is given when it is read. Sizes are twips.
 class OleContainer
 {
 public:
     static constexpr int DefaultWidth = 3735;
     static constexpr int DefaultHeight = 2175;
-    // Failures: the file cannot be read; the object's program cannot be started here.
+    // The failure: the file cannot be read.
     static constexpr int ErrorFileAccess = 75;
-    static constexpr int ErrorNoServer = 31004;
 
     // Reads the object from a file; false with LastError when the file cannot be read. The
     // presentation values are kept.
     bool ReadFromFile(const QString &path);
-    // Lets go of the object.
-    void Close();
-
     bool HasObject() const { return m_loaded; }
     QString SourceTitle() const { return m_title; }
     const QByteArray &ObjectData() const { return m_data; }
@@ -36,11 +30,6 @@ public:
     void SetPresentationSetting(int setting) { m_setting = setting; }
     bool PresentationSwitch() const { return m_switch; }
     void SetPresentationSwitch(bool on) { m_switch = on; }
-
-    // Opens the object in the program that made it: always fails here (ErrorNoServer).
-    bool OpenServer();
-    // The object's own drawing: none, since no program can draw it.
-    QImage Picture() const { return {}; }
 
     int LastError() const { return m_error; }
     QString LastErrorDescription() const { return m_description; }

@@ -1,5 +1,4 @@
 #include "question/ObjectWindowLayout.h"
-#include "question/OleToPictureFormFrm.h"
 
 #include "support/TestEnvironment.h"
 
@@ -198,21 +197,6 @@ private slots:
         QFETCH(QSize, window);
         QFETCH(QPoint, place);
         QCOMPARE(CenteredPosition(QSize(11520, 9000), window), place);
-    }
-
-    void conversionForm()
-    {
-        QVERIFY(!OleToPictureFormFrm::IsLoaded());
-        QVERIFY(!OleToPictureFormFrm::IsLoaded()); // reading it loaded nothing
-        OleToPictureFormFrm &form = OleToPictureFormFrm::Form();
-        QVERIFY(OleToPictureFormFrm::IsLoaded());
-        form.Show(); // returns at once
-        // Nothing here can run the object's program: printing takes its "not present" path.
-        QVERIFY(!form.OLE1.OpenServer());
-        QCOMPARE(form.OLE1.LastError(), OleContainer::ErrorNoServer);
-        QVERIFY(!form.OLE1.LastErrorDescription().isEmpty());
-        OleToPictureFormFrm::Unload();
-        QVERIFY(!OleToPictureFormFrm::IsLoaded());
     }
 };
 
