@@ -9,6 +9,7 @@
 
 #include "Platform/CommandBar.h"
 #include "Platform/SoundPlayer.h"
+#include "Platform/Units.h"
 #include "Platform/forms/AnimatedPicture.h"
 #include "Platform/forms/PictureButton.h"
 #include "Platform/forms/PictureScroller.h"
@@ -23,6 +24,7 @@
 #include "engine/EndOfTest.h"
 #include "engine/Navigation.h"
 #include "engine/ProgressInfo.h"
+#include "engine/QuestionMessages.h"
 #include "engine/RunControl.h"
 #include "engine/RunSetup.h"
 #include "engine/TestClocks.h"
@@ -44,6 +46,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -925,6 +928,32 @@ private slots:
                      captions);
             QCOMPARE(w.Picture4a.at(i)->pixmap().size(), IconsFrm::Image1a(0).size());
         }
+        if (!captions)
+            return;
+        // Each caption stands where the layout's rule puts it: the room left by its size in
+        // twips, halved with the fraction dropped, from the box's top-left corner.
+        const auto expected = [](const QLabel *mark, const QPixmap &icon, const QString &caption) {
+            QPixmap picture = icon;
+            const QFontMetrics metrics(mark->font());
+            const QSizeF box = picture.deviceIndependentSize();
+            const QPoint origin = TrueFalseCaptionOrigin(
+                box.width() * twipsPerPixel(), box.height() * twipsPerPixelY(),
+                metrics.horizontalAdvance(caption) * twipsPerPixel(),
+                metrics.height() * twipsPerPixelY());
+            QPainter painter(&picture);
+            painter.setFont(mark->font());
+            painter.setPen(mark->palette().color(QPalette::WindowText));
+            painter.drawText(
+                QPointF(double(roundHalfEven(origin.x() / twipsPerPixel())),
+                        double(roundHalfEven(origin.y() / twipsPerPixelY())) + metrics.ascent()),
+                caption);
+            painter.end();
+            return picture.toImage();
+        };
+        QCOMPARE(w.Picture4a.at(0)->pixmap().toImage(),
+                 expected(w.Picture4a.at(0), IconsFrm::Image1a(0), QStringLiteral("V")));
+        QCOMPARE(w.Picture4b.at(0)->pixmap().toImage(),
+                 expected(w.Picture4b.at(0), IconsFrm::Image1c(0), QStringLiteral("F")));
     }
 
     void objectButtonsOfOneKind()

@@ -43,7 +43,7 @@ public:
     virtual void setClozeFieldText(int field, const QString &text) = 0;
     virtual void placeMarker(int marker, double left, double top, bool visible) = 0;
     // Draws a caption into the true (box 0) or false (box 1) mark of a statement row, centred
-    // (see trueFalseCaptionOrigin), and gives the box its tool tip.
+    // (at TrueFalseCaptionOrigin), and gives the box its tool tip.
     virtual void drawTrueFalseCaption(int item, int box, const QString &caption,
                                       const QString &toolTip)
         = 0;

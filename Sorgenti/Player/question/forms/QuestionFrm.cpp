@@ -1103,11 +1103,21 @@ void QuestionFrm::drawTrueFalseCaption(int item, int box, const QString &caption
         picture.fill(Qt::transparent);
     }
     {
+        // Placed by the layout's rule in twips (the free room halved with the fraction dropped),
+        // the text's top at the origin.
+        const QFontMetrics metrics(mark->font());
+        const QSizeF box = picture.deviceIndependentSize();
+        const QPoint origin
+            = TrueFalseCaptionOrigin(box.width() * twipsPerPixel(), box.height() * twipsPerPixelY(),
+                                     metrics.horizontalAdvance(caption) * twipsPerPixel(),
+                                     metrics.height() * twipsPerPixelY());
         QPainter painter(&picture);
         painter.setFont(mark->font());
         painter.setPen(mark->palette().color(QPalette::WindowText));
-        painter.drawText(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()),
-                         Qt::AlignCenter, caption);
+        painter.drawText(
+            QPointF(double(roundHalfEven(origin.x() / twipsPerPixel())),
+                    double(roundHalfEven(origin.y() / twipsPerPixelY())) + metrics.ascent()),
+            caption);
     }
     mark->setPixmap(picture);
     mark->setToolTip(toolTip);
