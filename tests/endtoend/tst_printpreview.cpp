@@ -9,7 +9,85 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
 #include <QTest>
+
+namespace {
+
+const QString Preview = QStringLiteral("PrintPreviewTestFrm");
+
+QRect rectOf(const QJsonObject &widget)
+{
+    return QRect(
+        widget.value(QStringLiteral("x")).toInt(), widget.value(QStringLiteral("y")).toInt(),
+        widget.value(QStringLiteral("w")).toInt(), widget.value(QStringLiteral("h")).toInt());
+}
+
+// The sample copied into the home, the player started on it, the opening message and the wizard
+// closed, and the preview asked for from the File menu; a machine without a printer says so
+// first.
+bool openPreview(PlayerSession &player, const TestHome &home)
+{
+    const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
+    if (!QFile::copy(QDir(QCoreApplication::applicationDirPath())
+                         .filePath(QStringLiteral("../samples/esempio.qrl")),
+                     file))
+        return player.fail(QStringLiteral("no sample to copy"));
+    const QString wizard = QStringLiteral("WizardBeginTestFrm");
+    return player.start({file}) && player.waitForWindow(QStringLiteral("MessageFrm"))
+        && player.click(QStringLiteral("MessageFrm"), QStringLiteral("Command1"))
+        && player.waitForWindow(wizard) && player.click(wizard, QStringLiteral("Command2"))
+        && player.waitForNoWindow(wizard)
+        && player.action(QStringLiteral("QuoriloFrm"), QStringLiteral("mnuF_PrintPreview"))
+        && player.waitFor(
+            [&] {
+                if (!player.props(QString::fromLatin1(MessageBoxWindow), QString()).isEmpty())
+                    player.clickButton(QString::fromLatin1(MessageBoxWindow), QStringLiteral("OK"));
+                return !player.props(Preview, QStringLiteral("=Pagina 1 di 1")).isEmpty();
+            },
+            30000);
+}
+
+// The first page the preview shows, on the screen.
+QRect shownPage(PlayerSession &player)
+{
+    const QRect view = rectOf(player.props(Preview, QStringLiteral("VSPrinter1View")));
+    for (const QJsonValue &value : player.tree(Preview)) {
+        const QJsonObject widget = value.toObject();
+        const QRect box = rectOf(widget);
+        if (widget.value(QStringLiteral("class")).toString() == u"QLabel" && view.intersects(box)
+            && box.width() > 100)
+            return box;
+    }
+    return {};
+}
+
+// A popup menu's entry clicked where it shows, through the window system.
+bool clickMenuEntry(PlayerSession &player, const TestDisplay &display, const QString &menu,
+                    const QString &entry)
+{
+    if (!player.waitForWindow(menu))
+        return false;
+    const QJsonObject shown = player.props(menu, QString());
+    for (const QJsonValue &value : shown.value(QStringLiteral("entries")).toArray()) {
+        const QJsonObject item = value.toObject();
+        if (item.value(QStringLiteral("name")).toString() == entry)
+            return display.server().pointerClick(rectOf(item).center())
+                || player.fail(QStringLiteral("xdotool did not click"));
+    }
+    return player.fail(QStringLiteral("no entry %1 in %2").arg(entry, menu));
+}
+
+bool noMenuShown(PlayerSession &player)
+{
+    for (const QJsonValue &value : player.windows()) {
+        if (value.toObject().value(QStringLiteral("class")).toString() == u"QMenu")
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 class TestPrintPreview : public QObject
 {
@@ -86,6 +164,109 @@ private slots:
         E2E_STEP(player, "preview closed",
                  player.clickButton(preview, QStringLiteral("Chiudi"))
                      && player.waitForNoWindow(preview));
+    }
+
+    // A right click on the page, a zoom chosen in its menu, then the preview closed: the menu
+    // goes once its entry is chosen, the page and the zoom box show the zoom, and the player
+    // lives on. The pointer and the keys go through the X server, as a person's do.
+    void zoomFromThePagesMenu_data()
+    {
+        QTest::addColumn<QString>("close");
+        QTest::newRow("closed with Escape") << QStringLiteral("escape");
+        QTest::newRow("closed with Chiudi") << QStringLiteral("chiudi");
+    }
+    void zoomFromThePagesMenu()
+    {
+        QFETCH(QString, close);
+        TestDisplay display;
+        QVERIFY2(display.start(), qPrintable(display.error()));
+        TestHome home;
+        PlayerSession player(display, home, QStringLiteral("print-preview-zoom-") + close);
+        E2E_STEP(player, "preview shown", openPreview(player, home));
+        const QRect whole = shownPage(player);
+        QVERIFY(!whole.isEmpty());
+
+        E2E_STEP(player, "page menu", display.server().pointerClick(whole.center(), 3));
+        E2E_STEP(player, "zoom entry",
+                 clickMenuEntry(player, display, QStringLiteral("mnuPrintPreview"),
+                                QStringLiteral("mnuPP_Zoom")));
+        E2E_STEP(player, "150 %",
+                 clickMenuEntry(player, display, QStringLiteral("mnuPP_Zoom"),
+                                QStringLiteral("mnuPP_Zoom_Percent4")));
+        E2E_STEP(player, "menu gone", player.waitFor([&] { return noMenuShown(player); }, 5000));
+        // A4 is 11906 twips wide: 1240 pixels at 150 % on a screen of 15 twips a pixel, and
+        // the page's frame round it.
+        E2E_STEP(player, "page at 150 %", player.waitFor([&] {
+            const QRect page = shownPage(player);
+            return std::abs(page.width() - (11906 * 150 / 100 / 15 + 2)) <= 2
+                && player.props(Preview, QStringLiteral(".QComboBox"))
+                       .value(QStringLiteral("text"))
+                       .toString()
+                == u"150 %";
+        }));
+        player.shot(QStringLiteral("1-zoom-150"));
+
+        // The custom entry: the zoom asked for in a box.
+        const QRect zoomed = shownPage(player);
+        const QRect view = rectOf(player.props(Preview, QStringLiteral("VSPrinter1View")));
+        E2E_STEP(player, "page menu again",
+                 display.server().pointerClick(zoomed.intersected(view).center(), 3));
+        E2E_STEP(player, "zoom entry again",
+                 clickMenuEntry(player, display, QStringLiteral("mnuPrintPreview"),
+                                QStringLiteral("mnuPP_Zoom")));
+        E2E_STEP(player, "custom",
+                 clickMenuEntry(player, display, QStringLiteral("mnuPP_Zoom"),
+                                QStringLiteral("mnuPP_Zoom_Custom")));
+        const QString box = QStringLiteral(".QInputDialog");
+        E2E_STEP(player, "175 asked",
+                 player.waitForWindow(box)
+                     && player.type(box, QStringLiteral(".QLineEdit"), QStringLiteral("175"))
+                     && player.clickButton(box, QStringLiteral("OK"))
+                     && player.waitForNoWindow(box));
+        E2E_STEP(player, "page at 175 %", player.waitFor([&] {
+            const QRect page = shownPage(player);
+            return noMenuShown(player) && std::abs(page.width() - (11906 * 175 / 100 / 15 + 2)) <= 2
+                && player.props(Preview, QStringLiteral(".QComboBox"))
+                       .value(QStringLiteral("text"))
+                       .toString()
+                == u"175 %";
+        }));
+        player.shot(QStringLiteral("2-zoom-175"));
+
+        // Typed into the zoom box and taken with Enter.
+        const QRect zoomBox = rectOf(player.props(Preview, QStringLiteral(".QLineEdit")));
+        E2E_STEP(player, "150 typed",
+                 display.server().pointerClick(zoomBox.center())
+                     && display.server().keyClick(QStringLiteral("ctrl+a"))
+                     && display.server().keyClick(QStringLiteral("1"))
+                     && display.server().keyClick(QStringLiteral("5"))
+                     && display.server().keyClick(QStringLiteral("0"))
+                     && display.server().keyClick(QStringLiteral("Return")));
+        E2E_STEP(player, "page at 150 % again", player.waitFor([&] {
+            const QRect page = shownPage(player);
+            return std::abs(page.width() - (11906 * 150 / 100 / 15 + 2)) <= 2
+                && player.props(Preview, QStringLiteral(".QComboBox"))
+                       .value(QStringLiteral("text"))
+                       .toString()
+                == u"150 %";
+        }));
+
+        if (close == u"escape") {
+            E2E_STEP(player, "escape", display.server().keyClick(QStringLiteral("Escape")));
+        } else {
+            QRect chiudi;
+            for (const QJsonValue &value : player.tree(Preview)) {
+                const QJsonObject widget = value.toObject();
+                if (widget.contains(QStringLiteral("checked"))
+                    && widget.value(QStringLiteral("text")).toString().remove(u'&').trimmed()
+                        == u"Chiudi")
+                    chiudi = rectOf(widget);
+            }
+            E2E_STEP(player, "chiudi", display.server().pointerClick(chiudi.center()));
+        }
+        E2E_STEP(player, "preview closed", player.waitForNoWindow(Preview));
+        E2E_STEP(player, "player lives on",
+                 player.waitForWindow(QStringLiteral("QuoriloFrm")) && !player.waitForExit(1000));
     }
 };
 

@@ -122,3 +122,30 @@ bool XServer::waitForWindows(qint64 pid, int count, int timeoutMs) const
     }
     return false;
 }
+
+namespace {
+
+bool runXdotool(const QProcessEnvironment &environment, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral("xdotool"), arguments);
+    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit
+        && tool.exitCode() == 0;
+}
+
+} // namespace
+
+bool XServer::pointerClick(const QPoint &at, int button) const
+{
+    // --sync waits until the pointer has arrived, so the click lands where it was sent.
+    return runXdotool(environment(),
+                      {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                       QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                       QString::number(button)});
+}
+
+bool XServer::keyClick(const QString &key) const
+{
+    return runXdotool(environment(), {QStringLiteral("key"), key});
+}

@@ -34,6 +34,11 @@ public:
     QImage grabScreen() const;
     // Waits until the process shows at least count windows; false on time-out.
     bool waitForWindows(qint64 pid, int count, int timeoutMs = 20000) const;
+    // Input as the window system delivers a person's: the pointer moved to a screen point and
+    // a button (1 left, 2 middle, 3 right) clicked there; a key pressed and released, by its
+    // X name ("Escape", "Return", "a").
+    bool pointerClick(const QPoint &at, int button = 1) const;
+    bool keyClick(const QString &key) const;
 
 private:
     QProcess m_server;

@@ -22,7 +22,6 @@ PageView::PageView(QWidget *parent)
     setAlignment(Qt::AlignCenter);
     setWidgetResizable(false);
     setFocusPolicy(Qt::StrongFocus);
-    m_canvas->installEventFilter(this);
     setWidget(m_canvas);
 }
 
@@ -46,18 +45,10 @@ void PageView::resizeEvent(QResizeEvent *event)
 
 void PageView::mousePressEvent(QMouseEvent *event)
 {
+    // A press anywhere in the view (on a page, between them) arrives here once, through the
+    // viewport: pages and canvas leave their presses to it.
     emit mousePressed(event->button(), event->globalPosition().toPoint());
     QScrollArea::mousePressEvent(event);
-}
-
-bool PageView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto *press = static_cast<QMouseEvent *>(event);
-        emit mousePressed(press->button(), press->globalPosition().toPoint());
-        return false;
-    }
-    return QScrollArea::eventFilter(watched, event);
 }
 
 void PageView::refresh()
@@ -106,7 +97,12 @@ void PageView::refresh()
     grid->setContentsMargins(Gap, Gap, Gap, Gap);
     grid->setSpacing(Gap);
     for (int i = 0; i < shown && first + i <= doc.pageCount(); ++i) {
+        // The pages take no mouse input: a press on one goes to the canvas, which lives as
+        // long as the view. A handler of mousePressed may change the pages shown (a zoom
+        // chosen in a popup menu), and a page that received the press would then be deleted
+        // while the press is still being delivered to it.
         auto *label = new QLabel(m_canvas);
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         const QImage image = doc.pageImage(first + i, screenDpi * zoom, doc.previewMargins());
         label->setPixmap(QPixmap::fromImage(image));
         label->setFrameShape(QFrame::Box);

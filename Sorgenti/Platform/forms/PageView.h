@@ -6,8 +6,8 @@
 #include "Platform/PageDocument.h"
 
 // Shows the pages of a page document as its preview settings say: the page shown, the zoom
-// percent or zoom mode (whole page, two pages, thumbnails, page width) and the margins. Mouse
-// presses on the pages are passed on.
+// percent or zoom mode (whole page, two pages, thumbnails, page width) and the margins. Each
+// mouse press in the view is passed on once; its handlers may change what the view shows.
 class PageView : public QScrollArea
 {
     Q_OBJECT
@@ -27,7 +27,6 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refresh();

@@ -22,6 +22,8 @@
 #include <QMimeData>
 #include <QTextDocument>
 
+#include <memory>
+
 namespace {
 
 // The flags of the export save dialogs: ask before overwriting, no read-only box, the folder
@@ -131,9 +133,8 @@ void ContextMenusFrm::popupReportExportMenu(QWidget *owner, const QPoint &global
 
 void ContextMenusFrm::popupPreviewMenu(PreviewMenuHost &host, const QPoint &globalPos)
 {
-    QMenu *menu = buildPreviewMenu(host, this);
+    const std::unique_ptr<QMenu> menu(buildPreviewMenu(host, this));
     menu->exec(globalPos);
-    delete menu;
 }
 
 void ContextMenusFrm::mnuM_Copy_Click()

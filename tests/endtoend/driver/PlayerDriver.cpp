@@ -122,8 +122,40 @@ QJsonObject describe(const QWidget *widget, int depth = 0)
             items.append(combo->itemText(i));
         entry.insert(QStringLiteral("items"), items);
     }
+    if (const auto *menu = qobject_cast<const QMenu *>(widget)) {
+        // A popup's entries where they show on screen, for a click where a person clicks.
+        QJsonArray entries;
+        for (QAction *action : menu->actions()) {
+            const QRect box = menu->actionGeometry(action);
+            const QPoint at = menu->mapToGlobal(box.topLeft());
+            // A submenu's entry goes by the submenu's name when it has none of its own.
+            QString name = action->objectName();
+            if (name.isEmpty() && action->menu())
+                name = action->menu()->objectName();
+            entries.append(QJsonObject {{QStringLiteral("name"), name},
+                                        {QStringLiteral("text"), action->text()},
+                                        {QStringLiteral("enabled"), action->isEnabled()},
+                                        {QStringLiteral("checked"), action->isChecked()},
+                                        {QStringLiteral("separator"), action->isSeparator()},
+                                        {QStringLiteral("x"), at.x()},
+                                        {QStringLiteral("y"), at.y()},
+                                        {QStringLiteral("w"), box.width()},
+                                        {QStringLiteral("h"), box.height()}});
+        }
+        entry.insert(QStringLiteral("entries"), entries);
+    }
     if (widget->isWindow()) {
         entry.insert(QStringLiteral("title"), widget->windowTitle());
+        // The frame the window manager drew, and the part of the screen windows may take.
+        const QRect frame = widget->frameGeometry();
+        entry.insert(QStringLiteral("frame"),
+                     QJsonArray {frame.x(), frame.y(), frame.width(), frame.height()});
+        if (const QScreen *screen = widget->screen()) {
+            const QRect area = screen->availableGeometry();
+            entry.insert(QStringLiteral("available"),
+                         QJsonArray {area.x(), area.y(), area.width(), area.height()});
+            entry.insert(QStringLiteral("scale"), screen->devicePixelRatio());
+        }
         entry.insert(QStringLiteral("modal"), widget == QApplication::activeModalWidget());
         entry.insert(QStringLiteral("active"), widget->isActiveWindow());
     }

@@ -2,12 +2,14 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 
 #include "Platform/CommandBar.h"
 #include "Platform/PageDocument.h"
+#include "Platform/Units.h"
 #include "Platform/forms/PageView.h"
 #include "printing/ReportRule.h"
 #include "printing/forms/PrintPreviewTestFrm.h"
@@ -64,6 +66,15 @@ PreviewTool namedTool(const char *name)
     PreviewTool tool;
     tool.name = QLatin1String(name);
     return tool;
+}
+
+// The pages the view shows, as drawn.
+QList<QSize> shownPages(const PrintPreviewTestFrm &frm)
+{
+    QList<QSize> sizes;
+    for (const QLabel *page : frm.pageView()->widget()->findChildren<QLabel *>())
+        sizes << page->pixmap().size();
+    return sizes;
 }
 
 QStringList enabledPageTools(const PrintPreviewTestFrm &frm)
@@ -342,6 +353,123 @@ private slots:
         QTest::mouseClick(pages, Qt::RightButton);
         QCOMPARE(shown, 1);
         setPreviewMenuPopup({});
+    }
+
+    // A press on a page goes where the window system sends it, the innermost widget under the
+    // pointer; the menu it opens changes the zoom, and so the pages, before the press has been
+    // delivered.
+    void aRightClickOnAPageOpensOneMenuThatMayRedrawThePages()
+    {
+        FakePrinters printers;
+        PrintPreviewTestFrm frm;
+        layOut(*frm.VSPrinter1, 2);
+        int shown = 0;
+        setPreviewMenuPopup([&](PreviewMenuHost &host, const QPoint &) {
+            ++shown;
+            host.ApplyZoomCombo(zoomTool(QStringLiteral("150 %"), 4));
+        });
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        const QList<QSize> before = shownPages(frm);
+        QCOMPARE(before.size(), 1);
+        QWidget *view = frm.pageView();
+        const QPoint at = view->rect().center();
+        QPointer<QWidget> target = view->childAt(at);
+        QVERIFY(target);
+        QTest::mouseClick(target, Qt::RightButton, {}, target->mapFrom(view, at));
+        setPreviewMenuPopup({});
+        QCOMPARE(shown, 1);
+        QVERIFY(target); // what took the press outlives the pages it shows
+        QCOMPARE(frm.VSPrinter1->zoom(), 150);
+        QCOMPARE(shownPages(frm), QList<QSize>({QSize(1191, 1684)}));
+    }
+
+    // Each way of setting the zoom redraws the page at it and shows it in the zoom box. A4 is
+    // 11906 x 16838 twips, at 15 twips a pixel 794 x 1123 pixels at 100 %.
+    void everyWayOfZoomingRedrawsThePage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("100 % tool") << "tool" << QString() << 100 << "100 %";
+        QTest::newRow("list 150 %") << "list"
+                                    << "150 %" << 150 << "150 %";
+        QTest::newRow("typed 150") << "typed"
+                                   << "150" << 150 << "150 %";
+        QTest::newRow("typed 15, no completion to 150") << "typed"
+                                                        << "15" << 15 << "15 %";
+        QTest::newRow("typed 9.5") << "typed"
+                                   << "9.5" << 10 << "10 %";
+        QTest::newRow("menu 75 %") << "menu"
+                                   << "mnuPP_Zoom_Percent2" << 75 << "75 %";
+        QTest::newRow("menu custom 175") << "custom"
+                                         << "175" << 175 << "175 %";
+    }
+    void everyWayOfZoomingRedrawsThePage()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, given);
+        QFETCH(int, zoom);
+        QFETCH(QString, box);
+        FakePrinters printers;
+        ScriptedMessages boxes;
+        PrintPreviewTestFrm frm;
+        layOut(*frm.VSPrinter1, 1);
+        frm.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frm));
+        // The window starts on the whole page at another zoom than any asked here.
+        QCOMPARE(frm.VSPrinter1->zoomMode(), int(PageDocument::ZoomWholePage));
+        QVERIFY(frm.pageView()->effectiveZoom() != zoom);
+        QComboBox *zoomBox = frm.zoomBox();
+        if (how == u"tool") {
+            frm.tool(QStringLiteral("mnuZoom100"))->action()->trigger();
+        } else if (how == u"list") {
+            // Chosen with the keyboard, as the list reports a choice.
+            zoomBox->setFocus();
+            zoomBox->setCurrentIndex(zoomBox->findText(given) - 1);
+            QTest::keyClick(zoomBox, Qt::Key_Down);
+        } else if (how == u"typed") {
+            QLineEdit *edit = zoomBox->lineEdit();
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier); // over what it shows
+            QTest::keyClicks(edit, given);
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else {
+            std::unique_ptr<QMenu> menu(buildPreviewMenu(frm));
+            if (how == u"custom") {
+                boxes->inputs.enqueue(given);
+                menu->findChild<QAction *>(QStringLiteral("mnuPP_Zoom_Custom"))->trigger();
+            } else {
+                menu->findChild<QAction *>(given)->trigger();
+            }
+        }
+        QCOMPARE(boxes->texts(), QStringList());
+        QCOMPARE(frm.VSPrinter1->zoomMode(), 0);
+        QCOMPARE(frm.VSPrinter1->zoom(), zoom);
+        QCOMPARE(zoomBox->currentText(), box);
+        const QSize page(int(roundHalfEven(11906 * zoom / 1500.0)),
+                         int(roundHalfEven(16838 * zoom / 1500.0)));
+        QCOMPARE(shownPages(frm), QList<QSize>({page}));
+    }
+
+    // A typed zoom below the range is refused as typed, not completed to a list entry.
+    void aTypedZoomBelowTheRangeIsRefused()
+    {
+        FakePrinters printers;
+        ScriptedMessages boxes;
+        PrintPreviewTestFrm frm;
+        layOut(*frm.VSPrinter1, 1);
+        frm.show();
+        frm.ExecutePreviewTool(namedTool("mnuZoom100"));
+        QLineEdit *edit = frm.zoomBox()->lineEdit();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QStringLiteral("5"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(boxes->texts(), QStringList({ZoomMessage}));
+        QCOMPARE(frm.VSPrinter1->zoom(), 100);
+        QCOMPARE(edit->text(), QStringLiteral("100 %"));
     }
 
     void printToolHidesWithShowPrintWindow_data()

@@ -150,6 +150,9 @@ void PrintPreviewTestFrm::buildToolbar()
     m_zoomBox->addItems(zoomItems());
     m_zoomBox->setEditText(QStringLiteral(" Pagina intera"));
     m_zoomBox->setMinimumContentsLength(12);
+    // Typed text is taken as typed: the completion an editable box offers would turn "15" into
+    // the list's "150 %" and "5" into "50 %" before Enter reads it.
+    m_zoomBox->setCompleter(nullptr);
     m_zoomBox->setToolTip(QStringLiteral("Zoom"));
     m_zoomBox->lineEdit()->installEventFilter(this);
     m_zoomBox->installEventFilter(this);
@@ -284,9 +287,13 @@ bool PrintPreviewTestFrm::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Escape)
             return false;
+        // Only typed characters are sifted: the editing keys (arrows, Home, Delete) and the
+        // shortcuts (select all, copy, paste, undo) keep working in the box.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+            return false;
         const QString text = key->text();
-        if (text.isEmpty())
-            return false; // arrows, Home, End and the like move within the box
+        if (text.isEmpty() || !text.at(0).isPrint())
+            return false;
         const QChar c = text.at(0);
         if (c.isDigit() || c == u'.')
             return false;
