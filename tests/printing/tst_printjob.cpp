@@ -615,6 +615,91 @@ private slots:
         QCOMPARE(copies[1].count(sign), int(copies[1].count(u'\n')) + 1);
     }
 
+    // A question whose text and answers end above the bottom of its picture: its comment, and
+    // the next question, begin below the picture, with the picture before the text or after.
+    void aCommentStartsBelowThePicture_data()
+    {
+        QTest::addColumn<int>("pictureFirst");
+        QTest::newRow("picture first") << 1;
+        QTest::newRow("text first") << 0;
+    }
+    void aCommentStartsBelowThePicture()
+    {
+        QFETCH(int, pictureFirst);
+        ScriptedMessages messages;
+        const QString dir = scratchDir().path();
+        Questionnaire q = withAnswers(QuestionType::MultipleChoice,
+                                      {QStringLiteral("Alpi"), QStringLiteral("Appennini")}, dir);
+        q.QuestionCount = 2;
+        q.Questions.reset(0, 2);
+        q.Questions[1].QuestionType = QuestionType::MultipleChoice;
+        q.Questions[1].AnswerCount = 2;
+        q.Questions[1].TextFile = writeTestFile(
+            dir + QStringLiteral("/commented.tex"),
+            QuestionnaireBuilder::questionBlock(
+                QStringLiteral("Quali monti?"),
+                {QStringLiteral("Alpi"), QStringLiteral("Appennini")},
+                {QString(), QString(), QString(), QString(), QStringLiteral("Commentoscritto")}));
+        q.Questions[2].QuestionType = QuestionType::MultipleChoice;
+        q.Questions[2].AnswerCount = 1;
+        q.Questions[2].TextFile
+            = writeTestFile(dir + QStringLiteral("/next.tex"),
+                            QuestionnaireBuilder::questionBlock(QStringLiteral("Secondadomanda"),
+                                                                {QStringLiteral("Sola")}));
+        // A picture 3000 twips wide and 6000 high at 15 twips a pixel, taller than the text.
+        QImage picture(200, 400, QImage::Format_RGB32);
+        picture.fill(QColor(40, 90, 160));
+        const QString file = dir + QStringLiteral("/tall.png");
+        QVERIFY(picture.save(file, "PNG"));
+        q.Questions[1].Objects.reset(0, 0);
+        q.Questions[1].Objects[0].ObjectKind = 0;
+        q.Questions[1].Objects[0].Placement = 5;
+        q.Questions[1].Objects[0].FileName = file;
+        q.PrintSettings.PictureValues = {1, 0, 0}; // printed, no frame, no shadow
+        q.PrintSettings.ScalePercent = {100, 100};
+        q.PrintSettings.PictureFirst = pictureFirst;
+        for (int style : {5, 7}) {
+            q.PrintSettings.TextStyles[size_t(style)].Font = {QStringLiteral("Arial"), 11, {}};
+            q.PrintSettings.TextStyles[size_t(style)].FrameSettings.Value1 = 0xFFFFFF;
+            q.PrintSettings.TextStyles[size_t(style)].PlainText = 1;
+        }
+        RunState run;
+        StatusBar status;
+        PageDocument doc;
+        begin(doc);
+        doc.endDoc();
+        QList<qint16> selection = {-1};
+        QCOMPARE(LayOutQuestionnaireDocument(doc, q, run, selection, false, randomSource(), status),
+                 0);
+        QVERIFY2(messages->texts().isEmpty(), qPrintable(messages->texts().join(u'|')));
+        const auto pictures = opsOf(doc, Kind::Picture);
+        QCOMPARE(int(pictures.size()), 1);
+        const int pictureBottom = pictures[0].bounds.top() + pictures[0].bounds.height();
+
+        const QString pdf
+            = scratchDir().filePath(QStringLiteral("comment-%1.pdf").arg(pictureFirst));
+        QVERIFY(doc.saveDoc(pdf));
+        const auto wordBox = [&](const QString &text) {
+            for (const PdfTools::Word &word : PdfTools::words(pdf)) {
+                if (word.text == text)
+                    return word.box; // points: 20 twips each
+            }
+            return QRectF();
+        };
+        const QRectF answer = wordBox(QStringLiteral("Appennini"));
+        const QRectF comment = wordBox(QStringLiteral("Commentoscritto"));
+        const QRectF next = wordBox(QStringLiteral("Secondadomanda"));
+        QVERIFY(!answer.isNull() && !comment.isNull() && !next.isNull());
+        // The answers end beside the picture, above its bottom; the comment starts at the left
+        // margin below the picture, the next question below the comment.
+        QVERIFY2(answer.bottom() * 20 < pictureBottom,
+                 qPrintable(QStringLiteral("%1 %2").arg(answer.bottom() * 20).arg(pictureBottom)));
+        QVERIFY2(comment.top() * 20 >= pictureBottom,
+                 qPrintable(QStringLiteral("%1 %2").arg(comment.top() * 20).arg(pictureBottom)));
+        QVERIFY(std::abs(comment.left() * 20 - 1418 - 189) < 60);
+        QVERIFY(next.top() > comment.bottom());
+    }
+
     void keepTogether()
     {
         ScriptedMessages messages;

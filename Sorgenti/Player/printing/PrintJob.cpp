@@ -170,9 +170,11 @@ void printQuestionBlock(PageDocument &printer, const Questionnaire &questionnair
             break;
         }
         printer.setMarginLeft(savedLeft);
-        PrintTextBlock(printer, questionnaire, run.SectionIntroShown, question, 5);
+        // Below the picture first: the comment starts at the left margin, so one printed while
+        // the text still stood beside the picture would lie over it.
         if (printer.currentPage() == picturePage && printer.currentY() < pictureBottom)
             printer.setCurrentY(pictureBottom);
+        PrintTextBlock(printer, questionnaire, run.SectionIntroShown, question, 5);
 
         QList<int> &cuts = PageCutY();
         while (cuts.size() <= printer.currentPage())
