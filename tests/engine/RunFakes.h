@@ -13,6 +13,7 @@
 #include "engine/services/ReportWriters.h"
 #include "engine/services/ResultWindows.h"
 
+#include <QFile>
 #include <QHash>
 #include <QQueue>
 #include <QStringList>
@@ -119,6 +120,7 @@ private:
 };
 
 // Writers that log their call and answer the path, or an empty name for the kinds told to fail.
+// With writeFiles they also append a line to the file of every call that does not fail.
 class FakeReportWriters final : public ReportWriters
 {
 public:
@@ -126,6 +128,7 @@ public:
         : m_log(log)
     { }
     QList<int> failingKinds;
+    bool writeFiles = false;
 
     QString SaveReportArchive(const QString &path) override
     {
@@ -172,7 +175,14 @@ private:
     QString written(int kind, const QString &entry, const QString &path)
     {
         m_log << entry;
-        return failingKinds.contains(kind) ? QString() : path;
+        if (failingKinds.contains(kind))
+            return QString();
+        if (writeFiles) {
+            QFile file(path);
+            if (file.open(QIODevice::Append))
+                file.write(entry.toUtf8() + "\r\n");
+        }
+        return path;
     }
     QStringList &m_log;
 };

@@ -12,6 +12,8 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -176,6 +178,20 @@ private slots:
         QCOMPARE(f.run.RunStart.secsTo(f.run.RunEnd), 120);
     }
 
+    void capMeasuredAsTheTimesAreShown()
+    {
+        // 120.5 s from 09:00:00.7 would be shown as 09:00:00 to 09:02:01: over the limit.
+        EngineClockScope clock;
+        clock->wallClock = clock->wallClock.addMSecs(700);
+        EndFixture f;
+        f.qn.QuestionnaireTimer.Limit = 2;
+        StartTestTimer(f.qn, f.run, f.services, -1);
+        clock->advance(120500);
+        f.end();
+        QCOMPARE(RunLengthSeconds(f.run.RunStart, f.run.RunEnd), 120);
+        QCOMPARE(f.run.RunEnd, f.run.RunStart.addSecs(120));
+    }
+
     void defaultReportPaths_data()
     {
         QTest::addColumn<QString>("folder");
@@ -326,19 +342,27 @@ private slots:
                                QStringLiteral("unload question window")}));
     }
 
-    void failingWriterIsNotMailedAndLaterKindsFollow()
+    void failingWriterStillMailsWithoutAnAttachment()
     {
         ScriptedMessages messages;
         EndFixture f;
         for (int kind = 0; kind < 4; ++kind) {
             f.enable(kind, QStringLiteral("/rep"), QStringLiteral("r.%1").arg(kind));
-            f.qn.ReportSettings.KindSettings[std::size_t(kind)].SendByMail = 1;
+            ReportKindSettings &settings = f.qn.ReportSettings.KindSettings[std::size_t(kind)];
+            settings.SendByMail = 1;
+            settings.Mail = {QStringLiteral("k%1@b.it").arg(kind), QStringLiteral("Esito"),
+                             QStringLiteral("Testo")};
         }
-        f.writers.failingKinds = {0};
+        f.writers.failingKinds = {0, 2};
         f.mail.results << ReportMail::Result::Unavailable << ReportMail::Result::Failed;
         f.end();
-        QCOMPARE(f.log.filter(QStringLiteral("mail ")).size(), 3);
-        QVERIFY(!f.log.join(u'\n').contains(QStringLiteral("mail ||| /rep/r.0")));
+        // The writers that gave up answered no name: their kinds' mails go out without one, and
+        // every later kind follows.
+        QCOMPARE(f.log.filter(QStringLiteral("mail ")),
+                 (QStringList {QStringLiteral("mail k0@b.it|Esito|Testo|"),
+                               QStringLiteral("mail k1@b.it|Esito|Testo|/rep/r.1"),
+                               QStringLiteral("mail k2@b.it|Esito|Testo|"),
+                               QStringLiteral("mail k3@b.it|Esito|Testo|/rep/r.3")}));
         QVERIFY(f.log.contains(QStringLiteral("html /rep/r.3")));
         // Only the mail service that could not be reached has the player's message.
         QCOMPARE(messages->texts(),
@@ -351,6 +375,7 @@ private slots:
     {
         QTemporaryDir dir;
         EndFixture f;
+        f.writers.writeFiles = true;
         for (int kind = 0; kind < 4; ++kind) {
             f.enable(kind, dir.path(), QStringLiteral("r.%1").arg(ReportDefaultExtension(kind)));
             f.qn.ReportSettings.KindSettings[std::size_t(kind)].UniqueFileName = 1;
@@ -367,6 +392,39 @@ private slots:
         QVERIFY(f.log.contains(QStringLiteral("delimited ") + dir.filePath(QStringLiteral("r2.txt"))
                                + QStringLiteral(" 1 0 [\t]")));
         QVERIFY(f.log.contains(QStringLiteral("html ") + dir.filePath(QStringLiteral("r.htm"))));
+    }
+
+    void reservedNameWithoutReportIsRemoved_data()
+    {
+        QTest::addColumn<QList<int>>("failing");
+        QTest::addColumn<QStringList>("left"); // the folder's files afterwards
+        QTest::newRow("every writer gave up") << QList<int> {0, 1, 2} << QStringList {};
+        QTest::newRow("the text writer gave up")
+            << QList<int> {1}
+            << QStringList {QStringLiteral("esito.rpt"), QStringLiteral("esito.txt")};
+        QTest::newRow("every writer wrote")
+            << QList<int> {}
+            << QStringList {QStringLiteral("esito.rpt"), QStringLiteral("esito.txt"),
+                            QStringLiteral("esito1.txt")};
+    }
+    void reservedNameWithoutReportIsRemoved()
+    {
+        QFETCH(QList<int>, failing);
+        QFETCH(QStringList, left);
+        QTemporaryDir dir;
+        EndFixture f;
+        f.writers.writeFiles = true;
+        f.writers.failingKinds = failing;
+        for (int kind = 0; kind < 3; ++kind) {
+            f.enable(kind, dir.path(),
+                     QStringLiteral("esito.%1").arg(ReportDefaultExtension(kind)));
+            f.qn.ReportSettings.KindSettings[std::size_t(kind)].UniqueFileName = 1;
+        }
+        f.end();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+                 left);
+        for (const QString &name : left)
+            QVERIFY(QFileInfo(dir.filePath(name)).size() > 0);
     }
 
     void printAtEndGeneralReport()

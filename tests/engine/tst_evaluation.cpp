@@ -215,6 +215,11 @@ private slots:
         QTest::newRow("12.3 seconds in 0-30") << zeroToThirty << 123 << 0 << true << 2.0;
         QTest::newRow("exactly 30.0 seconds") << zeroToThirty << 300 << 0 << true << 2.0;
         QTest::newRow("30.1 seconds is out") << zeroToThirty << 301 << 0 << true << 0.0;
+        // 12.3f times 10 is 123.0000019 in doubles but 123 in the bands' own floats.
+        QTest::newRow("12.3 to 12.3 seconds holds 123 tenths")
+            << QList<Band> {{12.3, 12.3, 2, 0}} << 123 << 0 << true << 2.0;
+        QTest::newRow("12.3 to 12.3 seconds misses 124 tenths")
+            << QList<Band> {{12.3, 12.3, 2, 0}} << 124 << 0 << true << 0.0;
         QTest::newRow("filter 1 on a right answer")
             << QList<Band> {{0, 30, 2, 1}} << 100 << 0 << true << 2.0;
         QTest::newRow("filter 1 on a wrong answer")
@@ -279,6 +284,41 @@ private slots:
         f.qn.QuestionnaireTimeBands = bands({{{0, 5, 3, 2}}});
         f.run.RunStart = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));
         f.run.RunEnd = f.run.RunStart.addMSecs(seconds * 1000 + 900);
+        AddTimeScore(f.qn, f.run, -1);
+        QCOMPARE(double(f.run.ScaleScores.at(0)), score);
+    }
+
+    // The bounds in the bands' own floats, and the run's length as the reports show it: the
+    // whole seconds between its two times as shown.
+    void wholeTestBandBounds_data()
+    {
+        QTest::addColumn<int>("unitIsSeconds");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("startMs"); // past 09:00:00
+        QTest::addColumn<int>("elapsedMs");
+        QTest::addColumn<double>("score");
+        // 0.1f times 60 is 6.0000001 in doubles but 6 in floats.
+        QTest::newRow("0.1 to 0.1 minutes holds 6 s") << 0 << 0.1 << 0.1 << 0 << 6000 << 3.0;
+        QTest::newRow("20.9 s to 36.1 s is shown as 16 s")
+            << 1 << 16.0 << 16.0 << 900 << 15200 << 3.0;
+        QTest::newRow("20.9 s to 36.1 s is not 15 s") << 1 << 15.0 << 15.0 << 900 << 15200 << 0.0;
+        QTest::newRow("20.1 s to 35.9 s is shown as 15 s")
+            << 1 << 15.0 << 15.0 << 100 << 15800 << 3.0;
+    }
+    void wholeTestBandBounds()
+    {
+        QFETCH(int, unitIsSeconds);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, startMs);
+        QFETCH(int, elapsedMs);
+        QFETCH(double, score);
+        BandFixture f;
+        f.qn.QuestionnaireTimer.UnitIsSeconds = qint16(unitIsSeconds);
+        f.qn.QuestionnaireTimeBands = bands({{{from, to, 3, 0}}});
+        f.run.RunStart = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0)).addMSecs(startMs);
+        f.run.RunEnd = f.run.RunStart.addMSecs(elapsedMs);
         AddTimeScore(f.qn, f.run, -1);
         QCOMPARE(double(f.run.ScaleScores.at(0)), score);
     }

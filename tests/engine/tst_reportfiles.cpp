@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -179,8 +180,50 @@ private slots:
     {
         QTemporaryDir dir;
         QString path = dir.filePath(QStringLiteral("missing/exam.txt"));
-        QCOMPARE(MakeUniqueFileName(path), dir.filePath(QStringLiteral("missing/exam.txt")));
+        ReservedFileName reservation {QStringLiteral("stale"), 1, 1};
+        QCOMPARE(MakeUniqueFileName(path, &reservation),
+                 dir.filePath(QStringLiteral("missing/exam.txt")));
         QVERIFY(!QFile::exists(path));
+        QCOMPARE(reservation.path, QString());
+        ReleaseUnusedReservation(reservation);
+    }
+
+    // What became of the reserved file before it is released: only the empty file the
+    // reservation made goes.
+    void unusedReservationIsReleased_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QByteArray>("left"); // "<missing>": the name is free again
+        QTest::newRow("nothing written") << "nothing" << QByteArray("<missing>");
+        QTest::newRow("a report written") << "written" << QByteArray("Rapporto\r\n");
+        QTest::newRow("another empty file in its place") << "replaced" << QByteArray();
+        QTest::newRow("removed already") << "removed" << QByteArray("<missing>");
+    }
+    void unusedReservationIsReleased()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(QByteArray, left);
+        QTemporaryDir dir;
+        writeFile(dir.filePath(QStringLiteral("exam.txt")), "taken");
+        QString path = dir.filePath(QStringLiteral("exam.txt"));
+        ReservedFileName reservation;
+        MakeUniqueFileName(path, &reservation);
+        QCOMPARE(reservation.path, dir.filePath(QStringLiteral("exam1.txt")));
+        QCOMPARE(readFile(path), QByteArray());
+        if (meanwhile == u"written") {
+            writeFile(path, "Rapporto\r\n");
+        } else if (meanwhile == u"replaced") {
+            // Made before the old one goes, so it cannot take the freed inode.
+            writeFile(path + QStringLiteral(".new"), QByteArray());
+            QVERIFY(::rename(QFile::encodeName(path + QStringLiteral(".new")).constData(),
+                             QFile::encodeName(path).constData())
+                    == 0);
+        } else if (meanwhile == u"removed") {
+            QVERIFY(QFile::remove(path));
+        }
+        ReleaseUnusedReservation(reservation);
+        QCOMPARE(readFile(path), left);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("exam.txt"))), QByteArray("taken"));
     }
 };
 

@@ -74,6 +74,41 @@ private slots:
         QCOMPARE(run.answerOrder(-1, 0), 0);
     }
 
+    // Question 3 at positions 1 and 3, question 1 at position 2; a question never judged is
+    // reported as null whatever its state's class says.
+    void reportedResultClass_data()
+    {
+        QTest::addColumn<QList<int>>("judged"); // positions judged
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("isJudged");
+        QTest::addColumn<ResultClass>("reported");
+        QTest::newRow("judged right") << QList<int> {2} << 2 << true << ResultClass::Correct;
+        QTest::newRow("never judged: its Correct is not a result")
+            << QList<int> {} << 2 << false << ResultClass::Null;
+        QTest::newRow("another question judged")
+            << QList<int> {1} << 2 << false << ResultClass::Null;
+        QTest::newRow("judged at its other position")
+            << QList<int> {1} << 3 << true << ResultClass::Wrong;
+        QTest::newRow("outside the run") << QList<int> {1, 2, 3} << 4 << false << ResultClass::Null;
+    }
+    void reportedResultClass()
+    {
+        QFETCH(QList<int>, judged);
+        QFETCH(int, position);
+        QFETCH(bool, isJudged);
+        QFETCH(ResultClass, reported);
+        RunState run;
+        run.QuestionStates.resize(4);
+        run.QuestionOrder = {0, 3, 1, 3};
+        run.RunQuestionCount = 3;
+        run.Judgements.resize(4);
+        run.QuestionStates[3].ResultClass = ResultClass::Wrong;
+        for (int p : judged)
+            run.Judgements[p].Judged = true;
+        QCOMPARE(run.isJudged(position), isJudged);
+        QCOMPARE(run.reportedResultClass(position), reported);
+    }
+
     void drawnPositionStaysInRange_data()
     {
         QTest::addColumn<double>("value");

@@ -68,6 +68,7 @@ struct HtmlFixture
         run.RunQuestionCount = 6;
         run.QuestionOrder = {0, 1, 2, 3, 4, 5, 6};
         run.QuestionStates.resize(7);
+        run.Judgements.resize(7);
         const QString answers[]
             = {QStringLiteral("1100"),        QStringLiteral("una casa & un \"giardino\""),
                QStringLiteral("120"),         QStringLiteral("020399"),
@@ -81,6 +82,7 @@ struct HtmlFixture
             state.Answer = answers[i - 1];
             state.ResultClass = classes[i - 1];
             state.Score = float(i) / 4;
+            run.Judgements[i].Judged = true;
         }
         run.QuestionStates[6].MarkerData = QStringLiteral("00011000100100010");
         run.HasCheckedAnswers = true;

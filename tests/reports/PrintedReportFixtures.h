@@ -53,6 +53,9 @@ inline RunState mixedPrintedRun()
     run.QuestionStates[1].Answer = QStringLiteral("0100");
     run.QuestionStates[4].ResultClass = ResultClass::Null;
     run.QuestionStates[3].ResultClass = ResultClass::Wrong;
+    run.Judgements.resize(6);
+    for (int p : {1, 2, 4})
+        run.Judgements[p].Judged = true;
     run.HasCheckedAnswers = true;
     run.ScaleScores = {7.5f, 3.0f, 0.0f};
     run.EvaluationTexts = {QStringLiteral("Ottimo lavoro"), QStringLiteral("Discreto"),
@@ -82,6 +85,19 @@ inline QStringList drawnTexts(const PageDocument &document)
     for (int page = 1; page <= document.pageCount(); ++page)
         texts << drawnTexts(document, page);
     return texts;
+}
+
+// The rules of the detail blocks: the vertical lines of the document, in order.
+inline QList<const PageOp *> rulesOf(const PageDocument &document)
+{
+    QList<const PageOp *> rules;
+    for (int page = 1; page <= document.pageCount(); ++page) {
+        for (const PageOp &op : document.pageOps(page)) {
+            if (op.kind == PageOp::Kind::Line && op.from.x() == op.to.x())
+                rules << &op;
+        }
+    }
+    return rules;
 }
 
 // A clock one second later at every reading, so documents made one after the other carry

@@ -291,9 +291,7 @@ private slots:
         for (const Subject &s : subjects) {
             QuestionRecord question;
             question.CheckMode = s.checkMode;
-            QuestionState state;
-            state.ResultClass = s.result;
-            if (AnswerFilterAdmits(filter, question, state))
+            if (AnswerFilterAdmits(filter, question, s.result))
                 got += s.letter;
         }
         QCOMPARE(got, admitted);

@@ -73,19 +73,6 @@ QList<const PageOp *> opsOf(const PageDocument &document, int page, PageOp::Kind
     return ops;
 }
 
-// The rules of the detail blocks: the vertical lines of the detail pages, in order.
-QList<const PageOp *> rulesOf(const PageDocument &document)
-{
-    QList<const PageOp *> rules;
-    for (int page = 1; page <= document.pageCount(); ++page) {
-        for (const PageOp *op : opsOf(document, page, PageOp::Kind::Line)) {
-            if (op->from.x() == op->to.x())
-                rules << op;
-        }
-    }
-    return rules;
-}
-
 // The question texts of the detail blocks, in the order they were printed.
 QStringList blockQuestions(const PageDocument &document)
 {
@@ -546,11 +533,13 @@ private slots:
         run.RunQuestionCount = qint16(count);
         run.QuestionOrder.resize(count + 1);
         run.QuestionStates.resize(count + 1);
+        run.Judgements.resize(count + 1);
         for (int p = 1; p <= count; ++p) {
             // Run order backwards, so the blocks' order is the run's, not the file's.
             run.QuestionOrder[p] = count + 1 - p;
             run.QuestionStates[p].Shown = true;
             run.QuestionStates[p].ResultClass = ResultClass(p % 3);
+            run.Judgements[p].Judged = true;
         }
         run.HasCheckedAnswers = true;
         run.RunStart = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));

@@ -123,6 +123,9 @@ private:
         run.QuestionStates[1].Answer = QStringLiteral("0100");
         run.QuestionStates[4].ResultClass = ResultClass::Null;
         run.QuestionStates[3].ResultClass = ResultClass::Wrong;
+        run.Judgements.resize(6);
+        for (int p : {1, 2, 4})
+            run.Judgements[p].Judged = true;
         run.HasCheckedAnswers = true;
         return run;
     }
@@ -257,6 +260,17 @@ private slots:
         QTest::newRow("100 hours")
             << morning << morning.addSecs(100 * 3600) << QStringLiteral("100:00:00");
         QTest::newRow("no start") << QDateTime() << morning << QStringLiteral("00:00:00");
+        // The times are shown to the second: the total is their difference as shown.
+        const QDateTime late = morning.addMSecs(20900);
+        QTest::newRow("20.9 to 36.1: 15.2 s shown as 16")
+            << late << late.addMSecs(15200) << QStringLiteral("00:00:16");
+        const QDateTime early = morning.addMSecs(20100);
+        QTest::newRow("20.1 to 36.9: 16.8 s shown as 16")
+            << early << early.addMSecs(16800) << QStringLiteral("00:00:16");
+        QTest::newRow("59.999 to the next second")
+            << morning.addMSecs(59999) << morning.addSecs(60) << QStringLiteral("00:00:01");
+        QTest::newRow("end before start")
+            << morning << morning.addSecs(-5) << QStringLiteral("00:00:00");
     }
 
     void runLength()
@@ -380,6 +394,34 @@ private slots:
         }
         QCOMPARE(got, positions);
         QVERIFY(messages->shown.isEmpty());
+    }
+
+    // Position 1 (question 2, its class still the initial Correct) left unjudged: reported and
+    // filtered as null, in the report window's table and the final check's alike.
+    void unjudgedQuestionCountsAsNull_data()
+    {
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QList<int>>("positions");
+        QTest::newRow("0") << 0 << QList<int> {1, 2, 4, 5};
+        QTest::newRow("1 right") << 1 << QList<int> {};
+        QTest::newRow("4 null") << 4 << QList<int> {1, 4};
+    }
+    void unjudgedQuestionCountsAsNull()
+    {
+        QFETCH(int, filter);
+        QFETCH(QList<int>, positions);
+        ScriptedMessages messages;
+        RunState run = mixedRun();
+        run.Judgements[1].Judged = false;
+        for (const AnswerTableKind kind : {AnswerTableKind::Report, AnswerTableKind::FinalCheck}) {
+            QList<int> got;
+            for (const ReportAnswerRow &row : BuildAnswerRows(m_loaded, run, filter, kind)) {
+                got << row.position;
+                if (row.position == 1)
+                    QCOMPARE(row.resultClass, ResultClass::Null);
+            }
+            QCOMPARE(got, positions);
+        }
     }
 
     void answerRowsHoldTheTexts()

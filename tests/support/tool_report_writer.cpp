@@ -105,11 +105,13 @@ struct Respondents
         run.RunQuestionCount = qint16(count);
         run.QuestionOrder.resize(count + 1);
         run.QuestionStates.resize(count + 1);
+        run.Judgements.resize(count + 1);
         for (int p = 1; p <= count; ++p) {
             run.QuestionOrder[p] = qint16(p);
             QuestionState &state = run.QuestionStates[p];
             state.Shown = true;
             state.ResultClass = ::ResultClass(p % 3);
+            run.Judgements[p].Judged = true;
             if (questionnaire.Questions[p].QuestionType == QuestionType(2))
                 state.Answer
                     = QStringLiteral("risposta\r\nsu due righe, \"virgolette\"; e virgole");

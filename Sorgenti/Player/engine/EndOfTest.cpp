@@ -18,7 +18,8 @@
 
 QDateTime CapRunEnd(const QDateTime &runStart, const QDateTime &runEnd, qint32 limitSeconds)
 {
-    if (limitSeconds > 0 && runStart.isValid() && runStart.secsTo(runEnd) > limitSeconds)
+    // Measured as the reports show the run, so that they never show more than the limit.
+    if (limitSeconds > 0 && runStart.isValid() && RunLengthSeconds(runStart, runEnd) > limitSeconds)
         return runStart.addSecs(limitSeconds);
     return runEnd;
 }
@@ -132,11 +133,15 @@ void writeReports(const Questionnaire &questionnaire, ReportOutputList &outputs,
         QString path = EndReportPath(questionnaire,
                                      outputs.Outputs.value(FindReportOutput(outputs, kind)), kind);
         // The HTML report is one file every respondent adds a row to.
+        ReservedFileName reservation;
         if (ReportKind(kind) != ReportKind::Html && kindSettings.UniqueFileName != 0)
-            MakeUniqueFileName(path);
+            MakeUniqueFileName(path, &reservation);
         path = writeReport(services, kindSettings, kind, path);
-        // A writer that failed has said so; there is no file to mail.
-        if (kindSettings.SendByMail != 0 && !path.isEmpty())
+        // A writer that gave up (or wrote elsewhere) leaves no empty file under the name.
+        ReleaseUnusedReservation(reservation);
+        // A writer that gave up has said so and answers no name: the mail still goes out,
+        // without an attachment.
+        if (kindSettings.SendByMail != 0)
             mailReport(services, kindSettings, path);
     }
 }

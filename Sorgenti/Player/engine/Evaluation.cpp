@@ -104,15 +104,14 @@ void ShowEvaluation(const Questionnaire &questionnaire, RunState &run,
 void AddTimeScore(const Questionnaire &questionnaire, RunState &run, int which)
 {
     const BoundedArray2D<TimeBand> *bands = nullptr;
-    double factor = 1;
+    float factor = 1;
     double t = 0;
     int filterClass = -1; // -1: every result filter applies (the whole test)
     bool judged = true;
     if (which == -1) {
         bands = &questionnaire.QuestionnaireTimeBands;
         factor = questionnaire.QuestionnaireTimer.UnitIsSeconds == 0 ? 60 : 1;
-        t = double(run.RunStart.isValid() && run.RunEnd.isValid() ? run.RunStart.secsTo(run.RunEnd)
-                                                                  : 0);
+        t = double(RunLengthSeconds(run.RunStart, run.RunEnd));
     } else {
         const QuestionState *state = run.stateAt(which);
         const int q = run.questionAt(which);
@@ -122,7 +121,7 @@ void AddTimeScore(const Questionnaire &questionnaire, RunState &run, int which)
         factor = 10; // seconds to tenths
         t = double(state->TimeSpent);
         filterClass = int(state->ResultClass);
-        judged = which < run.Judgements.size() && run.Judgements.at(which).Judged;
+        judged = run.isJudged(which);
     }
     if (bands->isEmpty())
         return;
@@ -133,7 +132,12 @@ void AddTimeScore(const Questionnaire &questionnaire, RunState &run, int which)
                                     bands->upper2() - bands->lower2() + 1);
         for (int j = 0; j < count; ++j) {
             const TimeBand &band = (*bands)(s, bands->lower2() + j);
-            if (!(double(band.FromTime) * factor <= t && t <= double(band.ToTime) * factor))
+            // The working copy of the bands holds the bounds in the bands' own 32-bit type: the
+            // product is rounded to a float before the comparison, so a band from 12.3 s to
+            // 12.3 s holds a time of exactly 123 tenths.
+            const float from = band.FromTime * factor;
+            const float to = band.ToTime * factor;
+            if (!(double(from) <= t && t <= double(to)))
                 continue;
             const bool accepted = filterClass < 0 || band.ResultFilter == 0
                 || (judged && band.ResultFilter == filterClass + 1);

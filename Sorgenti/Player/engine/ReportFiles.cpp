@@ -138,8 +138,10 @@ bool CanWriteFile(const QString &path)
     return false;
 }
 
-QString MakeUniqueFileName(QString &name)
+QString MakeUniqueFileName(QString &name, ReservedFileName *reservation)
 {
+    if (reservation)
+        *reservation = ReservedFileName();
     // The counter goes before the title's last full stop; a full stop in a folder does not count.
     int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot <= lastSeparator(name))
@@ -155,9 +157,12 @@ QString MakeUniqueFileName(QString &name)
             continue;
         if (firstFree.isEmpty())
             firstFree = candidate;
-        switch (createExclusive(candidate, nullptr)) {
+        struct stat created;
+        switch (createExclusive(candidate, &created)) {
         case CreateResult::Created:
             name = candidate;
+            if (reservation && created.st_ino != 0)
+                *reservation = {candidate, quint64(created.st_dev), quint64(created.st_ino)};
             return name;
         case CreateResult::Exists:
             continue;
@@ -167,4 +172,15 @@ QString MakeUniqueFileName(QString &name)
         }
     }
     return name;
+}
+
+void ReleaseUnusedReservation(const ReservedFileName &reservation)
+{
+    if (reservation.path.isEmpty() || reservation.inode == 0)
+        return;
+    const QByteArray native = nativePath(reservation.path);
+    struct stat now;
+    if (::lstat(native.constData(), &now) == 0 && S_ISREG(now.st_mode) && now.st_size == 0
+        && quint64(now.st_dev) == reservation.device && quint64(now.st_ino) == reservation.inode)
+        ::unlink(native.constData());
 }

@@ -30,8 +30,22 @@ bool IsForeignPath(const QString &path);
 // Folders, other special files, drive-letter paths and empty names answer false.
 bool CanWriteFile(const QString &path);
 
+// The empty file by which MakeUniqueFileName reserved a name; nothing when the name could not
+// be reserved.
+struct ReservedFileName
+{
+    QString path;
+    quint64 device = 0;
+    quint64 inode = 0;
+};
+
 // The first free name of the series name, name1, name2, ... (the counter goes before the last
 // full stop), reserved by creating it exclusively as an empty file, so two players never get the
 // same name. Existence is tested on the exact path, never as a pattern. When no file can be
 // created there (a missing folder), the first name that does not exist is answered unreserved.
-QString MakeUniqueFileName(QString &name);
+// When reservation is given it is told which file was created.
+QString MakeUniqueFileName(QString &name, ReservedFileName *reservation = nullptr);
+
+// Removes a reserved name's file when no report was written to it: it is still the very empty
+// file the reservation created. A file written meanwhile, or another one put in its place, stays.
+void ReleaseUnusedReservation(const ReservedFileName &reservation);

@@ -52,9 +52,42 @@ int RunState::shownQuestionCount() const
     return shown;
 }
 
+bool RunState::isJudged(int position) const
+{
+    const int q = questionAt(position);
+    if (q < 1)
+        return false;
+    // A question listed at two positions shares one state: a judgement at either is its result.
+    for (int p = 1; p <= RunQuestionCount && p < Judgements.size(); ++p) {
+        if (Judgements.at(p).Judged && questionAt(p) == q)
+            return true;
+    }
+    return false;
+}
+
+::ResultClass RunState::reportedResultClass(int position) const
+{
+    const QuestionState *state = stateAt(position);
+    if (!state || !isJudged(position))
+        return ::ResultClass::Null;
+    return state->ResultClass;
+}
+
 bool RunState::isValidPosition(int position) const
 {
     return position >= 1 && position <= RunQuestionCount && position < QuestionOrder.size();
+}
+
+qint64 RunLengthSeconds(const QDateTime &start, const QDateTime &end)
+{
+    if (!start.isValid() || !end.isValid())
+        return 0;
+    // Each time cut down to its second, as it is shown.
+    auto shownSeconds = [](const QDateTime &when) {
+        const qint64 ms = when.toMSecsSinceEpoch();
+        return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+    };
+    return qMax<qint64>(0, shownSeconds(end) - shownSeconds(start));
 }
 
 RunState &AppRunState()

@@ -104,7 +104,20 @@ struct RunState
     bool isValidPosition(int position) const;
     // How many questions of the run have been shown so far.
     int shownQuestionCount() const;
+    // Whether the question at a run position has been judged in this run, at this position or at
+    // another one that shows the same question.
+    bool isJudged(int position) const;
+    // The result the reports and the result windows give the question at a run position: its
+    // judgement's class, or Null for a question never judged (left on the screen by an early end,
+    // say), whose ResultClass still holds its initial Correct. The counts are not affected.
+    ::ResultClass reportedResultClass(int position) const;
 };
+
+// The whole seconds from start to end as the two times are shown, each cut to its second: the
+// length of a run in every report and window, in the whole test's time bands and in the cap at
+// the time limit, so that "Tempo totale" is always the difference of "Iniziato" and "Terminato".
+// 0 when either time is missing or end comes first.
+qint64 RunLengthSeconds(const QDateTime &start, const QDateTime &end);
 
 // The run state the windows show: the one run of the program.
 RunState &AppRunState();

@@ -8,11 +8,11 @@ bool IsCheckedQuestion(const QuestionRecord &question)
     return question.CheckMode != NeverChecked;
 }
 
-int AnswerFilterBitOf(const QuestionRecord &question, const QuestionState &state)
+int AnswerFilterBitOf(const QuestionRecord &question, ResultClass resultClass)
 {
     if (!IsCheckedQuestion(question))
         return UncheckedAnswers;
-    switch (state.ResultClass) {
+    switch (resultClass) {
     case ResultClass::Correct:
         return RightAnswers;
     case ResultClass::Wrong:
@@ -23,9 +23,9 @@ int AnswerFilterBitOf(const QuestionRecord &question, const QuestionState &state
     return 0;
 }
 
-bool AnswerFilterAdmits(int filter, const QuestionRecord &question, const QuestionState &state)
+bool AnswerFilterAdmits(int filter, const QuestionRecord &question, ResultClass resultClass)
 {
     if (filter == 0 || filter == AllAnswers)
         return true;
-    return (filter & AnswerFilterBitOf(question, state)) != 0;
+    return (filter & AnswerFilterBitOf(question, resultClass)) != 0;
 }

@@ -33,12 +33,11 @@ struct RowColours
     const char *text;
 };
 
-RowColours coloursOf(const HtmlReportSource &source, const QuestionRecord &question,
-                     const QuestionState &state)
+RowColours coloursOf(const HtmlReportSource &source, const QuestionRecord &question, int position)
 {
     if (!source.run.HasCheckedAnswers || !IsCheckedQuestion(question))
         return {"#E6E6FF", "#F4F4FF"};
-    switch (state.ResultClass) {
+    switch (source.run.reportedResultClass(position)) {
     case ResultClass::Correct:
         return {"#E6FFE6", "#F4FFF4"};
     case ResultClass::Wrong:
@@ -87,7 +86,7 @@ QByteArray HtmlDetailRow(const HtmlReportSource &source, int position)
     if (!state || !source.questionnaire.Questions.contains(q))
         return {};
     const QuestionRecord &question = source.questionnaire.Questions[q];
-    const RowColours colours = coloursOf(source, question, *state);
+    const RowColours colours = coloursOf(source, question, position);
     const QuestionTexts texts = ReadQuestionTexts(question);
     const AnswerItems items
         = BuildAnswerItems(question, *state, texts.answers, AnswerTextVariant::HtmlRow);

@@ -174,7 +174,8 @@ void PrintQuestionDetail(PageDocument &document, const Questionnaire &questionna
 
     const QColor savedPen = document.penColor();
     const bool showsResult = run.HasCheckedAnswers && IsCheckedQuestion(question);
-    const QColor colour = showsResult ? ResultColour(int(state->ResultClass)) : QColor(Qt::black);
+    const QColor colour
+        = showsResult ? ResultColour(int(run.reportedResultClass(position))) : QColor(Qt::black);
     document.setPenColor(colour);
 
     const int blockLeft = document.marginLeft();
@@ -246,7 +247,8 @@ void LayOutPrintedReport(PageDocument &document, const Questionnaire &questionna
         const int index = run.questionAt(p);
         if (!state || !state->Shown || !questionnaire.Questions.contains(index))
             continue;
-        if ((AnswerFilterBitOf(questionnaire.Questions[index], *state) & filter) != 0)
+        if ((AnswerFilterBitOf(questionnaire.Questions[index], run.reportedResultClass(p)) & filter)
+            != 0)
             PrintQuestionDetail(document, questionnaire, run, p);
     }
 }

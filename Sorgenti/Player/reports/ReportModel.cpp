@@ -51,14 +51,15 @@ QList<ReportAnswerRow> BuildAnswerRows(const Questionnaire &questionnaire, const
             continue;
         const int q = run.questionAt(p);
         const QuestionRecord &question = questionnaire.Questions[q];
-        if (!AnswerFilterAdmits(filter, question, *state))
+        const ResultClass resultClass = run.reportedResultClass(p);
+        if (!AnswerFilterAdmits(filter, question, resultClass))
             continue;
         ReportAnswerRow row;
         row.position = p;
         row.questionIndex = q;
         row.checked = IsCheckedQuestion(question);
-        row.resultClass = state->ResultClass;
-        const std::size_t resultIndex = std::size_t(qBound(0, int(state->ResultClass), 2));
+        row.resultClass = resultClass;
+        const std::size_t resultIndex = std::size_t(qBound(0, int(resultClass), 2));
         const bool finalCheck = kind == AnswerTableKind::FinalCheck;
         row.showsResultPicture
             = row.checked && (!finalCheck || question.ShowResultText[resultIndex]);
@@ -220,8 +221,7 @@ QString ReportDateText(const QDateTime &when)
 
 QString RunLengthText(const QDateTime &start, const QDateTime &end)
 {
-    const qint64 seconds
-        = start.isValid() && end.isValid() ? qMax<qint64>(0, start.secsTo(end)) : 0;
+    const qint64 seconds = RunLengthSeconds(start, end);
     return QStringLiteral("%1:%2:%3")
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))

@@ -53,6 +53,7 @@ struct ReportAnswerRow
     int position = 0; // run position, from 1
     int questionIndex = 0; // into the questionnaire's Questions
     bool checked = false; // its check mode is not 2
+    // The class the reports give it: Null for a question that was never judged.
     ::ResultClass resultClass = ::ResultClass::Correct;
     bool showsResultPicture = false; // column 1 shows the picture of resultClass
     bool hasRightAnswerButton = false; // column 2 is a button that shows the right answer

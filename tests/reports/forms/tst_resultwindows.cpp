@@ -171,6 +171,9 @@ private:
         run.QuestionStates[1].Answer = QStringLiteral("0110");
         run.QuestionStates[4].ResultClass = ResultClass::Null;
         run.QuestionStates[2].Comment = QStringLiteral("prima riga\r\nseconda riga");
+        run.Judgements.resize(6);
+        for (int p : {1, 2, 4})
+            run.Judgements[p].Judged = true;
         run.HasCheckedAnswers = true;
         run.ResultCounts = {1, 1, 1};
         run.ScaleScores = {7.5f, 3.0f, 1.0f};
@@ -379,6 +382,29 @@ private slots:
                  QStringLiteral("Nella tabella sono elencate tutte le risposte date. Premi i "
                                 "pulsanti a fianco di ogni risposta per visualizzare le relative "
                                 "domande."));
+    }
+
+    // Position 1 (question 2) was on the screen when the test was finished and never judged:
+    // both windows show it with the null picture, never the right one.
+    void unjudgedQuestionShowsTheNullPicture()
+    {
+        RunState state = run();
+        state.Judgements[1].Judged = false;
+        const QImage null = ResultPicture(int(ResultClass::Null)).toImage();
+        const QImage right = ResultPicture(int(ResultClass::Correct)).toImage();
+        const auto pictureOf = [&null](AnswerTable *table, int row) {
+            return table->resultButton(row)->icon().pixmap(null.size()).toImage();
+        };
+        ScriptedMessages messages;
+        const ReportModel model = modelOf(m_loaded, state);
+        ReportFrm report(m_loaded, model);
+        FinalCheckFrm check(m_loaded, state);
+        for (AnswerTable *table : {report.fpSpread2, check.fpSpread1}) {
+            QCOMPARE(pictureOf(table, 0), null);
+            QVERIFY(pictureOf(table, 0) != right);
+            // The wrong answer at position 2 keeps its own picture.
+            QCOMPARE(pictureOf(table, 1), ResultPicture(int(ResultClass::Wrong)).toImage());
+        }
     }
 
     void finalCheckWithNothingChecked()
