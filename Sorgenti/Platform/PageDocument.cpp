@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -514,12 +515,12 @@ void PageDocument::printPlainBlock(const QString &text, bool measureOnly)
     m_x = left;
 }
 
-std::shared_ptr<const RichTextDocument> PageDocument::richDocument(const QString &text,
-                                                                   int width) const
+std::shared_ptr<const RichTextDocument> PageDocument::richDocument(const QString &text, int width,
+                                                                   int align) const
 {
     constexpr size_t kept = 8;
     for (auto it = m_richKept.begin(); it != m_richKept.end(); ++it) {
-        if (it->width == width && it->text == text) {
+        if (it->width == width && it->align == align && it->text == text) {
             std::rotate(m_richKept.begin(), it, it + 1);
             return m_richKept.front().document;
         }
@@ -528,13 +529,42 @@ std::shared_ptr<const RichTextDocument> PageDocument::richDocument(const QString
     rich->document()->setDocumentMargin(0);
     if (!rich->SetRTFText(text))
         rich->SetText(text);
+    // A paragraph keeps an alignment of its own (centred, right, justified); one that has none
+    // (left, RTF's default, which the reader cannot tell from an explicit left) takes the
+    // alignment the text is printed with, as a plain text does.
+    Qt::Alignment printed = Qt::AlignLeft;
+    switch (align) {
+    case AlignCenter:
+        printed = Qt::AlignHCenter;
+        break;
+    case AlignRight:
+        printed = Qt::AlignRight;
+        break;
+    case AlignJustify:
+        printed = Qt::AlignJustify;
+        break;
+    default:
+        break;
+    }
+    if (printed != Qt::AlignLeft) {
+        QTextCursor cursor(rich->document());
+        for (QTextBlock b = rich->document()->begin(); b.isValid(); b = b.next()) {
+            const Qt::Alignment own = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+            if (own != Qt::AlignLeft && own != Qt::AlignLeading)
+                continue;
+            QTextBlockFormat format = b.blockFormat();
+            format.setAlignment(printed | (format.alignment() & Qt::AlignVertical_Mask));
+            cursor.setPosition(b.position());
+            cursor.setBlockFormat(format);
+        }
+    }
     // The glyphs shaped for the layout are kept for drawing, which would shape every line again.
     for (QTextBlock b = rich->document()->begin(); b.isValid(); b = b.next())
         b.layout()->setCacheEnabled(true);
     rich->document()->setTextWidth(std::max(1, width) / RichTextFormat::TwipsPerUnit);
     if (m_richKept.size() >= kept)
         m_richKept.pop_back();
-    m_richKept.insert(m_richKept.begin(), {text, width, rich});
+    m_richKept.insert(m_richKept.begin(), {text, width, align, rich});
     return rich;
 }
 
@@ -542,7 +572,7 @@ void PageDocument::printRich(const QString &text, bool measureOnly)
 {
     const int left = leftEdge();
     const int width = std::max(1, rightEdge() - left);
-    const std::shared_ptr<const RichTextDocument> rich = richDocument(text, width);
+    const std::shared_ptr<const RichTextDocument> rich = richDocument(text, width, m_align);
     const std::vector<RichLine> lines = richLines(*rich->document());
     const double total = rich->document()->size().height();
     constexpr double unit = RichTextFormat::TwipsPerUnit;
@@ -867,7 +897,7 @@ int PageDocument::tableLayout(const PageTable &table, bool draw)
             const int inner = std::max(1, table.columns[c].width - 2 * pad);
             Cell &cell = cells[c];
             if (readsAsRtf(text)) {
-                cell.rich = richDocument(text, inner);
+                cell.rich = richDocument(text, inner, table.columns[c].align);
                 cell.height = ceilTwips(cell.rich->document()->size().height()
                                         * RichTextFormat::TwipsPerUnit);
             } else {

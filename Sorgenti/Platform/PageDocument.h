@@ -311,11 +311,13 @@ private:
     };
     std::vector<LaidOutLine> layoutPlain(const QString &text, int leftEdge, int rightEdge,
                                          int firstX) const;
-    // The text read and laid out to `width` twips. The last few are kept until the document is
+    // The text read and laid out to `width` twips, its paragraphs without an alignment of their
+    // own aligned by `align` (AlignLeft ...). The last few are kept until the document is
     // finished: a block is measured before it is printed, and a part moved to the next page is
     // laid out again, each time the same text at the same width. The documents are never changed
     // once made.
-    std::shared_ptr<const RichTextDocument> richDocument(const QString &text, int width) const;
+    std::shared_ptr<const RichTextDocument> richDocument(const QString &text, int width,
+                                                         int align) const;
     bool readsAsRtf(const QString &text) const;
     int lineHeight() const;
     int bottomLimit() const;
@@ -337,6 +339,7 @@ private:
     {
         QString text;
         int width = 0;
+        int align = AlignLeft;
         std::shared_ptr<const RichTextDocument> document;
     };
     mutable std::vector<LaidOutRich> m_richKept; // most recent first

@@ -115,6 +115,51 @@ private slots:
         QVERIFY(std::abs(rich.box.top() - 250.0) <= 1.5);
     }
 
+    // A rich cell stands where its column's alignment puts it, as a plain cell does, unless
+    // its paragraph is aligned by its own text.
+    void richCellsAlignAsTheirColumns()
+    {
+        PageDocument doc;
+        setUpA4(doc);
+        QVERIFY(doc.beginDoc());
+        doc.setFontName(QStringLiteral("Arial"));
+        doc.setFontSize(10);
+        doc.setCurrentY(2000);
+        doc.setTextRtf(true);
+        const auto rich = [](const char *paragraph, const char *text) {
+            return QStringLiteral(
+                       "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard%1\\f0\\fs20 %2\\par }")
+                .arg(QLatin1String(paragraph), QLatin1String(text));
+        };
+        PageTable table;
+        table.columns = PageTable::columnsFromFormat(QStringLiteral("<+3000|^+3000|>+3000"), u'|');
+        table.body
+            = {{QStringLiteral("Sinistra"), QStringLiteral("Centro"), QStringLiteral("Destra")},
+               {rich("", "Sinistra"), rich("", "Centro"), rich("", "Destra")},
+               {rich("\\qr", "Propria"), QString(), QString()},
+               {QStringLiteral("Propria"), QString(), QString()}};
+        doc.printTable(table);
+        doc.endDoc();
+        const QString pdf = m_dir.filePath(QStringLiteral("cells.pdf"));
+        QVERIFY(doc.saveDoc(pdf));
+        QMap<QString, QList<QRectF>> boxes;
+        for (const PdfTools::Word &word : PdfTools::words(pdf))
+            boxes[word.text] << word.box;
+        for (const char *text : {"Sinistra", "Centro", "Destra"}) {
+            const QList<QRectF> found = boxes.value(QLatin1String(text));
+            QCOMPARE(found.size(), 2);
+            QVERIFY2(std::abs(found[0].left() - found[1].left()) <= 1.0,
+                     qPrintable(QStringLiteral("%1: %2 %3")
+                                    .arg(QLatin1String(text))
+                                    .arg(found[0].left())
+                                    .arg(found[1].left())));
+        }
+        // The rich cell set right by its text stands further right than the plain one at left.
+        const QList<QRectF> own = boxes.value(QStringLiteral("Propria"));
+        QCOMPARE(own.size(), 2);
+        QVERIFY(own[0].left() > own[1].left() + 50);
+    }
+
     void pixelsShowWhitePaperAndTheBadgeColour()
     {
         PageDocument doc;

@@ -12,6 +12,7 @@
 #include "printing/PageOverlays.h"
 #include "printing/PrintJob.h"
 #include "printing/QuestionSelection.h"
+#include "printing/TextBlocks.h"
 #include "support/FakePrinterSystem.h"
 #include "support/PageOpsTools.h"
 #include "support/PdfTools.h"
@@ -472,6 +473,143 @@ private slots:
         }
         QCOMPARE(ruleCount, rules);
         QCOMPARE(doc.marginLeft(), 1418);
+    }
+
+    // Headers and footers stand where HeaderFooterAlign puts them in the plain and the rich
+    // style alike; a rich paragraph with an alignment of its own keeps it. Read from the PDF.
+    void headerAndFooterAlignment_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::addColumn<int>("align");
+        QTest::addColumn<QString>("paragraph"); // RTF paragraph properties of the texts
+        QTest::addColumn<QString>("where");
+        for (const bool rich : {false, true}) {
+            const QString style = rich ? QStringLiteral("rich ") : QStringLiteral("plain ");
+            QTest::newRow(qPrintable(style + QLatin1String("left")))
+                << rich << 0 << QString() << "left";
+            QTest::newRow(qPrintable(style + QLatin1String("right")))
+                << rich << 1 << QString() << "right";
+            QTest::newRow(qPrintable(style + QLatin1String("centred")))
+                << rich << 2 << QString() << "centre";
+        }
+        QTest::newRow("rich, its own centring kept")
+            << true << 1 << QStringLiteral("\\qc") << "centre";
+        QTest::newRow("rich, its own right kept") << true << 0 << QStringLiteral("\\qr") << "right";
+    }
+    void headerAndFooterAlignment()
+    {
+        QFETCH(bool, rich);
+        QFETCH(int, align);
+        QFETCH(QString, paragraph);
+        QFETCH(QString, where);
+        Questionnaire q;
+        q.PageSetup.HeaderFooterTexts[0]
+            = QStringLiteral("{\\rtf1\\ansi\\pard%1 Intestazione\\par }").arg(paragraph);
+        q.PageSetup.HeaderFooterTexts[1]
+            = QStringLiteral("{\\rtf1\\ansi\\pard%1 Piede\\par }").arg(paragraph);
+        q.PageSetup.HeaderFooterAlign = {qint16(align), qint16(align), 0, 0};
+        q.PageSetup.PageValues = {1000, 1200, 500};
+        q.PageSetup.FooterDistance = 900;
+        q.NoHeaderRule = 1;
+        for (int style : {0, 11}) {
+            q.PrintSettings.TextStyles[size_t(style)].Font = {QStringLiteral("Arial"), 10, {}};
+            q.PrintSettings.TextStyles[size_t(style)].PlainText = rich ? 0 : 1;
+        }
+        PageDocument doc;
+        begin(doc);
+        doc.endDoc();
+        ResetPageCutY();
+        ApplyPageOverlays(doc, q);
+        const QString pdf = scratchDir().filePath(QStringLiteral("bands.pdf"));
+        QVERIFY(doc.saveDoc(pdf));
+        const QList<PdfTools::Word> words = PdfTools::words(pdf);
+        QCOMPARE(int(words.size()), 2);
+        const int left = 1000;
+        const int right = doc.pageWidth() - 1200;
+        for (const PdfTools::Word &word : words) {
+            // Points to twips; the glyphs' side bearings leave a few twips either side.
+            const double x1 = word.box.left() * 20;
+            const double x2 = word.box.right() * 20;
+            const QString at = QStringLiteral("%1: %2..%3").arg(word.text).arg(x1).arg(x2);
+            if (where == u"left")
+                QVERIFY2(std::abs(x1 - left) < 40, qPrintable(at));
+            else if (where == u"right")
+                QVERIFY2(std::abs(x2 - right) < 40, qPrintable(at));
+            else
+                QVERIFY2(std::abs((x1 + x2) / 2 - (left + right) / 2.0) < 40, qPrintable(at));
+        }
+        QVERIFY(words[0].box.top() * 20 < 1000); // the header at 500 twips
+        QVERIFY(words[1].box.top() * 20 > doc.pageHeight() - 1000); // the footer 900 up
+    }
+
+    // A body block (alignment code 9) prints justified in both styles; in the rich style a
+    // paragraph centred or set right by its text keeps that. Read from the PDF.
+    void bodyBlockAlignment_data()
+    {
+        QTest::addColumn<bool>("rich");
+        QTest::newRow("plain style") << false;
+        QTest::newRow("rich style") << true;
+    }
+    void bodyBlockAlignment()
+    {
+        QFETCH(bool, rich);
+        QStringList words;
+        for (int i = 0; i < 70; ++i)
+            words << QStringLiteral("parola%1").arg(QString(i % 5 + 1, u'x'));
+        Questionnaire q;
+        q.QuestionnaireTexts.Messages[3]
+            = QStringLiteral("{\\rtf1\\ansi\\pard %1\\par\\pard\\qc Centrato\\par"
+                             "\\pard\\qr Adestra\\par }")
+                  .arg(words.join(u' '));
+        TextStyle &style = q.PrintSettings.TextStyles[2];
+        style.Font = {QStringLiteral("Arial"), 10, {}};
+        style.FrameSettings.Value1 = 0xFFFFFF;
+        style.PlainText = rich ? 0 : 1;
+        RunState run;
+        PageDocument doc;
+        begin(doc);
+        doc.setCurrentX(doc.marginLeft());
+        doc.setCurrentY(doc.marginTop());
+        PrintTextBlock(doc, q, run.SectionIntroShown, QuestionnaireMessageText, 3);
+        doc.endDoc();
+        const QString pdf = scratchDir().filePath(QStringLiteral("body.pdf"));
+        QVERIFY(doc.saveDoc(pdf));
+        const QList<PdfTools::Word> printed = PdfTools::words(pdf);
+        QVERIFY(printed.size() > 70);
+        // The block's text runs between the margins less its 189-twip indents.
+        const double left = 1418 + 189;
+        const double right = doc.pageWidth() - 1418 - 189;
+        // Every line of the long paragraph but its last reaches both edges.
+        QMap<int, QPair<double, double>> lines; // top in twips: first and last x
+        for (const PdfTools::Word &word : printed) {
+            if (!word.text.startsWith(QStringLiteral("parola")))
+                continue;
+            const int top = int(std::lround(word.box.top() * 20));
+            auto it = lines.find(top);
+            if (it == lines.end())
+                it = lines.insert(top, {word.box.left() * 20, word.box.right() * 20});
+            it->first = std::min(it->first, word.box.left() * 20);
+            it->second = std::max(it->second, word.box.right() * 20);
+        }
+        QVERIFY(lines.size() >= 3);
+        lines.erase(std::prev(lines.end()));
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
+            const QString at
+                = QStringLiteral("line at %1: %2..%3").arg(it.key()).arg(it->first).arg(it->second);
+            QVERIFY2(std::abs(it->first - left) < 40, qPrintable(at));
+            QVERIFY2(std::abs(it->second - right) < 40, qPrintable(at));
+        }
+        if (!rich)
+            return;
+        for (const PdfTools::Word &word : printed) {
+            const double x1 = word.box.left() * 20;
+            const double x2 = word.box.right() * 20;
+            const QString at = QStringLiteral("%1: %2..%3").arg(word.text).arg(x1).arg(x2);
+            if (word.text == u"Centrato")
+                QVERIFY2(std::abs((x1 + x2) / 2 - (left + right) / 2) < 40, qPrintable(at));
+            else if (word.text == u"Adestra")
+                QVERIFY2(std::abs(x2 - right) < 40, qPrintable(at));
+        }
     }
 
     void overlaysLeaveAnEmptySetUpAlone()
