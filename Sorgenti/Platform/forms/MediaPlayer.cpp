@@ -37,6 +37,7 @@ MediaPlayer::MediaPlayer(QWidget *parent)
     m_stop->setObjectName(QStringLiteral("Stop"));
     m_stop->setIcon(ThemePicture(QStringLiteral("media-playback-stop")));
     m_stop->setToolTip(QStringLiteral("Interrompi"));
+    m_time->setObjectName(QStringLiteral("Time"));
     m_time->setTextFormat(Qt::PlainText);
     m_time->setText(clock(0));
     row->addWidget(m_play);
@@ -89,10 +90,14 @@ bool MediaPlayer::ensureBackend()
     events.failed = [this](int number, const QString &description) {
         m_error = number;
         m_description = description;
+        showPlaying(false);
         emit Failed(number, description);
     };
     events.position = [this](qint64 played, qint64 whole) {
         showTime(played, whole);
+    };
+    events.playing = [this](bool playing) {
+        showPlaying(playing);
     };
     m_backend->setEvents(std::move(events));
     // A sound shows no picture: the video area appears with the first frame.
@@ -171,6 +176,12 @@ void MediaPlayer::showTime(qint64 played, qint64 whole)
 {
     m_time->setText(whole > 0 ? clock(played) + QStringLiteral(" / ") + clock(whole)
                               : clock(played));
-    m_play->setIcon(ThemePicture(IsPlaying() ? QStringLiteral("media-playback-pause")
-                                             : QStringLiteral("media-playback-start")));
+}
+
+void MediaPlayer::showPlaying(bool playing)
+{
+    // Pause while it plays, play otherwise: the button shows what a click on it does.
+    m_play->setIcon(ThemePicture(playing ? QStringLiteral("media-playback-pause")
+                                         : QStringLiteral("media-playback-start")));
+    m_play->setToolTip(playing ? QStringLiteral("Pausa") : QStringLiteral("Riproduci"));
 }

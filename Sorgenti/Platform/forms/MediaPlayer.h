@@ -59,6 +59,7 @@ private:
     bool ensureBackend();
     void layoutParts();
     void showTime(qint64 played, qint64 whole);
+    void showPlaying(bool playing);
 
     std::unique_ptr<MediaPlayerBackend> m_backend;
     QWidget *m_panel;

@@ -22,6 +22,7 @@ public:
         std::function<void()> ended; // playback reached the end (of the range)
         std::function<void(int, QString)> failed; // number and description
         std::function<void(qint64, qint64)> position; // milliseconds played, of the whole
+        std::function<void(bool)> playing; // playback started (true), paused or stopped
     };
 
     virtual ~MediaPlayerBackend() = default;
@@ -48,6 +49,7 @@ enum : int {
     Format = 31002, // the medium is not one that can be played
     Network = 31003,
     AccessDenied = 31004,
+    NoOutput = 31005, // a sound, and no audio output to play it on (no sound server or card)
     Other = 31000,
 };
 }

@@ -1,6 +1,8 @@
 #include "MediaPlayerBackendImpl.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPainter>
 #include <QVideoFrame>
@@ -53,6 +55,11 @@ QtMediaBackend::QtMediaBackend(QWidget *parent)
     QObject::connect(m_player, &QMediaPlayer::mediaStatusChanged, m_view, [this] { onStatus(); });
     QObject::connect(m_player, &QMediaPlayer::positionChanged, m_view,
                      [this](qint64 position) { onPosition(position); });
+    QObject::connect(m_player, &QMediaPlayer::playbackStateChanged, m_view,
+                     [this](QMediaPlayer::PlaybackState state) {
+                         if (m_events.playing)
+                             m_events.playing(state == QMediaPlayer::PlayingState);
+                     });
     QObject::connect(m_player, &QMediaPlayer::errorOccurred, m_view,
                      [this](QMediaPlayer::Error error, const QString &description) {
                          int number = MediaFailure::Other;
@@ -130,6 +137,19 @@ void QtMediaBackend::onStatus()
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
         if (!m_loaded) {
+            // Without an audio output the player would run through a sound in silence, its
+            // clock still: a sound it cannot be heard is a failure to play it. A video still
+            // shows its pictures.
+            if (m_player->hasAudio() && !m_player->hasVideo()
+                && QMediaDevices::audioOutputs().isEmpty()) {
+                m_wantPlay = false;
+                m_player->setSource(QUrl());
+                if (m_events.failed)
+                    m_events.failed(MediaFailure::NoOutput,
+                                    QStringLiteral("Nessuna uscita audio disponibile: il suono "
+                                                   "non può essere riprodotto"));
+                return;
+            }
             m_loaded = true;
             if (m_events.loaded)
                 m_events.loaded();

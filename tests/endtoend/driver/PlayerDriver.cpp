@@ -103,6 +103,7 @@ QJsonObject describe(const QWidget *widget, int depth = 0)
         {QStringLiteral("name"), widget->objectName()},
         {QStringLiteral("class"), QString::fromLatin1(widget->metaObject()->className())},
         {QStringLiteral("text"), textOf(widget)},
+        {QStringLiteral("toolTip"), widget->toolTip()},
         {QStringLiteral("visible"), widget->isVisible()},
         {QStringLiteral("enabled"), widget->isEnabled()},
         {QStringLiteral("x"), origin.x()},

@@ -6,109 +6,30 @@
 #include "question/forms/ObjectWindowLauncher.h"
 
 #include "Platform/forms/MediaPlayer.h"
+#include "Platform/forms/ThemePictures.h"
 #include "core/Environment.h"
 #include "core/forms/WindowRegistry.h"
 
+#include "MediaFiles.h"
 #include "QuestionTestRun.h"
 #include "support/ScriptedMessageService.h"
+#include "support/SoundServer.h"
 #include "support/TestEnvironment.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
-#include <QtEndian>
+#include <QToolButton>
 
 namespace {
 
-QProcess *g_server = nullptr;
 QString g_noServer; // why no sound server could be started
-QTemporaryDir *g_serverDir = nullptr;
-
-// A PulseAudio server with one null sink, on a socket in a folder of its own.
-void startSoundServer()
-{
-    g_serverDir = new QTemporaryDir;
-    const QString pulse = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
-    if (pulse.isEmpty() || !g_serverDir->isValid()) {
-        g_noServer = QStringLiteral("pulseaudio is not installed");
-        return;
-    }
-    const QString socket = g_serverDir->filePath(QStringLiteral("native"));
-    g_server = new QProcess;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), g_serverDir->path());
-    env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), g_serverDir->path());
-    g_server->setProcessEnvironment(env);
-    g_server->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    g_server->start(
-        pulse,
-        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--disable-shm=yes"),
-         QStringLiteral("--use-pid-file=no"), QStringLiteral("-L"),
-         QStringLiteral("module-null-sink"), QStringLiteral("-L"),
-         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket});
-    for (int i = 0; i < 100 && !QFileInfo::exists(socket); ++i)
-        QThread::msleep(50);
-    if (!QFileInfo::exists(socket)) {
-        g_noServer = QStringLiteral("pulseaudio did not start");
-        return;
-    }
-    qputenv("PULSE_SERVER", QByteArray("unix:") + QFile::encodeName(socket));
-}
-
-void stopSoundServer()
-{
-    if (g_server) {
-        g_server->terminate();
-        g_server->waitForFinished(5000);
-        delete g_server;
-    }
-    delete g_serverDir;
-}
 
 bool multimediaLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
-}
-
-// A mono 16-bit wave of `seconds` of a quiet tone.
-QString writeWave(const QString &path, double seconds)
-{
-    const int rate = 8000;
-    const int samples = int(rate * seconds);
-    QByteArray data(samples * 2, '\0');
-    for (int i = 0; i < samples; ++i)
-        qToLittleEndian<qint16>(qint16((i / 10) % 2 ? 2000 : -2000), data.data() + i * 2);
-    QByteArray wave("RIFF");
-    auto put32 = [&wave](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wave.append(b, 4);
-    };
-    auto put16 = [&wave](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wave.append(b, 2);
-    };
-    put32(quint32(36 + data.size()));
-    wave += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    wave += "data";
-    put32(quint32(data.size()));
-    wave += data;
-    return writeTestFile(path, wave);
 }
 
 } // namespace
@@ -156,19 +77,31 @@ private slots:
         QCOMPARE(button->state(), 0); // bound to no button
     }
 
+    // The play button shows what a click on it does: pause while the sound plays, play again
+    // once it has ended.
     void shownSoundStaysAfterItsEnd()
     {
         ScriptedMessages messages;
         auto *window = new ObjectWindow2Frm;
         QSignalSpy ended(window->MediaPlayer1, &MediaPlayer::EndOfStream);
+        auto *play = window->MediaPlayer1->findChild<QToolButton *>(QStringLiteral("Play"));
+        QVERIFY(play);
+        const auto shows = [play](const char *picture) {
+            return play->icon().pixmap(16).toImage()
+                == ThemePicture(QString::fromLatin1(picture)).pixmap(16).toImage();
+        };
         window->SetFileName(m_wave);
         QCOMPARE(QSize(window->Width(), window->Height()), QSize(4500, 1500));
         window->show();
+        QTRY_VERIFY_WITH_TIMEOUT(window->MediaPlayer1->IsPlaying(), 15000);
+        QVERIFY(shows("media-playback-pause"));
+        QCOMPARE(play->toolTip(), QStringLiteral("Pausa"));
         QVERIFY(ended.wait(15000));
-        QTest::qWait(100);
+        QTRY_VERIFY(!window->MediaPlayer1->IsPlaying());
+        QVERIFY(shows("media-playback-start"));
+        QCOMPARE(play->toolTip(), QStringLiteral("Riproduci"));
         QVERIFY(AppWindows().isLoaded(window));
         QVERIFY(window->isVisible());
-        QVERIFY(!window->MediaPlayer1->IsPlaying());
         QVERIFY(messages->shown.isEmpty());
         window->Unload();
     }
@@ -190,19 +123,8 @@ private slots:
 
     void videoSizedFromItsFrames()
     {
-        const QString gst = QStandardPaths::findExecutable(QStringLiteral("gst-launch-1.0"));
-        QVERIFY2(!gst.isEmpty(), "gst-launch-1.0 (gstreamer1.0-tools) is not installed");
-        const QString video = m_dir.filePath(QStringLiteral("filmato.ogv"));
-        QProcess make;
-        make.start(gst,
-                   QStringList {QStringLiteral("-q"), QStringLiteral("videotestsrc"),
-                                QStringLiteral("num-buffers=15"), QStringLiteral("!"),
-                                QStringLiteral("video/x-raw,width=160,height=120,framerate=15/1"),
-                                QStringLiteral("!"), QStringLiteral("theoraenc"),
-                                QStringLiteral("!"), QStringLiteral("oggmux"), QStringLiteral("!"),
-                                QStringLiteral("filesink"), QStringLiteral("location=") + video});
-        QVERIFY(make.waitForFinished(20000));
-        QCOMPARE(make.exitCode(), 0);
+        const QString video = writeVideo(m_dir.filePath(QStringLiteral("filmato.ogv")), false);
+        QVERIFY2(!video.isEmpty(), "gst-launch-1.0 (gstreamer1.0-tools) could not make the video");
         ScriptedMessages messages;
         ObjectWindow4Frm window;
         QSignalSpy sized(window.MediaPlayer1, &MediaPlayer::VideoSized);
@@ -275,15 +197,14 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    startSoundServer();
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestMediaWindows test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    stopSoundServer();
-    return result;
+    NullSinkSoundServer server;
+    if (server.start())
+        qputenv("PULSE_SERVER", server.address());
+    else
+        g_noServer = server.error();
+    QApplication app(argc, argv);
+    TestMediaWindows test;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "tst_mediawindows.moc"

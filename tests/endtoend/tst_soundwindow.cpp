@@ -1,0 +1,166 @@
+// The sound window of a question's object button on the real desktop: once with a sound server
+// that plays to a null sink, where the sound plays to its end and the window stays, and once on
+// a machine with no audio output at all, where the window says that the sound cannot be played.
+
+#include "Flows.h"
+#include "PlayerSession.h"
+#include "support/SoundServer.h"
+#include "support/TestEnvironment.h"
+
+#include <QRect>
+#include <QTest>
+#include <QtEndian>
+
+namespace {
+
+const QString Main = QStringLiteral("QuoriloFrm");
+const QString Sound = QStringLiteral("ObjectWindow2Frm");
+
+// Two seconds of a quiet tone, 16-bit mono at 8000 Hz.
+QByteArray wave()
+{
+    const int rate = 8000;
+    QByteArray pcm(rate * 2 * 2, '\0');
+    for (int i = 0; i < rate * 2; ++i)
+        qToLittleEndian<qint16>(qint16((i / 10) % 2 ? 2000 : -2000), pcm.data() + i * 2);
+    QByteArray out("RIFF");
+    const auto put = [&out](quint32 value, int bytes) {
+        char b[4];
+        qToLittleEndian(value, b);
+        out.append(b, bytes);
+    };
+    put(quint32(36 + pcm.size()), 4);
+    out += "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);
+    put(1, 2);
+    put(rate, 4);
+    put(rate * 2, 4);
+    put(2, 2);
+    put(16, 2);
+    out += "data";
+    put(quint32(pcm.size()), 4);
+    return out + pcm;
+}
+
+// One question with an object button "Ascolta" that opens the sound.
+bool writeSoundQuestionnaire(const QString &path)
+{
+    QuestionnaireBuilder b = plainQuestionnaire(1, QStringLiteral("Ascolto"));
+    MediaObject &sound = b.questionnaire.Questions[1].Objects[0];
+    sound.ObjectKind = 1;
+    sound.Caption = QStringLiteral("Ascolta");
+    sound.Placement = 5;
+    sound.FileName = QStringLiteral("intervista.wav");
+    return writeQuestionnaireFile(
+        path, b, QrlBuilder().addUser({}).addFile(QStringLiteral("intervista.wav"), wave()));
+}
+
+} // namespace
+
+class TestSoundWindow : public QObject
+{
+    Q_OBJECT
+
+    // Starts the player on the questionnaire and opens the sound from its object button.
+    static bool openSound(PlayerSession &player, const QString &file)
+    {
+        return player.start({file}) && passStartWizard(player) && waitForTest(player)
+            && player.click(Main, QStringLiteral("CSCmdBtn1(0)")) && player.waitForWindow(Sound);
+    }
+
+private slots:
+    void initTestCase() { prepareTestEnvironment(); }
+    void cleanup()
+    {
+        qunsetenv("PULSE_SERVER");
+        qunsetenv("GST_PLUGIN_FEATURE_RANK");
+    }
+
+    void soundPlaysToItsEnd()
+    {
+        NullSinkSoundServer server;
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        qputenv("PULSE_SERVER", server.address());
+        TestDisplay display;
+        QVERIFY2(display.start(), qPrintable(display.error()));
+        TestHome home;
+        const QString file = home.filePath(QStringLiteral("Documenti/ascolto.qrl"));
+        QVERIFY(writeSoundQuestionnaire(file));
+
+        PlayerSession player(display, home, QStringLiteral("sound-window"));
+        E2E_STEP(player, "sound opened", openSound(player, file));
+        E2E_STEP(player, "playing", player.waitFor([&] {
+            return !player.props(Sound, QStringLiteral("=0:00 / 0:02")).isEmpty();
+        }));
+        player.shot(QStringLiteral("1-playing"));
+        E2E_STEP(player, "pause offered while playing",
+                 player.props(Sound, QStringLiteral("Play")).value(QStringLiteral("toolTip"))
+                     == QLatin1String("Pausa"));
+        // The player and its buttons stand whole inside the window (the bar under the window's
+        // bottom edge is the window manager's resize handle).
+        const auto rectOf = [&](const QString &name) {
+            const QJsonObject widget = player.props(Sound, name);
+            return QRect(widget.value(QStringLiteral("x")).toInt(),
+                         widget.value(QStringLiteral("y")).toInt(),
+                         widget.value(QStringLiteral("w")).toInt(),
+                         widget.value(QStringLiteral("h")).toInt());
+        };
+        const QRect window = rectOf(QString());
+        E2E_STEP(player, "player inside the window",
+                 window.contains(rectOf(QStringLiteral("MediaPlayer1")))
+                     && window.contains(rectOf(QStringLiteral("Play")))
+                     && window.contains(rectOf(QStringLiteral("Time"))));
+        E2E_STEP(player, "played to its end", player.waitFor([&] {
+            return !player.props(Sound, QStringLiteral("=0:02 / 0:02")).isEmpty();
+        }));
+        // The play button offers to play again once the sound has ended.
+        E2E_STEP(player, "play offered again", player.waitFor([&] {
+            return player.props(Sound, QStringLiteral("Play")).value(QStringLiteral("toolTip"))
+                == QLatin1String("Riproduci");
+        }));
+        player.shot(QStringLiteral("2-ended"));
+        E2E_STEP(player, "no message",
+                 player.props(QString::fromLatin1(MessageBoxWindow), {}).isEmpty());
+        E2E_STEP(player, "window closed",
+                 player.click(Sound, QStringLiteral("=Chiudi")) && player.waitForNoWindow(Sound));
+        E2E_STEP(player, "finished", finishTest(player));
+    }
+
+    void noAudioOutputIsSaid()
+    {
+        // No sound server, and no sound card listed.
+        qputenv("PULSE_SERVER", missingSoundServerAddress());
+        qputenv("GST_PLUGIN_FEATURE_RANK", "alsadeviceprovider:NONE");
+        TestDisplay display;
+        QVERIFY2(display.start(), qPrintable(display.error()));
+        TestHome home;
+        const QString file = home.filePath(QStringLiteral("Documenti/ascolto.qrl"));
+        QVERIFY(writeSoundQuestionnaire(file));
+
+        PlayerSession player(display, home, QStringLiteral("sound-without-output"));
+        E2E_STEP(player, "sound opened", openSound(player, file));
+        const QString error = QStringLiteral("Si è verificato un errore (31005) durante il "
+                                             "caricamento del file. Nessuna uscita audio "
+                                             "disponibile: il suono non può essere riprodotto");
+        E2E_STEP(player, "the load error", player.waitFor([&] {
+            return player
+                       .props(QString::fromLatin1(MessageBoxWindow),
+                              QStringLiteral("qt_msgbox_label"))
+                       .value(QStringLiteral("text"))
+                       .toString()
+                == error;
+        }));
+        player.shot(QStringLiteral("1-load-error"));
+        E2E_STEP(
+            player, "message closed",
+            answerMessage(player, QStringLiteral("Nessuna uscita audio"), QStringLiteral("OK")));
+        player.shot(QStringLiteral("2-after-the-error"));
+        E2E_STEP(player, "window closed",
+                 player.click(Sound, QStringLiteral("=Chiudi")) && player.waitForNoWindow(Sound));
+        E2E_STEP(player, "finished", finishTest(player));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundWindow)
+#include "tst_soundwindow.moc"
