@@ -9,7 +9,7 @@ QUORILO_PACKAGES=(
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     poppler-utils zip unzip xvfb openbox
     cups-daemon cups-client
-    python3-aiosmtpd e2fsprogs
+    python3-aiosmtpd python3-cryptography e2fsprogs
     xdg-utils
     xdotool imagemagick desktop-file-utils shared-mime-info
     libreoffice-writer-nogui

@@ -11,6 +11,9 @@ struct SmtpSendRequest
     QByteArray url; // smtp://host:port or smtps://host:port
     bool requireTls
         = true; // the link must be secured (STARTTLS on smtp://) before anything is sent
+    // The certificate authorities trusted for the server's certificate, in one PEM file; empty:
+    // the system's store.
+    QByteArray caFile;
     QByteArray user; // empty: no sign-on
     QByteArray password; // wiped by the module once used
     QByteArray from; // <address>

@@ -1,6 +1,7 @@
 #include "reports/MailMessage.h"
 #include "reports/SmtpReportMail.h"
 
+#include "Platform/Registry.h"
 #include "core/PlayerSettings.h"
 #include "engine/EndOfTest.h"
 #include "engine/RunControl.h"
@@ -13,6 +14,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,17 +42,47 @@ QString failure(int code, const QString &description)
         .arg(description);
 }
 
-// The mail settings of a run against the loopback server.
+// The mail settings of a run against the loopback server; no CA file trusts the system's store.
 void setUpMail(quint16 port, const QString &security = QStringLiteral("none"),
                const QString &smtpUser = QString(),
                const QString &server = QStringLiteral("127.0.0.1"),
-               const QString &from = mailSender)
+               const QString &from = mailSender, const QString &caFile = QString())
 {
     SaveRegistrySetting(MailSection(), QStringLiteral("SmtpServer"), server);
     SaveRegistrySetting(MailSection(), QStringLiteral("SmtpPort"), QString::number(port));
     SaveRegistrySetting(MailSection(), QStringLiteral("SmtpSecurity"), security);
     SaveRegistrySetting(MailSection(), QStringLiteral("SmtpSender"), from);
     SaveRegistrySetting(MailSection(), QStringLiteral("SmtpUser"), smtpUser);
+    SaveRegistrySetting(MailSection(), QStringLiteral("SmtpCaFile"), caFile);
+}
+
+// A server that takes the test's user and password, over the link given; a recipient it refuses.
+LoopbackSmtpServer::Options signOn(LoopbackSmtpServer::Tls tls = LoopbackSmtpServer::Tls::None,
+                                   const QString &refused = QString())
+{
+    LoopbackSmtpServer::Options options;
+    options.user = user;
+    options.password = password;
+    options.tls = tls;
+    if (!refused.isEmpty())
+        options.refusedRecipients << refused;
+    return options;
+}
+LoopbackSmtpServer::Options refusing(const QString &recipient)
+{
+    LoopbackSmtpServer::Options options;
+    options.refusedRecipients << recipient;
+    return options;
+}
+
+// The events of one kind the server recorded.
+QList<QJsonObject> eventsNamed(const LoopbackSmtpServer &server, const QString &name)
+{
+    QList<QJsonObject> found;
+    for (const QJsonObject &event : server.events())
+        if (event.value(QLatin1String("event")).toString() == name)
+            found.append(event);
+    return found;
 }
 
 QJsonArray parts(const QJsonObject &message)
@@ -81,34 +113,41 @@ QByteArray binaryReport()
     return bytes;
 }
 
-// Writers that write a real file of their kind and answer its path.
+// Writers that write a real file of their kind and answer its path; the kinds told to fail
+// give up as after a cancelled error box, with no name.
 class FileWriters final : public ReportWriters
 {
 public:
     QStringList written;
+    QList<int> failingKinds;
 
-    QString SaveReportArchive(const QString &path) override { return write(path, binaryReport()); }
+    QString SaveReportArchive(const QString &path) override
+    {
+        return write(0, path, binaryReport());
+    }
     QString WriteTextReport(const QString &path, bool, bool) override
     {
-        return write(path, cp1252Report());
+        return write(1, path, cp1252Report());
     }
     QString WriteDelimitedReport(const QString &path, bool, bool, const QString &) override
     {
-        return write(path, QByteArray("a;b;c\r\n1;2;3\r\n"));
+        return write(2, path, QByteArray("a;b;c\r\n1;2;3\r\n"));
     }
     QString UpdateSharedHtmlReport(const QString &path) override
     {
-        return write(path, QByteArray("<html><body>Rapporto</body></html>\r\n"));
+        return write(3, path, QByteArray("<html><body>Rapporto</body></html>\r\n"));
     }
     bool WriteHtmlDetailFile(const QString &path) override
     {
-        return !write(path, QByteArray("<html><body>Dettagli</body></html>\r\n")).isEmpty();
+        return !write(4, path, QByteArray("<html><body>Dettagli</body></html>\r\n")).isEmpty();
     }
     void PrintGeneralReport(int, bool, bool, int &, int &, bool, const QString &) override { }
 
 private:
-    QString write(const QString &path, const QByteArray &bytes)
+    QString write(int kind, const QString &path, const QByteArray &bytes)
     {
+        if (failingKinds.contains(kind))
+            return QString();
         writeTestFile(path, bytes);
         written << path;
         return path;
@@ -277,7 +316,7 @@ private slots:
         QFETCH(QString, sendTo);
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({user, password, {}});
+        auto server = startServer(signOn());
         QVERIFY(server);
         setUpMail(server->port(), QStringLiteral("none"), user);
         SmtpReportMail mail;
@@ -396,7 +435,7 @@ private slots:
     {
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({{}, {}, {QStringLiteral("nessuno@scuola.test")}});
+        auto server = startServer(refusing(QStringLiteral("nessuno@scuola.test")));
         QVERIFY(server);
         setUpMail(server->port());
         SmtpReportMail mail;
@@ -416,7 +455,7 @@ private slots:
     {
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({user, password, {}});
+        auto server = startServer(signOn());
         QVERIFY(server);
         setUpMail(server->port(), QStringLiteral("none"), user);
         messages->inputs << password;
@@ -443,7 +482,7 @@ private slots:
     {
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({user, password, {}});
+        auto server = startServer(signOn());
         QVERIFY(server);
         setUpMail(server->port(), QStringLiteral("none"), user);
         messages->inputs << QStringLiteral("sbagliata") << password;
@@ -467,7 +506,7 @@ private slots:
     {
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({user, password, {}});
+        auto server = startServer(signOn());
         QVERIFY(server);
         setUpMail(server->port(), QStringLiteral("none"), user);
         messages->inputs << std::nullopt << password;
@@ -498,7 +537,7 @@ private slots:
         QFETCH(int, code);
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({user, password, {}});
+        auto server = startServer(signOn());
         QVERIFY(server);
         setUpMail(server->port(), security, user);
         messages->inputs << password;
@@ -516,11 +555,142 @@ private slots:
         QCOMPARE(server->eventNames(), QStringList {QStringLiteral("connect")});
     }
 
+    // The two encrypted links a school's server offers, with a certificate made for the test and
+    // trusted through the CA file setting: the sign-on and the message go only over TLS.
+    void encryptedSendWithSignOn_data()
+    {
+        QTest::addColumn<LoopbackSmtpServer::Tls>("tls");
+        QTest::addColumn<QString>("security");
+        QTest::addColumn<QString>("host");
+        QTest::newRow("STARTTLS") << LoopbackSmtpServer::Tls::StartTls << "starttls"
+                                  << "127.0.0.1";
+        QTest::newRow("STARTTLS by the default setting, to localhost")
+            << LoopbackSmtpServer::Tls::StartTls << ""
+            << "localhost";
+        QTest::newRow("TLS from the start") << LoopbackSmtpServer::Tls::Implicit << "tls"
+                                            << "127.0.0.1";
+    }
+    void encryptedSendWithSignOn()
+    {
+        QFETCH(LoopbackSmtpServer::Tls, tls);
+        QFETCH(QString, security);
+        QFETCH(QString, host);
+        ScriptedMessages messages;
+        REQUIRE_MAIL_SERVER();
+        const LoopbackSmtpServer::Options options = signOn(tls);
+        auto server = startServer(options);
+        QVERIFY(server);
+        QVERIFY(QFileInfo(server->caFile()).size() > 0);
+        setUpMail(server->port(), security, user, host, mailSender, server->caFile());
+        messages->inputs << password;
+        const QString report
+            = writeTestFile(m_folder.filePath(QStringLiteral("esito.txt")), cp1252Report());
+        SmtpReportMail mail;
+        QCOMPARE(mail.SendMapiMail(recipient, subject, bodyText, report), ReportMail::Result::Sent);
+        QCOMPARE(messages->texts(), QStringList());
+
+        const bool startTls = tls == LoopbackSmtpServer::Tls::StartTls;
+        QStringList expected {QStringLiteral("connect")};
+        if (startTls)
+            expected << QStringLiteral("starttls");
+        expected << QStringLiteral("auth") << QStringLiteral("rcpt") << QStringLiteral("data");
+        QCOMPARE(server->eventNames(), expected);
+        QCOMPARE(
+            eventsNamed(*server, QStringLiteral("connect")).first().value(QLatin1String("tls")),
+            QJsonValue(!startTls));
+        const QJsonObject auth = eventsNamed(*server, QStringLiteral("auth")).first();
+        QVERIFY(auth.value(QLatin1String("accepted")).toBool());
+        QCOMPARE(auth.value(QLatin1String("login")).toString(), user);
+        QVERIFY(auth.value(QLatin1String("tls")).toBool());
+        QVERIFY(eventsNamed(*server, QStringLiteral("data"))
+                    .first()
+                    .value(QLatin1String("tls"))
+                    .toBool());
+        const QList<QJsonObject> received = server->messages();
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(rcptTos(received.first()), QStringList {recipient});
+        const QJsonArray shown = parts(received.first());
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(LoopbackSmtpServer::partData(shown.at(1).toObject()), cp1252Report());
+    }
+
+    // A certificate the player cannot trust for the server: the mail is refused with the
+    // design's message, and the server sees neither the password nor the message.
+    void untrustedCertificateIsRefused_data()
+    {
+        QTest::addColumn<LoopbackSmtpServer::Tls>("tls");
+        QTest::addColumn<QString>("trust"); // "system", "other", "missing" or "own"
+        QTest::addColumn<QString>("certificateHost");
+        QTest::addColumn<int>("code");
+        const auto startTls = LoopbackSmtpServer::Tls::StartTls;
+        const auto implicit = LoopbackSmtpServer::Tls::Implicit;
+        QTest::newRow("STARTTLS, the system's store") << startTls << "system"
+                                                      << "" << 60;
+        QTest::newRow("TLS, the system's store") << implicit << "system"
+                                                 << "" << 60;
+        QTest::newRow("another authority's file") << startTls << "other"
+                                                  << "" << 60;
+        QTest::newRow("a certificate for another server") << implicit << "own"
+                                                          << "posta.scuola.test" << 60;
+        QTest::newRow("a CA file that does not exist") << startTls << "missing"
+                                                       << "" << 77;
+    }
+    void untrustedCertificateIsRefused()
+    {
+        QFETCH(LoopbackSmtpServer::Tls, tls);
+        QFETCH(QString, trust);
+        QFETCH(QString, certificateHost);
+        QFETCH(int, code);
+        ScriptedMessages messages;
+        REQUIRE_MAIL_SERVER();
+        LoopbackSmtpServer::Options options = signOn(tls);
+        options.certificateHost = certificateHost;
+        auto server = startServer(options);
+        QVERIFY(server);
+        std::unique_ptr<LoopbackSmtpServer> other;
+        QString caFile;
+        if (trust == u"own") {
+            caFile = server->caFile();
+        } else if (trust == u"other") {
+            other = startServer(options);
+            QVERIFY(other);
+            caFile = other->caFile();
+        } else if (trust == u"missing") {
+            caFile = m_folder.filePath(QStringLiteral("nessuna-autorita.pem"));
+        }
+        setUpMail(server->port(),
+                  tls == LoopbackSmtpServer::Tls::StartTls ? QStringLiteral("starttls")
+                                                           : QStringLiteral("tls"),
+                  user, QStringLiteral("127.0.0.1"), mailSender, caFile);
+        messages->inputs << password;
+        SmtpReportMail mail;
+        QCOMPARE(mail.SendMapiMail(recipient, subject, bodyText, QString()),
+                 ReportMail::Result::Failed);
+        QCOMPARE(messages->texts().size(), 1);
+        const QString box = messages->texts().first();
+        QVERIFY2(box.startsWith(QStringLiteral("Si è verificato un errore durante l'invio del "
+                                               "messaggio di posta elettronica (%1). ")
+                                    .arg(code)),
+                 qPrintable(box));
+        QVERIFY(box.endsWith(u'.') && !box.endsWith(QStringLiteral("..")));
+        QCOMPARE(messages->shown.first().request.icon, MessageIcon::Information);
+        // The link never carried a command past the handshake: a plain connection before
+        // STARTTLS, or a TLS one that the player dropped at once (its SMTP is reached only when
+        // the handshake is done, which may come before the player checks the name).
+        const QStringList names = server->eventNames();
+        if (tls == LoopbackSmtpServer::Tls::StartTls)
+            QCOMPARE(names, QStringList {QStringLiteral("connect")});
+        QVERIFY2(names.size() <= 1 && names.count(QStringLiteral("connect")) == names.size(),
+                 qPrintable(names.join(u' ')));
+        QCOMPARE(server->messages().size(), 0);
+    }
+
     void passwordIsNeverWrittenAnywhere()
     {
         ScriptedMessages messages;
         REQUIRE_MAIL_SERVER();
-        auto server = startServer({user, password, {QStringLiteral("nessuno@scuola.test")}});
+        auto server = startServer(
+            signOn(LoopbackSmtpServer::Tls::None, QStringLiteral("nessuno@scuola.test")));
         QVERIFY(server);
         setUpMail(server->port(), QStringLiteral("none"), user);
         messages->inputs << password << QStringLiteral("Sbagliata-9") << password;
@@ -564,6 +734,8 @@ private slots:
         QCOMPARE(messages->texts().size(), 2);
     }
 
+    // Every kind is mailed in its order; the delimited writer gives up, and its mail still goes
+    // out, without an attachment.
     void endQuestionnaireMailsEachKindInOrder()
     {
         ScriptedMessages messages;
@@ -602,6 +774,7 @@ private slots:
         FakeQuestionDisplay display {log};
         FakeResultWindows results {log};
         FileWriters writers;
+        writers.failingKinds = {2};
         SmtpReportMail mail;
         FakeDialogs dialogs;
         FakeTextBlocks texts;
@@ -619,7 +792,7 @@ private slots:
 
         EndQuestionnaire(qn, run, outputs, services);
 
-        QCOMPARE(writers.written.size(), 4);
+        QCOMPARE(writers.written.size(), 3);
         const QList<QJsonObject> received = server->messages();
         QCOMPARE(received.size(), 4);
         const QList<QByteArray> contents {binaryReport(), cp1252Report(),
@@ -632,14 +805,52 @@ private slots:
             QCOMPARE(LoopbackSmtpServer::header(message, QStringLiteral("subject")),
                      QStringLiteral("Rapporto %1").arg(kind));
             const QJsonArray shown = parts(message);
-            QCOMPARE(shown.size(), 2);
             QCOMPARE(LoopbackSmtpServer::partData(shown.at(0).toObject()),
                      QStringLiteral("Testo del tipo %1").arg(kind).toUtf8());
+            if (kind == 2) {
+                QCOMPARE(shown.size(), 1);
+                QVERIFY(!message.value(QLatin1String("multipart")).toBool());
+                continue;
+            }
+            QCOMPARE(shown.size(), 2);
             QCOMPARE(shown.at(1).toObject().value(QLatin1String("filename")).toString(),
                      names.at(kind));
             QCOMPARE(LoopbackSmtpServer::partData(shown.at(1).toObject()), contents.at(kind));
         }
         QCOMPARE(messages->texts(), QStringList());
+    }
+
+    // The README's example of a school's mail settings, written into the settings file as it
+    // stands there, is what the player reads.
+    void readmeExampleIsRead()
+    {
+        QFile readme(qEnvironmentVariable("QUORILO_SOURCE_DIR") + QStringLiteral("/README.md"));
+        QVERIFY(readme.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(readme.readAll());
+        const qsizetype section = text.indexOf(QStringLiteral("\n## Mail\n"));
+        QVERIFY(section >= 0);
+        const qsizetype start = text.indexOf(QStringLiteral("```ini\n"), section);
+        QVERIFY(start >= 0);
+        const qsizetype end = text.indexOf(QStringLiteral("```"), start + 7);
+        QVERIFY(end > start);
+        const QString example = text.mid(start + 7, end - start - 7);
+        QFile settings(RegistryFilePath());
+        QVERIFY(QDir().mkpath(QFileInfo(settings).path()));
+        QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        settings.write(example.toUtf8());
+        settings.close();
+        const QStringList expected {QStringLiteral("smtp.scuola.example"),
+                                    QStringLiteral("587"),
+                                    QStringLiteral("starttls"),
+                                    QStringLiteral("quorilo@scuola.example"),
+                                    QStringLiteral("segreteria"),
+                                    QStringLiteral("/etc/quorilo/scuola-ca.pem")};
+        const QStringList names {QStringLiteral("SmtpServer"),   QStringLiteral("SmtpPort"),
+                                 QStringLiteral("SmtpSecurity"), QStringLiteral("SmtpSender"),
+                                 QStringLiteral("SmtpUser"),     QStringLiteral("SmtpCaFile")};
+        for (qsizetype i = 0; i < names.size(); ++i)
+            QCOMPARE(GetRegistrySetting(MailSection(), names.at(i), QStringLiteral("<none>")),
+                     expected.at(i));
     }
 
     void headerTexts_data()

@@ -24,6 +24,11 @@ LoopbackSmtpServer::~LoopbackSmtpServer()
     stop();
 }
 
+bool LoopbackSmtpServer::start(const QString &folder)
+{
+    return start(folder, Options());
+}
+
 bool LoopbackSmtpServer::start(const QString &folder, const Options &options)
 {
     m_folder = folder;
@@ -33,6 +38,12 @@ bool LoopbackSmtpServer::start(const QString &folder, const Options &options)
                   << options.password;
     for (const QString &refused : options.refusedRecipients)
         arguments << QStringLiteral("--refuse") << refused;
+    if (options.tls != Tls::None)
+        arguments << QStringLiteral("--tls")
+                  << (options.tls == Tls::StartTls ? QStringLiteral("starttls")
+                                                   : QStringLiteral("implicit"));
+    if (!options.certificateHost.isEmpty())
+        arguments << QStringLiteral("--cert-host") << options.certificateHost;
     m_process.setProgram(python);
     m_process.setArguments(arguments);
     m_process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -72,6 +83,11 @@ void LoopbackSmtpServer::stop()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+QString LoopbackSmtpServer::caFile() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("ca.pem"));
 }
 
 QList<QJsonObject> LoopbackSmtpServer::events() const

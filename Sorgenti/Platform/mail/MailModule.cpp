@@ -122,6 +122,11 @@ extern "C" Q_DECL_EXPORT void quorilo_mail_send(SmtpSendRequest *request, SmtpSe
                      request->requireTls ? long(CURLUSESSL_ALL) : long(CURLUSESSL_NONE));
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    // A file of authorities set up for the server replaces the system's store, folder included.
+    if (!request->caFile.isEmpty()) {
+        curl_easy_setopt(handle, CURLOPT_CAINFO, request->caFile.constData());
+        curl_easy_setopt(handle, CURLOPT_CAPATH, static_cast<char *>(nullptr));
+    }
     if (!request->user.isEmpty()) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, request->user.constData());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, request->password.constData());

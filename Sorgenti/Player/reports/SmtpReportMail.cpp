@@ -28,6 +28,7 @@ struct MailSettings
     Security security = Security::StartTls;
     QString sender;
     QString user;
+    QString caFile; // empty: the system's store
 };
 
 MailSettings readSettings()
@@ -51,6 +52,8 @@ MailSettings readSettings()
                           .trimmed();
     settings.user = WithoutControlCharacters(
         GetRegistrySetting(section, QStringLiteral("SmtpUser"), QString()));
+    settings.caFile
+        = GetRegistrySetting(section, QStringLiteral("SmtpCaFile"), QString()).trimmed();
     return settings;
 }
 
@@ -194,6 +197,7 @@ ReportMail::Result SmtpReportMail::SendMapiMail(const QString &sendTo, const QSt
     request.url = (settings.security == Security::Tls ? "smtps://" : "smtp://")
         + settings.server.toLatin1() + ':' + QByteArray::number(port);
     request.requireTls = settings.security != Security::None;
+    request.caFile = QFile::encodeName(settings.caFile);
     request.user = settings.user.toUtf8();
     request.password = password.toUtf8();
     request.from = '<' + settings.sender.toLatin1() + '>';

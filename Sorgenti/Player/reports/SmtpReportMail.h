@@ -9,9 +9,10 @@
 // password the user typed is asked once per run; it is kept in memory only.
 //
 // Settings, section "Mail": SmtpServer, SmtpPort ("587"), SmtpSecurity ("starttls", "tls" or
-// "none"; anything else counts as "starttls"), SmtpSender, SmtpUser (empty: no sign-on).
-// With "starttls" or "tls" a server that cannot secure the link gets neither the password nor
-// the message.
+// "none"; anything else counts as "starttls"), SmtpSender, SmtpUser (empty: no sign-on),
+// SmtpCaFile (a PEM file of the authorities trusted for the server's certificate; empty: the
+// system's store). With "starttls" or "tls" a server that cannot secure the link, or whose
+// certificate is not trusted for its name, gets neither the password nor the message.
 class SmtpReportMail final : public ReportMail
 {
 public:
