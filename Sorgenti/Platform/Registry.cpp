@@ -78,3 +78,23 @@ QVariant ReadRegistryValue(RegistryRoot root, const QString &subKeyPath, const Q
         return value.toStringList().join(QLatin1Char(','));
     return value.toString();
 }
+
+QList<QPair<QString, QString>> ReadRegistryValuesBelow(RegistryRoot root, const QString &subKeyPath)
+{
+    QList<QPair<QString, QString>> values;
+    if (root != RegistryRoot::CurrentUser)
+        return values;
+    QSettings settings(RegistryFilePath(), QSettings::IniFormat);
+    settings.beginGroup(storeKey(subKeyPath, QString()));
+    for (const QString &name : settings.allKeys()) {
+        const QVariant value = settings.value(name);
+        // A name the store cannot look up again (written with doubled separators) has no value.
+        if (!value.isValid())
+            continue;
+        values.append({name,
+                       value.typeId() == QMetaType::QStringList
+                           ? value.toStringList().join(QLatin1Char(','))
+                           : value.toString()});
+    }
+    return values;
+}

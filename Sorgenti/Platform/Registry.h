@@ -34,3 +34,9 @@ void WriteRegistryValues(RegistryRoot root, const QString &subKeyPath,
 // The value valueName of the key: its text (a number reads as its decimal text), or an invalid
 // QVariant when the key or the value is missing or unreadable.
 QVariant ReadRegistryValue(RegistryRoot root, const QString &subKeyPath, const QString &valueName);
+
+// Every value under the key, its subkeys' included, as (name, text) pairs in the store's order;
+// a subkey's value is named by its path below the key, the parts joined by "/". Empty when the
+// key is missing or the store cannot be read.
+QList<QPair<QString, QString>> ReadRegistryValuesBelow(RegistryRoot root,
+                                                       const QString &subKeyPath);

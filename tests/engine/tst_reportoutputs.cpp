@@ -2,10 +2,17 @@
 
 #include "RunFakes.h"
 
+#include "Platform/Registry.h"
+
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -26,6 +33,22 @@ void writeFile(const QString &path, const QByteArray &content)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
+}
+
+// The settings file as a person writes it, holding the Drives section's values. Each gets a
+// time of its own: the store reads a file again only when its time or size has changed.
+void writeDrives(const QStringList &drives)
+{
+    static int written = 0;
+    QByteArray settings = "[Software]\n";
+    for (const QString &drive : drives)
+        settings += "Corvaldix%20Software\\Quorilo\\Player\\Drives\\" + drive.toUtf8() + '\n';
+    QDir().mkpath(QFileInfo(RegistryFilePath()).path());
+    writeFile(RegistryFilePath(), settings);
+    QFile file(RegistryFilePath());
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-1000 + ++written),
+                             QFileDevice::FileModificationTime));
 }
 
 } // namespace
@@ -313,37 +336,160 @@ private slots:
         QVERIFY(!QFileInfo::exists(QStringLiteral("C:\\Rep")));
     }
 
-    void existingFileOfAnotherKindIsRefused_data()
+    // Which kind of file a report goes into is the writers' own check (the HTML report's
+    // identifier, the archive's format): an existing report is used whatever its extension.
+    void anExistingReportIsUsedWhateverItsExtension_data()
     {
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("existing");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("text report into a text file") << 1 << "r.txt" << true;
-        QTest::newRow("extension in capitals") << 1 << "R.TXT" << true;
-        QTest::newRow("text report into a script") << 1 << "run.sh" << false;
-        QTest::newRow("name without extension gets the own one") << 1 << "profile" << true;
-        QTest::newRow("html report into a text file") << 3 << "r.txt" << false;
-        QTest::newRow("archive into an archive") << 0 << "r.rpt" << true;
+        QTest::newRow("archive") << 0 << "classe.zip";
+        QTest::newRow("text") << 1 << "esito.dat";
+        QTest::newRow("delimited") << 2 << "classe.csv";
+        QTest::newRow("html") << 3 << "esito.html";
+        QTest::newRow("extension in capitals") << 1 << "R.TXT";
     }
-    void existingFileOfAnotherKindIsRefused()
+    void anExistingReportIsUsedWhateverItsExtension()
     {
         QFETCH(int, kind);
         QFETCH(QString, existing);
-        QFETCH(bool, accepted);
         QTemporaryDir dir;
         const QString path = dir.filePath(existing);
-        writeFile(path, "someone's data\n");
+        writeFile(path, "the first respondent's report\n");
         Questionnaire qn = questionnaireAt(dir.filePath(QStringLiteral("exam.qrl")));
         enable(qn, kind);
         qn.ReportSettings.KindSettings[std::size_t(kind)].FixedPath = path;
         ReportOutputList list;
         BuildReportOutputList(qn, list);
         FakeReportErrorDialog dialog;
-        QCOMPARE(CheckReportFiles(qn, list, &dialog), accepted);
-        QCOMPARE(dialog.asked.isEmpty(), accepted);
+        QVERIFY(CheckReportFiles(qn, list, &dialog));
+        QCOMPARE(dialog.asked, QStringList());
+        QCOMPARE(ReportOutputPath(list.Outputs.at(1)), path);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("someone's data\n"));
+        QCOMPARE(file.readAll(), QByteArray("the first respondent's report\n"));
+    }
+
+    // Only a regular file is a report: a link is refused and what it points to left as it was.
+    void whatIsNoFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("link to another program's file") << "link";
+        QTest::newRow("link to nothing") << "dangling";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("named pipe") << "pipe";
+    }
+    void whatIsNoFileIsRefused()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString outside = dir.filePath(QStringLiteral("outside/conti.txt"));
+        QDir(dir.path()).mkdir(QStringLiteral("outside"));
+        writeFile(outside, QByteArray(3000, 'c'));
+        QString path = dir.filePath(QStringLiteral("esito.txt"));
+        if (what == QLatin1String("link"))
+            QVERIFY(QFile::link(outside, path));
+        else if (what == QLatin1String("dangling"))
+            QVERIFY(QFile::link(dir.filePath(QStringLiteral("outside/nuovo.txt")), path));
+        else if (what == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("esito.txt")));
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        Questionnaire qn = questionnaireAt(dir.filePath(QStringLiteral("exam.qrl")));
+        enable(qn, 1);
+        qn.ReportSettings.KindSettings[1].FixedPath = path;
+        ReportOutputList list;
+        BuildReportOutputList(qn, list);
+        FakeReportErrorDialog dialog;
+        QVERIFY(!CheckReportFiles(qn, list, &dialog));
+        QCOMPARE(dialog.asked, QStringList(QStringLiteral("0 ") + path));
+        QCOMPARE(QFileInfo(outside).size(), 3000);
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("outside/nuovo.txt"))));
+    }
+
+    // Drives and shares of a path written on Windows become the folders the settings' section
+    // Drives maps them to, written in the settings file as a person writes it.
+    void drivesOfTheSettingsMap_data()
+    {
+        QTest::addColumn<QStringList>("drives"); // "name=folder", <dir> the test's folder
+        QTest::addColumn<QString>("authored"); // the fixed path, or with "|" folder|name
+        QTest::addColumn<QString>("completed"); // the path written; empty: refused
+        QTest::newRow("drive letter")
+            << QStringList {QStringLiteral("C:=<dir>/risultati")} << "C:\\Classe 3B\\esito.txt"
+            << "<dir>/risultati/Classe 3B/esito.txt";
+        QTest::newRow("bare letter in lower case, the drive's root as the folder")
+            << QStringList {QStringLiteral("c=<dir>/risultati/")} << "C:\\|esito.dat"
+            << "<dir>/risultati/esito.dat";
+        QTest::newRow("share in other capitals")
+            << QStringList {QStringLiteral("C:=/nowhere"),
+                            QStringLiteral("server\\classe=<dir>/risultati")}
+            << "\\\\Server\\CLASSE\\Classe 3B\\esito.htm"
+            << "<dir>/risultati/Classe 3B/esito.htm";
+        QTest::newRow("share as the folder") << QStringList {QStringLiteral("server\\classe=<dir>")}
+                                             << "\\\\server\\classe\\|esito.txt"
+                                             << "<dir>/esito.txt";
+        QTest::newRow("unmapped drive")
+            << QStringList {QStringLiteral("C:=<dir>/risultati")} << "D:\\esito.txt"
+            << "";
+        QTest::newRow("unmapped share")
+            << QStringList {QStringLiteral("server\\classe=<dir>/risultati")}
+            << "\\\\server\\altra\\esito.txt"
+            << "";
+        QTest::newRow("a relative folder maps nothing")
+            << QStringList {QStringLiteral("C:=risultati")} << "C:\\esito.txt"
+            << "";
+    }
+    void drivesOfTheSettingsMap()
+    {
+        QFETCH(QStringList, drives);
+        QFETCH(QString, authored);
+        QFETCH(QString, completed);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("risultati/Classe 3B")));
+        QStringList lines;
+        for (const QString &drive : drives)
+            lines << QString(drive).replace(QStringLiteral("<dir>"), dir.path());
+        writeDrives(lines);
+        const auto noMap = qScopeGuard([] { QFile::remove(RegistryFilePath()); });
+
+        Questionnaire qn = questionnaireAt(dir.filePath(QStringLiteral("exam.qrl")));
+        enable(qn, 1);
+        ReportKindSettings &kind = qn.ReportSettings.KindSettings[1];
+        if (authored.contains(QLatin1Char('|'))) {
+            kind.DefaultFolder = authored.section(QLatin1Char('|'), 0, 0);
+            kind.DefaultFileName = authored.section(QLatin1Char('|'), 1);
+        } else {
+            kind.FixedPath = authored;
+        }
+        ReportOutputList list;
+        BuildReportOutputList(qn, list);
+        FakeReportErrorDialog dialog;
+        const bool usable = CheckReportFiles(qn, list, &dialog);
+        if (completed.isEmpty()) {
+            QVERIFY(!usable);
+            QCOMPARE(dialog.asked.size(), 1);
+            return;
+        }
+        QVERIFY2(usable, qPrintable(dialog.asked.join(QLatin1Char('|'))));
+        const QString path = ReportOutputPath(list.Outputs.at(1));
+        QCOMPARE(path, QString(completed).replace(QStringLiteral("<dir>"), dir.path()));
+        // The folder the wizard shows is the mapped one already.
+        QVERIFY(!list.Outputs.at(1).Folder.contains(QLatin1Char(':')));
+    }
+
+    // A drive the respondent typed into the wizard is mapped as well.
+    void aDriveTypedInTheWizardIsMapped()
+    {
+        QTemporaryDir dir;
+        writeDrives({QStringLiteral("R:=") + dir.path()});
+        const auto noMap = qScopeGuard([] { QFile::remove(RegistryFilePath()); });
+        Questionnaire qn = questionnaireAt(QStringLiteral("/test/exam.qrl"));
+        enable(qn, 2);
+        ReportOutputList list;
+        BuildReportOutputList(qn, list);
+        list.Outputs[1].Folder = QStringLiteral("r:\\");
+        FakeReportErrorDialog dialog;
+        QVERIFY(CheckReportFiles(qn, list, &dialog));
+        QCOMPARE(ReportOutputPath(list.Outputs.at(1)), dir.filePath(QStringLiteral("exam.txt")));
     }
 };
 

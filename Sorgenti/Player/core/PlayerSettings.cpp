@@ -30,6 +30,14 @@ void SaveRegistrySetting(const QString &section, const QString &valueName, const
     WriteRegistryValue(RegistryRoot::CurrentUser, sectionKey(section), valueName, value);
 }
 
+QList<QPair<QString, QString>> GetRegistrySection(const QString &section)
+{
+    QList<QPair<QString, QString>> values
+        = ReadRegistryValuesBelow(RegistryRoot::CurrentUser, sectionKey(section));
+    values.removeIf([](const QPair<QString, QString> &value) { return value.second.isEmpty(); });
+    return values;
+}
+
 QString EnvironmentSection()
 {
     return QStringLiteral("Environment");

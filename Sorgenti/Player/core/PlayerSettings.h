@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QString>
 
 // The player's own settings, all strings, under the key
@@ -13,6 +14,9 @@ QString GetRegistrySetting(const QString &section, const QString &valueName,
                            const QString &defaultValue);
 // Writes value as valueName of section; the section is created on first write.
 void SaveRegistrySetting(const QString &section, const QString &valueName, const QString &value);
+// Every value of section and of the keys below it, as (name, text) pairs; a value of a key below
+// is named by its path, the parts joined by "/". Empty values are left out.
+QList<QPair<QString, QString>> GetRegistrySection(const QString &section);
 
 // Section "Environment": ShowWelcomeWindow ("1"), HideBackground ("0"), HideLogo ("0"),
 // ArchivePath (empty) and TimeOut ("45", seconds to wait for a shared report file).

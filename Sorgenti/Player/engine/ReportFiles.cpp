@@ -42,16 +42,22 @@ CreateResult createExclusive(const QString &path, struct stat *created)
     return CreateResult::Created;
 }
 
+// Only a regular file counts, reached without following a link: a report is never written
+// through a link into a file elsewhere, nor into a device or a pipe. The look before the open
+// keeps a device from being opened at all; the look after it, at the very file opened.
 bool existingFileWritable(const QString &path)
 {
+    const QByteArray native = nativePath(path);
     struct stat info;
-    if (::stat(nativePath(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return false;
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    const int fd = ::open(native.constData(),
+                          O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return false;
+    const bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     ::close(fd);
-    return true;
+    return regular;
 }
 
 bool somethingExists(const QString &path)

@@ -27,7 +27,8 @@ bool IsForeignPath(const QString &path);
 // Whether a file can be written at path. An existing regular file is opened for writing and
 // left as it was; a missing one is created exclusively and removed again only when it is still
 // the empty file created here, so a report another player created meanwhile is never touched.
-// Folders, other special files, drive-letter paths and empty names answer false.
+// Folders, links (to anything), devices and other special files, drive-letter paths and empty
+// names answer false.
 bool CanWriteFile(const QString &path);
 
 // The empty file by which MakeUniqueFileName reserved a name; nothing when the name could not

@@ -1,5 +1,6 @@
 #include "ReportOutputs.h"
 
+#include "core/DriveMap.h"
 #include "core/Files.h"
 #include "core/TextHelpers.h"
 #include "engine/ReportFiles.h"
@@ -29,18 +30,11 @@ QString defaultStem(const QString &questionnairePath)
     return (dot > 0 ? title.left(dot) : title) + QLatin1Char('.');
 }
 
-bool hasOwnExtension(const QString &path, int kind)
+// An author's or respondent's path as a path of this machine: "/" between folders, and a drive
+// or share that the settings map replaced by its folder.
+QString localReportPath(const QString &path)
 {
-    return QFileInfo(path).suffix().compare(ReportDefaultExtension(kind), Qt::CaseInsensitive) == 0;
-}
-
-// A report path is usable when a file can be written there and, when one exists already, it
-// carries the kind's own extension.
-bool usableReportPath(const QString &path, int kind)
-{
-    if (!CanWriteFile(path))
-        return false;
-    return !FileExists(path) || hasOwnExtension(path, kind);
+    return ToLocalReportPath(MapDrivePath(path));
 }
 
 } // namespace
@@ -65,17 +59,17 @@ void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList 
         output.Kind = qint16(kind);
         if (!kindSettings.FixedPath.isEmpty()) {
             output.ShowInWizard = false;
-            output.FileName = ToLocalReportPath(kindSettings.FixedPath);
+            output.FileName = localReportPath(kindSettings.FixedPath);
             // A fixed path with a folder of its own is the whole path.
             output.Folder = output.FileName.contains(QLatin1Char('/')) ? QString() : folder;
         } else {
             output.ShowInWizard = true;
             output.FileName = kindSettings.DefaultFileName.isEmpty()
                 ? stem + ReportDefaultExtension(kind)
-                : ToLocalReportPath(kindSettings.DefaultFileName);
+                : localReportPath(kindSettings.DefaultFileName);
             output.Folder = kindSettings.DefaultFolder.isEmpty()
                 ? folder
-                : ToLocalReportPath(kindSettings.DefaultFolder);
+                : localReportPath(kindSettings.DefaultFolder);
         }
         output.AllowSkip = kindSettings.AllowSkip;
         output.FolderEditable = kindSettings.FolderEditable;
@@ -136,6 +130,9 @@ bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list
         ReportOutput &output = list.Outputs[i];
         if (output.DoNotCreate)
             continue;
+        // The wizard may have been given a drive of the settings' map.
+        output.Folder = MapDrivePath(output.Folder);
+        output.FileName = MapDrivePath(output.FileName);
         if (!output.Folder.isEmpty() && !output.Folder.endsWith(QLatin1Char('/'))
             && !output.Folder.endsWith(QLatin1Char('\\')))
             output.Folder += QLatin1Char('/');
@@ -154,7 +151,7 @@ bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list
             output.FileName += QLatin1Char('.') + ReportDefaultExtension(output.Kind);
 
         const QString path = ReportOutputPath(output);
-        while (!usableReportPath(path, output.Kind)) {
+        while (!CanWriteFile(path)) {
             if (!dialog || !dialog->askToContinue(0, path))
                 return false;
             const QString folder = ReportFolderPart(path);

@@ -36,7 +36,9 @@ struct ReportOutputList
 
 ReportOutputList &AppReportOutputs();
 
-// Rebuilds the list from the questionnaire's report settings and empties the user data.
+// Rebuilds the list from the questionnaire's report settings and empties the user data. Drives
+// and shares of the settings' map are replaced by their folders already here, so that the
+// wizard shows the folder that will be written.
 void BuildReportOutputList(const Questionnaire &questionnaire, ReportOutputList &list);
 
 // The index of the first element of that kind; 0 when there is none.
@@ -59,11 +61,12 @@ InterruptReportWalk WalkInterruptReports(const Questionnaire &questionnaire,
 // as the respondent was told.
 void DropLostReports(ReportOutputList &list, const InterruptReportWalk &walk);
 
-// Completes every report to be created (folder separator, placeholder names, default
-// extension) and tests that it can be written. A path that cannot be used goes through the
-// report-file problems dialog until it can or the respondent cancels, which answers false. A
-// path that names an existing file without the kind's own extension cannot be used: no report
-// is ever appended to a file of another kind. Without a dialog a problem answers false.
+// Completes every report to be created (a drive or share of the settings' map replaced by its
+// folder, folder separator, placeholder names, default extension) and tests that it can be
+// written. A path that cannot be used goes through the report-file problems dialog until it can
+// or the respondent cancels, which answers false. An existing report is used whatever its
+// extension: the writers themselves refuse a file of another kind. Without a dialog a problem
+// answers false.
 bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list,
                       ReportErrorDialog *dialog);
 
