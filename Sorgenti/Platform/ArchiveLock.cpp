@@ -1,5 +1,7 @@
 #include "ArchiveLock.h"
 
+#include "LockFiles.h"
+
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -28,25 +30,18 @@ bool tryLock(int fd)
     return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype size = bytes.size();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 bool olderThan(const struct stat &st, int seconds)
 {
     return ::time(nullptr) - st.st_mtime > seconds;
+}
+
+// Who holds a lock: this machine, this process and when it started, the time.
+QByteArray holderText()
+{
+    static const qint64 started = ProcessStartTime(::getpid());
+    return QSysInfo::machineHostName().toUtf8() + '\n' + QByteArray::number(qint64(::getpid()))
+        + '\n' + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() + '\n'
+        + QByteArray::number(started) + '\n';
 }
 
 // True when the lock file names a process of this machine that no longer runs: a player
@@ -64,20 +59,26 @@ bool heldByDeadProcess(const QByteArray &lockFile)
     const qint64 pid = lines.at(1).toLongLong(&ok);
     if (!ok || pid <= 0 || pid == qint64(::getpid()))
         return false;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    // The start time tells a new process that got the number from the holder (older players
+    // wrote no start time).
+    bool known = false;
+    const qint64 started = lines.size() > 3 ? lines.at(3).toLongLong(&known) : -1;
+    return ProcessHasEnded(pid, known ? started : -1);
 }
 
 // Removes the lock file when it is still the stale one seen (device and inode) and still stale,
-// as the one waiter holding the recovery file. A recovery file left by a waiter that died is itself
-// removed once stale.
+// as the one waiter holding the recovery file. A recovery file whose waiter died is itself
+// removed, at once when that waiter was of this machine, else once stale. (Should two waiters
+// then both recover, each still checks, just before it removes the lock, that the lock is the
+// abandoned one.)
 void recoverStaleLock(const QByteArray &lockFile, const struct stat &seen, int staleSeconds)
 {
     const QByteArray guard = lockFile + ".recover";
-    const int fd
-        = ::open(guard.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    const int fd = CreateLockFile(QFile::decodeName(guard), holderText());
     if (fd < 0) {
         struct stat st;
-        if (errno == EEXIST && ::lstat(guard.constData(), &st) == 0 && olderThan(st, staleSeconds))
+        if (fd == -EEXIST && ::lstat(guard.constData(), &st) == 0
+            && (olderThan(st, staleSeconds) || heldByDeadProcess(guard)))
             ::unlink(guard.constData());
         return;
     }
@@ -116,18 +117,16 @@ ArchiveLock::ArchiveLock(const QString &path, int timeoutMs, int staleSeconds)
     m_lockFile = lockFilePath(archive);
     const QByteArray nativeLock = QFile::encodeName(m_lockFile);
     for (;;) {
-        const int fd = ::open(nativeLock.constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        // The lock appears with its holder written in it: a waiter never finds it naming
+        // nobody, which only its age could then recover.
+        const int fd = CreateLockFile(m_lockFile, holderText());
         if (fd >= 0) {
-            const QByteArray holder = QSysInfo::machineHostName().toUtf8() + '\n'
-                + QByteArray::number(qint64(::getpid())) + '\n'
-                + QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toLatin1() + '\n';
             struct stat st;
-            const bool written = writeAll(fd, holder) && ::fstat(fd, &st) == 0;
+            const bool known = ::fstat(fd, &st) == 0;
             const int error = errno;
-            if (::close(fd) != 0 || !written) {
+            if (::close(fd) != 0 || !known) {
                 ::unlink(nativeLock.constData());
-                m_error = written ? errno : error;
+                m_error = known ? errno : error;
                 m_lockFile.clear();
                 return;
             }
@@ -135,8 +134,8 @@ ArchiveLock::ArchiveLock(const QString &path, int timeoutMs, int staleSeconds)
             m_lockInode = st.st_ino;
             break;
         }
-        if (errno != EEXIST) {
-            m_error = errno;
+        if (fd != -EEXIST) {
+            m_error = -fd;
             m_lockFile.clear();
             return;
         }

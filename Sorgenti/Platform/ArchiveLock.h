@@ -8,11 +8,12 @@
 // players sharing one questionnaire never read, change and write it back at the same time.
 //
 // Two locks are taken, in this order, and both are held until the object goes:
-// - a lock file beside the archive ("NAME.lock"), created exclusively, holding the host, the
-//   process and the time. It excludes players on any file system that honours an exclusive
-//   create, also shares that do not carry fcntl locks to the server. A lock file older than
-//   staleSeconds is taken to be left by a player that died; one waiter at a time removes it
-//   (the one that creates "NAME.lock.recover"), and the others go on waiting;
+// - a lock file beside the archive ("NAME.lock"), created exclusively with its content already
+//   in it (CreateLockFile): the host, the process and its start, the time. It excludes players
+//   on any file system that honours an exclusive create, also shares that do not carry fcntl
+//   locks to the server. A lock file of a process of this machine that has ended, or one older
+//   than staleSeconds, is taken to be left by a player that died; one waiter at a time removes
+//   it (the one that creates "NAME.lock.recover"), and the others go on waiting;
 // - an open-file-description lock on the archive itself: it is not released when some other
 //   descriptor of the file is closed (as the zip layer does), it holds between players on one
 //   machine and, where the file system carries it, across machines. Since a writer replaces the

@@ -100,10 +100,11 @@ int codeForArchive(zip_t *archive)
     return codeForZipError(zip_error_code_zip(error), zip_error_code_system(error));
 }
 
-// Opens the file once for reading; a link to a regular file opens its target. Everything an
-// operation reads comes from this one descriptor, so another player renaming a new archive over
-// the path meanwhile cannot hand us the directory of one file and the entries of another.
-int openReadDescriptor(const QString &path, int &code)
+// Opens the file once for reading; a link to a regular file opens its target unless links are
+// not followed. Everything an operation reads comes from this one descriptor, so another player
+// renaming a new archive over the path meanwhile cannot hand us the directory of one file and
+// the entries of another.
+int openReadDescriptor(const QString &path, int &code, bool followLinks)
 {
     code = ZipResult::Ok;
     if (path.isEmpty()) {
@@ -112,9 +113,14 @@ int openReadDescriptor(const QString &path, int &code)
     }
     // Non-blocking, so that a pipe put in the archive's place cannot hang the open.
     const int fd
-        = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+        = ::open(QFile::encodeName(path).constData(),
+                 O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
         const int error = errno;
+        if (error == ELOOP && !followLinks) {
+            code = ZipResult::NotAnArchive;
+            return -1;
+        }
         code = (error == ENOENT || error == ENOTDIR) ? ZipResult::ArchiveNotFound
                                                      : codeForZipError(ZIP_ER_OPEN, error);
         return -1;
@@ -130,9 +136,10 @@ int openReadDescriptor(const QString &path, int &code)
 }
 
 // Opens the archive read-only; code receives the result code.
-ZipHandle openArchive(const QString &path, const QByteArray &password, int flags, int &code)
+ZipHandle openArchive(const QString &path, const QByteArray &password, int flags, int &code,
+                      bool followLinks)
 {
-    const int fd = openReadDescriptor(path, code);
+    const int fd = openReadDescriptor(path, code, followLinks);
     if (fd < 0)
         return {};
     int error = 0;
@@ -297,8 +304,9 @@ bool writeAll(int fd, const char *data, qsizetype size)
 class ArchiveRewrite
 {
 public:
-    explicit ArchiveRewrite(QString path)
+    ArchiveRewrite(QString path, bool followLinks)
         : m_path(std::move(path))
+        , m_followLinks(followLinks)
     {
         zip_error_init(&m_error);
     }
@@ -315,7 +323,7 @@ public:
     int open()
     {
         int code = ZipResult::Ok;
-        m_readFd = openReadDescriptor(m_path, code);
+        m_readFd = openReadDescriptor(m_path, code, m_followLinks);
         if (m_readFd < 0)
             return code;
         if (::fstat(m_readFd, &m_stat) != 0)
@@ -502,6 +510,7 @@ private:
     }
 
     QString m_path;
+    bool m_followLinks = true;
     int m_readFd = -1;
     struct stat m_stat = {};
     zip_uint64_t m_readAt = 0;
@@ -529,14 +538,15 @@ int ZipArchive::open(const QString &archivePath)
 {
     m_path = archivePath;
     int code = ZipResult::Ok;
-    openArchive(m_path, m_password, ZIP_RDONLY, code);
+    openArchive(m_path, m_password, ZIP_RDONLY, code, m_followLinks);
     return code;
 }
 
 bool ZipArchive::test()
 {
     int code = ZipResult::Ok;
-    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY | ZIP_CHECKCONS, code);
+    ZipHandle archive
+        = openArchive(m_path, m_password, ZIP_RDONLY | ZIP_CHECKCONS, code, m_followLinks);
     if (!archive)
         return false;
     QList<Entry> entries;
@@ -557,7 +567,8 @@ bool ZipArchive::test()
 bool ZipArchive::check()
 {
     int code = ZipResult::Ok;
-    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY | ZIP_CHECKCONS, code);
+    ZipHandle archive
+        = openArchive(m_path, m_password, ZIP_RDONLY | ZIP_CHECKCONS, code, m_followLinks);
     if (!archive)
         return false;
     QList<Entry> entries;
@@ -583,7 +594,7 @@ bool ZipArchive::check()
 int ZipArchive::count()
 {
     int code = ZipResult::Ok;
-    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, code);
+    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, code, m_followLinks);
     if (!archive)
         return 0;
     const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
@@ -593,7 +604,7 @@ int ZipArchive::count()
 int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
 {
     int code = ZipResult::Ok;
-    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, code);
+    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, code, m_followLinks);
     if (!archive)
         return code;
     QList<Entry> entries;
@@ -679,7 +690,7 @@ QStringList ZipArchive::entryNames(int *code)
 {
     int result = ZipResult::Ok;
     QStringList names;
-    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, result);
+    ZipHandle archive = openArchive(m_path, m_password, ZIP_RDONLY, result, m_followLinks);
     if (archive) {
         const zip_int64_t n = zip_get_num_entries(archive.get(), 0);
         if (n < 0 || n > MaxEntries)
@@ -704,7 +715,7 @@ int ZipArchive::addFile(const QString &filePath, bool emptyFileIsNewArchive)
         return ZipResult::UnsafeEntry;
 
     QString archivePath;
-    int code = resolveArchivePath(m_path, archivePath);
+    int code = resolveArchivePath(m_path, archivePath, m_followLinks);
     if (code != ZipResult::Ok)
         return code;
     // A read-only questionnaire stays as it is, even for a user whom the system would let
@@ -725,7 +736,7 @@ int ZipArchive::addFile(const QString &filePath, bool emptyFileIsNewArchive)
     if (content.size() != source.size())
         return ZipResult::ReadError;
 
-    ArchiveRewrite rewrite(archivePath);
+    ArchiveRewrite rewrite(archivePath, m_followLinks);
     code = rewrite.open();
     if (code != ZipResult::Ok)
         return code;
@@ -794,12 +805,14 @@ int ZipArchive::addFile(const QString &filePath, bool emptyFileIsNewArchive)
     return rewrite.committed() ? ZipResult::Ok : ZipResult::WriteError;
 }
 
-int ZipArchive::resolveArchivePath(const QString &path, QString &target)
+int ZipArchive::resolveArchivePath(const QString &path, QString &target, bool followLinks)
 {
     target.clear();
     if (path.isEmpty())
         return ZipResult::ArchiveNotFound;
     const QFileInfo info(path);
+    if (info.isSymLink() && !followLinks)
+        return ZipResult::NotAnArchive;
     if (!info.exists())
         return info.isSymLink() ? ZipResult::NotAnArchive : ZipResult::ArchiveNotFound;
     if (!info.isFile())

@@ -74,7 +74,8 @@ public:
     // with the password. The path may be enclosed in double quotes. The archive is rewritten
     // into a new file beside itself (every write checked and flushed to the disk, the old file's
     // owner, group and mode kept) and renamed over the old one, so a failure or a crash leaves
-    // the old archive whole. A link to an archive rewrites the link's target. Callers that share
+    // the old archive whole. A link to an archive rewrites the link's target, unless links are
+    // not followed (setLinksFollowed), when it is refused as NotAnArchive. Callers that share
     // the archive with other players hold its ArchiveLock around the read, change and write.
     // An empty file is an archive without entries only when emptyFileIsNewArchive is set: a
     // caller that created the file itself, to lock it before the first add.
@@ -84,9 +85,13 @@ public:
     QStringList entryNames(int *code = nullptr);
 
     // The archive a path names: the path itself, or the final target of a symbolic link to a
-    // regular file. NotAnArchive for a link to anything else, ArchiveNotFound when nothing is
-    // there.
-    static int resolveArchivePath(const QString &path, QString &target);
+    // regular file (followLinks; without it any link is NotAnArchive). NotAnArchive for a link
+    // to anything else, ArchiveNotFound when nothing is there.
+    static int resolveArchivePath(const QString &path, QString &target, bool followLinks = true);
+    // Whether a path that is a symbolic link stands for its target (the default: a questionnaire
+    // may be opened through a link) or is no archive at all (NotAnArchive): a report archive is
+    // never read or rewritten through a link, so the file a link points to stays as it is.
+    void setLinksFollowed(bool followed) { m_followLinks = followed; }
     // The start of the names of the copies addFile writes beside an archive (followed by six
     // characters): hidden, so that a user never mistakes one for a questionnaire.
     static QString rewriteCopyPrefix(const QString &archivePath);
@@ -124,5 +129,6 @@ private:
     QString m_path;
     OverwriteQuestion m_overwrite;
     qint64 m_ceiling = DefaultCeiling;
+    bool m_followLinks = true;
     Progress m_progress;
 };

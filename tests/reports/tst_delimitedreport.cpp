@@ -236,6 +236,56 @@ private slots:
         QCOMPARE(readAll(path), kept + (header ? lines.header : QByteArray()) + lines.values);
         QCOMPARE(messages->shown.size(), 0);
     }
+
+    // What the next record finds at the end of a shared file: a record a killed writer left is
+    // cut; another program's last line, and a record whose every field is whole, stay, closed
+    // by a line end.
+    void theNextRecordAfterTheFileEnd_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<bool>("header"); // the header line is written
+        const DelimitedReportLines lines
+            = DelimitedReportOf(sampleReportModel(), m_questionnaire, true, ';');
+        const QByteArray first = lines.header + lines.values;
+        const QByteArray &values = lines.values;
+        QTest::newRow("whole records") << first << first << false;
+        QTest::newRow("half a record") << first + values.left(values.size() / 2) << first << false;
+        QTest::newRow("a record cut after a separator")
+            << first + values.left(values.indexOf("\";\"") + 2) << first << false;
+        QTest::newRow("a record cut inside a doubled quote")
+            << first + "\"a \"\"b\"\"" << first << false;
+        QTest::newRow("a whole record without its line end")
+            << first + values.chopped(2) << first + values << false;
+        QTest::newRow("a whole record without its LF")
+            << first + values.chopped(1) << first + values << false;
+        QTest::newRow("a spreadsheet's last line") << first + "1;2;3" << first + "1;2;3\r\n"
+                                                   << false;
+        QTest::newRow("quoted fields with another separator") << first
+                + "\"a\",\"b" << first + "\"a\",\"b\r\n" << false;
+        QTest::newRow("half the header of a first writer")
+            << lines.header.left(20) << QByteArray() << true;
+        QTest::newRow("another program's only line")
+            << QByteArray("appunti") << QByteArray("appunti\r\n") << false;
+    }
+
+    void theNextRecordAfterTheFileEnd()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, kept);
+        QFETCH(bool, header);
+        ScriptedMessages messages;
+        const QString path = m_dir.filePath(QStringLiteral("torn.txt"));
+        writeTestFile(path, before);
+        const ReportModel model = sampleReportModel();
+        const DelimitedReportLines lines = DelimitedReportOf(model, m_questionnaire, true, ';');
+        QString name = path;
+        QCOMPARE(
+            WriteDelimitedReport(name, true, true, QStringLiteral(";"), model, m_questionnaire),
+            path);
+        QCOMPARE(readAll(path), kept + (header ? lines.header : QByteArray()) + lines.values);
+        QCOMPARE(messages->shown.size(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDelimitedReport)

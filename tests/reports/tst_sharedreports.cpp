@@ -12,7 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -236,7 +238,7 @@ private slots:
     }
 
     // A writer killed in mid-write has released its lock: the next one neither waits nor keeps
-    // the torn line, and the reports before it stay as they were.
+    // any of the torn report, and the reports before it stay as they were.
     void aWriterKilledInMidWrite_data()
     {
         QTest::addColumn<QString>("kind");
@@ -268,7 +270,69 @@ private slots:
         const QByteArray output = writers.finish(writer);
         QVERIFY2(output.contains("written=" + path.toUtf8() + "\nsleeps=0\n"), output.constData());
         QVERIFY(!output.contains("box: "));
-        QCOMPARE(readAll(path), earlier + torn.left(torn.lastIndexOf('\n') + 1) + next);
+        QCOMPARE(readAll(path), earlier + next);
+    }
+
+    // Bytes the player did not write: a link named like the report leads to another program's
+    // file, which is refused and stays byte for byte; the last line of a file another program
+    // saved without its end stays whole, below the new report.
+    void anotherProgramsBytesStayAsTheyWere_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("link");
+        QTest::newRow("text, a link") << "text" << true;
+        QTest::newRow("delimited, a link") << "delimited" << true;
+        QTest::newRow("html, a link") << "html" << true;
+        QTest::newRow("archive, a link") << "archive" << true;
+        QTest::newRow("text, no line end") << "text" << false;
+        QTest::newRow("delimited, no line end") << "delimited" << false;
+    }
+
+    void anotherProgramsBytesStayAsTheyWere()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, link);
+        const QString folder = m_dir.filePath(QStringLiteral("other%1").arg(++m_files));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/fuori")));
+        const QString extension = kind == QLatin1String("html") ? QStringLiteral("htm")
+            : kind == QLatin1String("archive")                  ? QStringLiteral("rpt")
+                                                                : QStringLiteral("txt");
+        const QString path = folder + QStringLiteral("/esito.") + extension;
+        const QString outside = folder + QStringLiteral("/fuori/conti.") + extension;
+        QByteArray theirs;
+        for (int i = 0; theirs.size() < 3000; ++i)
+            theirs += "riga " + QByteArray::number(i) + " di un altro programma\r\n";
+        theirs += "ultima riga senza fine";
+        writeTestFile(link ? outside : path, theirs);
+        if (link)
+            QVERIFY(QFile::link(outside, path));
+
+        ReportWriterProcesses writers(WritersDeadlineMs);
+        QProcess &writer = writers.start({kind, path, QStringLiteral("1"), QStringLiteral("N"),
+                                          QStringLiteral("--answers"), QStringLiteral("cancel")});
+        const QByteArray output = writers.finish(writer);
+        if (link) {
+            QVERIFY2(output.contains("written=\n"), output.constData());
+            const QByteArray box = kind == QLatin1String("archive")
+                ? QByteArray("box: Si è verificato un errore durante la compressione. Codice di "
+                             "errore: 3.\n")
+                : QByteArray("box: Si è verificato un errore durante il salvataggio del "
+                             "rapporto. Il percorso non indica un file normale.\n");
+            QVERIFY2(output.contains(box), output.constData());
+            QCOMPARE(readAll(outside), theirs);
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                     QStringList(QStringLiteral("esito.") + extension));
+        } else {
+            QVERIFY2(output.contains("written=" + path.toUtf8() + '\n'), output.constData());
+            QVERIFY(!output.contains("box: "));
+            // The report goes below another program's lines; a delimited one without its
+            // header, as in any file that existed before.
+            const QByteArray next = reference(kind, QStringLiteral("N"));
+            const QByteArray values
+                = kind == QLatin1String("delimited") ? next.mid(next.indexOf('\n') + 1) : next;
+            QCOMPARE(readAll(path), theirs + "\r\n" + values);
+        }
     }
 
     void aMissingFolderShowsTheBoxAtOnce()

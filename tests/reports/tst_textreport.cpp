@@ -179,19 +179,52 @@ private slots:
         QCOMPARE(messages->shown.size(), 0);
     }
 
-    // A line that a writer killed in mid-write left without its end is cut under the lock;
-    // every whole line stays.
-    void aTornLineIsCutUnderTheLock()
+    // What the next block finds at the end of a shared file: a block a killed writer left
+    // unfinished is cut back to where it began; whatever another program wrote stays whole, a
+    // last line without its end closed by one.
+    void theNextBlockAfterTheFileEnd_data()
     {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray block = TextReportBlock(sampleReportModel(), true, pinnedCreation());
+        const QByteArray start = block.left(block.indexOf("\r\n*** ") + 2);
+        QTest::newRow("a whole block") << block << block;
+        QTest::newRow("half a block") << block + block.left(block.size() / 2) << block;
+        QTest::newRow("a block cut at one of its line ends") << block + start << block;
+        QTest::newRow("a block cut at its empty lines' start") << block + block.chopped(2) << block;
+        QTest::newRow("a block cut after a later rule")
+            << block + block.left(block.indexOf("\r\n", block.indexOf("O = ")) + 2 + 81) << block;
+        QTest::newRow("only the first rule") << QByteArray(80, '*') << QByteArray();
+        QTest::newRow("the rule and part of the title")
+            << block + QByteArray(80, '*') + "\r\nRapporto di Qu" << block;
+        QTest::newRow("another program's line") << block + "Visto: ok" << block + "Visto: ok\r\n";
+        QTest::newRow("another program's lines") << block + "Visto\r\n" << block + "Visto\r\n";
+        QTest::newRow("an editor's file without a line end")
+            << QByteArray("appunti") << QByteArray("appunti\r\n");
+        QTest::newRow("a line ending in CR only")
+            << QByteArray("appunti\r") << QByteArray("appunti\r\n");
+        QTest::newRow("a short rule is anybody's")
+            << QByteArray("note\r\n*****") << QByteArray("note\r\n*****\r\n");
+        QTest::newRow("a text that only looks like a block")
+            << QByteArray("whole line\r\n*****\r\nRapporto di Qu")
+            << QByteArray("whole line\r\n*****\r\nRapporto di Qu\r\n");
+        QTest::newRow("half a block after another program's line it closed")
+            << QByteArray("appunti\r\n") + block.left(block.size() / 3)
+            << QByteArray("appunti\r\n");
+    }
+
+    void theNextBlockAfterTheFileEnd()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, kept);
         ScriptedMessages messages;
         const QString path = m_dir.filePath(QStringLiteral("torn.txt"));
-        writeTestFile(path, "whole line\r\nanother\r\n*****\r\nRapporto di Qu");
+        writeTestFile(path, before);
         QString name = path;
         const ReportModel model = sampleReportModel();
         QCOMPARE(WriteTextReport(name, false, true, model, pinnedCreation()), path);
-        QCOMPARE(readAll(path),
-                 "whole line\r\nanother\r\n*****\r\n"
-                     + TextReportBlock(model, false, pinnedCreation()));
+        QCOMPARE(readAll(path), kept + TextReportBlock(model, false, pinnedCreation()));
+        QCOMPARE(messages->shown.size(), 0);
     }
 
     // A file that cannot be written shows the box at once; Cancel gives "" and leaves nothing.

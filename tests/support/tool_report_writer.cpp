@@ -12,7 +12,8 @@
 //   report_writer archive <file> <count> <prefix> [--padding <bytes>]
 //       saves count small documents ("<prefix>-<i>", padded with random bytes) into the report
 //       archive
-//   report_writer html <file> <count> <prefix> [--stop lock|temporary|renamed] [--probe <file>]
+//   report_writer html <file> <count> <prefix> [--stop created|lock|temporary|renamed]
+//                      [--probe <file>]
 //       adds count respondents to the shared HTML report, each with a detail page; --stop
 //       prints "stopped" at that point of the first update, with the lock held, and waits to
 //       be killed; --probe creates that file exclusively while the lock is held (printing
@@ -244,7 +245,9 @@ int main(int argc, char *argv[])
         return 2;
     if (command.startsWith(QLatin1String("half-"))) {
         const ReportModel &model = respondents.of(arguments.at(2) + QStringLiteral("-1"));
-        SharedReportFile held;
+        SharedReportFile held(command == QLatin1String("half-text")
+                                  ? TextReportShape()
+                                  : DelimitedReportShape(separator));
         if (held.open(file, true) != SharedReportFile::OpenResult::Opened || !held.prepareAppend())
             return 1;
         QByteArray block;
@@ -274,10 +277,11 @@ int main(int argc, char *argv[])
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (command == QLatin1String("html")) {
-        const HtmlUpdateStage stopAt = stop == QLatin1String("temporary")
-            ? HtmlUpdateStage::TemporaryWritten
-            : stop == QLatin1String("renamed") ? HtmlUpdateStage::Renamed
-                                               : HtmlUpdateStage::LockTaken;
+        const HtmlUpdateStage stopAt = stop == QLatin1String("created")
+            ? HtmlUpdateStage::LockCreated
+            : stop == QLatin1String("temporary") ? HtmlUpdateStage::TemporaryWritten
+            : stop == QLatin1String("renamed")   ? HtmlUpdateStage::Renamed
+                                                 : HtmlUpdateStage::LockTaken;
         setHtmlUpdateObserver([&](HtmlUpdateStage stage) {
             if (stage == HtmlUpdateStage::LockTaken && !probe.isEmpty()) {
                 const QByteArray name = QFile::encodeName(probe);

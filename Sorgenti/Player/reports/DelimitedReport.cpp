@@ -2,6 +2,7 @@
 
 #include "ReportFileAppend.h"
 #include "ReportModel.h"
+#include "SharedReportFile.h"
 
 #include "Platform/Cp1252.h"
 #include "core/Questionnaire.h"
@@ -50,6 +51,14 @@ char DelimitedSeparatorByte(const QString &separator)
     default:
         return byte;
     }
+}
+
+ReportRecordShape DelimitedReportShape(char separator)
+{
+    ReportRecordShape shape;
+    shape.kind = ReportRecordShape::Kind::DelimitedRecords;
+    shape.separator = separator;
+    return shape;
 }
 
 namespace {
@@ -115,8 +124,9 @@ QString WriteDelimitedReport(QString &path, bool withDetails, bool lockFile,
     const char byte = DelimitedSeparatorByte(separator);
     const QByteArray values = valuesLine(model, withDetails, byte);
     // The field names are needed only where the report starts.
-    return AppendReportBlock(path, lockFile, [&](bool reportStartsHere) {
-        return reportStartsHere ? headerLine(model, questionnaire, withDetails, byte) + values
-                                : values;
-    });
+    return AppendReportBlock(
+        path, lockFile, DelimitedReportShape(byte), [&](bool reportStartsHere) {
+            return reportStartsHere ? headerLine(model, questionnaire, withDetails, byte) + values
+                                    : values;
+        });
 }

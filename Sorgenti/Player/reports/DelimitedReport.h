@@ -5,6 +5,7 @@
 
 struct Questionnaire;
 struct ReportModel;
+struct ReportRecordShape;
 
 // The delimited text report: one line of quoted fields per respondent, below a header line of
 // field names that starts the file. Windows-1252, CR LF line ends.
@@ -23,6 +24,9 @@ struct DelimitedReportLines
 };
 DelimitedReportLines DelimitedReportOf(const ReportModel &model, const Questionnaire &questionnaire,
                                        bool withDetails, char separator);
+
+// How a record is recognised in a shared file: one line of such fields.
+ReportRecordShape DelimitedReportShape(char separator);
 
 // Appends the test's line to path, below the header line when the report starts there: always
 // without lockFile; under the lock when the file holds no line yet (missing, empty, reserved by

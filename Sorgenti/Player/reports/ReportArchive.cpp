@@ -159,7 +159,11 @@ QString MakeTempPrintFileName()
 bool PackReportArchive(const QString &archivePath, QString &documentName)
 {
     ZipArchive &zip = AppZip();
+    // A link at the report's path is refused (NotAnArchive, as a folder or a device there is):
+    // the file it points to is another program's and stays as it is.
+    zip.setLinksFollowed(false);
     const auto finish = [&zip](int code) {
+        zip.setLinksFollowed(true);
         zip.setPassword(QString());
         zip.idle();
         if (code != ZipResult::Ok)
@@ -171,13 +175,13 @@ bool PackReportArchive(const QString &archivePath, QString &documentName)
     // player whose exclusive create made it may remove it again.
     bool created = false;
     QString archive;
-    int code = ZipArchive::resolveArchivePath(archivePath, archive);
+    int code = ZipArchive::resolveArchivePath(archivePath, archive, /*followLinks=*/false);
     if (code == ZipResult::ArchiveNotFound && !archivePath.isEmpty()) {
         const int error = createExclusively(archivePath, 0666);
         if (error != 0 && error != EEXIST)
             return finish(codeForErrno(error));
         created = error == 0;
-        code = ZipArchive::resolveArchivePath(archivePath, archive);
+        code = ZipArchive::resolveArchivePath(archivePath, archive, /*followLinks=*/false);
     }
     if (code != ZipResult::Ok)
         return finish(code);

@@ -21,10 +21,10 @@ QString ReportSaveErrorText(int error)
         .arg(ReportFileErrorDescription(error));
 }
 
-QString AppendReportBlock(QString &path, bool lockFile,
+QString AppendReportBlock(QString &path, bool lockFile, const ReportRecordShape &shape,
                           const std::function<QByteArray(bool reportStartsHere)> &build)
 {
-    SharedReportFile file;
+    SharedReportFile file(shape);
     for (;;) {
         if (!file.isOpen()) {
             if (lockFile)

@@ -5,6 +5,7 @@
 #include "reports/ReportFileWait.h"
 #include "reports/SharedReportFile.h"
 
+#include "Platform/LockFiles.h"
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
 #include "core/CommonDialogs.h"
@@ -131,13 +132,6 @@ int readReport(const QString &path, QByteArray &content, mode_t *mode = nullptr)
     return error;
 }
 
-bool pidAlive(qint64 pid)
-{
-    if (pid <= 0 || pid > INT_MAX)
-        return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
-}
-
 // The outcome of one pass under the lock.
 struct Pass
 {
@@ -147,16 +141,28 @@ struct Pass
     QString detail;
 };
 
-// The lock while it is held: released (removed) when it goes out of scope.
+// What the lock says of its holder: this host, this process and when it started, the time, the
+// temporary file and the detail page the update writes (empty until it is named), one a line.
+QByteArray lockDescription(const QString &temporary, const QString &page)
+{
+    static const qint64 started = ProcessStartTime(::getpid());
+    return lockMagic + hostName() + '\n' + QByteArray::number(::getpid()) + '\n'
+        + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n'
+        + QFile::encodeName(titleOf(temporary)) + '\n' + QFile::encodeName(titleOf(page)) + '\n'
+        + QByteArray::number(started) + '\n';
+}
+
+// The lock while it is held: released (removed) when it goes out of scope. It appears with its
+// holder already written in it, so a waiter never finds a lock that names nobody.
 class HeldLock
 {
 public:
-    explicit HeldLock(const QString &path)
+    HeldLock(const QString &path, const QByteArray &description)
         : m_name(nameOf(path))
     {
-        m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      0644);
-        m_error = m_fd < 0 ? errno : 0;
+        const int fd = CreateLockFile(path, description);
+        m_fd = fd >= 0 ? fd : -1;
+        m_error = fd >= 0 ? 0 : -fd;
     }
     ~HeldLock()
     {
@@ -171,15 +177,13 @@ public:
     bool held() const { return m_fd >= 0; }
     int error() const { return m_error; }
 
-    // Who holds it and what it is writing, for a waiter that finds it abandoned.
-    void describe(const QString &temporary, const QString &page)
+    // Rewrites what the lock says (the page is named once it is chosen).
+    void describe(const QByteArray &text)
     {
-        const QByteArray text = lockMagic + hostName() + '\n' + QByteArray::number(::getpid())
-            + '\n' + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n'
-            + QFile::encodeName(titleOf(temporary)) + '\n' + QFile::encodeName(titleOf(page))
-            + '\n';
-        [[maybe_unused]] const ssize_t written
-            = ::pwrite(m_fd, text.constData(), std::size_t(text.size()), 0);
+        const ssize_t written = ::pwrite(m_fd, text.constData(), std::size_t(text.size()), 0);
+        if (written == ssize_t(text.size())) {
+            [[maybe_unused]] const int cut = ::ftruncate(m_fd, off_t(text.size()));
+        }
     }
 
 private:
@@ -188,11 +192,14 @@ private:
     int m_error = 0;
 };
 
-// Claims the first free page name with an exclusive create; the page then exists, empty.
-int claimDetailPage(const QString &path, QString &page)
+// Claims the first free page name with an exclusive create; the page then exists, empty. The
+// lock names each candidate before it is created, so that a page this update made is never
+// left behind by a player that dies.
+int claimDetailPage(const QString &path, const QString &temporary, HeldLock &held, QString &page)
 {
     for (int n = FirstFreeDetailNumber(path); n < INT_MAX; n = FirstFreeDetailNumber(path, n + 1)) {
         const QString candidate = DetailFileName(path, n);
+        held.describe(lockDescription(temporary, candidate));
         const int fd = ::open(nameOf(candidate).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
         if (fd >= 0) {
@@ -200,8 +207,11 @@ int claimDetailPage(const QString &path, QString &page)
             page = candidate;
             return 0;
         }
-        if (errno != EEXIST)
-            return errno;
+        if (errno != EEXIST) {
+            const int error = errno;
+            held.describe(lockDescription(temporary, QString()));
+            return error;
+        }
     }
     return EEXIST;
 }
@@ -210,12 +220,14 @@ Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportS
                      const QDateTime &now)
 {
     Pass pass;
-    HeldLock held(lock);
+    const QString temporary = temporaryNameOf(path);
+    HeldLock held(lock, lockDescription(temporary, QString()));
     if (!held.held()) {
         pass.outcome = held.error() == EEXIST ? Pass::LockTaken : Pass::Failed;
         pass.error = held.error();
         return pass;
     }
+    reached(HtmlUpdateStage::LockCreated);
 
     QByteArray report;
     mode_t mode = 0644;
@@ -236,12 +248,10 @@ Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportS
     }
 
     QString page;
-    if (const int error = claimDetailPage(path, page)) {
+    if (const int error = claimDetailPage(path, temporary, held, page)) {
         pass.error = error;
         return pass;
     }
-    const QString temporary = temporaryNameOf(path);
-    held.describe(temporary, page);
     reached(HtmlUpdateStage::LockTaken);
 
     const auto fail = [&](int error) {
@@ -549,11 +559,14 @@ bool RecoverStaleLock(const QString &lock, const QString &report)
     const QList<QByteArray> lines = start.split('\n');
     const bool described = start.startsWith(lockMagic) && lines.size() >= 6;
 
-    // A lock of this machine is abandoned as soon as its process has ended; any other once it
+    // A lock of this machine is abandoned as soon as its process has ended (a process that now
+    // runs under its number but started at another time is not its holder); any other once it
     // is older than the setting.
     if (described && lines.at(1) == hostName()) {
         const qint64 pid = lines.at(2).toLongLong();
-        if (pid != ::getpid() && pidAlive(pid))
+        bool known = false;
+        const qint64 started = lines.size() > 6 ? lines.at(6).toLongLong(&known) : -1;
+        if (pid != ::getpid() && !ProcessHasEnded(pid, known ? started : -1))
             return false;
     } else if (QDateTime::currentSecsSinceEpoch() - opened.st_mtime < StaleLockSeconds()) {
         return false;

@@ -14,8 +14,9 @@
 // so every update runs under the lock file "<report less its last three characters>~tm":
 //
 // 1. wait until the lock file is gone (the shared-file wait, with its time-out), then create it
-//    exclusively; a player that was quicker makes this one wait again. The lock names this
-//    host, this process, the time, the temporary file and the detail page;
+//    exclusively, with its content already in it (CreateLockFile); a player that was quicker
+//    makes this one wait again. The lock names this host, this process and its start, the time,
+//    the temporary file and, once chosen, the detail page;
 // 2. read the report and check its questionnaire; another questionnaire's report is left as it
 //    is, the lock released, and only then does the user choose another file;
 // 3. check the count, the update date and the end of the users table before changing anything;
@@ -87,9 +88,10 @@ bool RecoverStaleLock(const QString &lock, const QString &report);
 // The largest report an update reads; a larger one is refused as too large.
 inline constexpr qint64 MaxHtmlReportBytes = qint64(256) << 20;
 
-// The places in an update where the lock is held: taken, the temporary file written, the
-// temporary renamed over the report. Tests stop a real writer there.
-enum class HtmlUpdateStage { LockTaken, TemporaryWritten, Renamed };
+// The places in an update where the lock is held: the lock file just created, the lock taken
+// (the report read and the detail page claimed), the temporary file written, the temporary
+// renamed over the report. Tests stop a real writer there.
+enum class HtmlUpdateStage { LockCreated, LockTaken, TemporaryWritten, Renamed };
 using HtmlUpdateObserver = std::function<void(HtmlUpdateStage)>;
 // Installs the observer (empty: none); answers the previous one.
 HtmlUpdateObserver setHtmlUpdateObserver(HtmlUpdateObserver observer);

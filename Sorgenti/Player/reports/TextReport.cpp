@@ -2,6 +2,7 @@
 
 #include "ReportFileAppend.h"
 #include "ReportModel.h"
+#include "SharedReportFile.h"
 
 #include "Platform/Cp1252.h"
 
@@ -54,15 +55,31 @@ void addAnswerLines(QStringList &lines, const QString &cell, const QString &tag)
         lines << (i == 0 ? first : QStringLiteral("    ")) + continued(items.at(i));
 }
 
+const QString &blockTitle()
+{
+    static const QString title = QStringLiteral("Rapporto di Quorilo Player 2000 (creato ");
+    return title;
+}
+
 } // namespace
+
+ReportRecordShape TextReportShape()
+{
+    ReportRecordShape shape;
+    shape.kind = ReportRecordShape::Kind::TextBlocks;
+    shape.blockStart = QByteArray(80, '*') + "\r\n" + toCp1252(blockTitle());
+    shape.blockEnd = QByteArrayLiteral("\r\n\r\n\r\n");
+    return shape;
+}
 
 QByteArray TextReportBlock(const ReportModel &model, bool withDetails, const QDateTime &created)
 {
     const QString rule(80, QLatin1Char('*'));
     QStringList lines;
     lines << rule
-          << QStringLiteral("Rapporto di Quorilo Player 2000 (creato %1)")
-                 .arg(QLocale().toString(created, QStringLiteral("dddd, dd/MM/yyyy '@' HH:mm:ss")))
+          << blockTitle()
+            + QLocale().toString(created, QStringLiteral("dddd, dd/MM/yyyy '@' HH:mm:ss"))
+            + QLatin1Char(')')
           << rule;
     if (withDetails && model.hasCheckedAnswers)
         lines << QStringLiteral(
@@ -95,5 +112,5 @@ QString WriteTextReport(QString &path, bool withDetails, bool lockFile, const Re
                         const QDateTime &created)
 {
     const QByteArray block = TextReportBlock(model, withDetails, created);
-    return AppendReportBlock(path, lockFile, [&](bool) { return block; });
+    return AppendReportBlock(path, lockFile, TextReportShape(), [&](bool) { return block; });
 }

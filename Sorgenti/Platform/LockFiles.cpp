@@ -1,0 +1,180 @@
+#include "LockFiles.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+bool writeAll(int fd, const QByteArray &bytes)
+{
+    const char *data = bytes.constData();
+    qsizetype size = bytes.size();
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+QByteArray folderOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The errors of a file system that cannot do what was asked, as opposed to a refusal.
+bool unsupported(int error)
+{
+    return error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL || error == EISDIR
+        || error == ENOSYS || error == EPERM || error == EXDEV || error == EMLINK;
+}
+
+// The unnamed file, linked to name once it holds the content. 0 on success, else the errno; -1
+// when the file system has no such files.
+int createThroughUnnamedFile(const QByteArray &name, const QByteArray &content, mode_t mode,
+                             int &fd)
+{
+    fd = ::open(folderOf(name).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    if (fd < 0)
+        return unsupported(errno) ? -1 : errno;
+    if (!writeAll(fd, content)) {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
+    char self[64];
+    std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    ::close(fd);
+    // Without /proc, or where the kernel refuses to link such a file, the named way is taken.
+    return error == EEXIST || !(unsupported(error) || error == ENOENT) ? error : -1;
+}
+
+// A hidden file of a unique name, linked to name once it holds the content. 0, the errno, or -1
+// when the file system has no links.
+int createThroughNamedFile(const QByteArray &name, const QByteArray &content, mode_t mode, int &fd)
+{
+    const qsizetype slash = name.lastIndexOf('/');
+    QByteArray pattern
+        = name.left(slash + 1) + '.' + name.mid(slash + 1) + QByteArrayLiteral(".XXXXXX");
+    fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    int error = 0;
+    if (::fchmod(fd, mode & ~mask) != 0 || !writeAll(fd, content)) {
+        error = errno;
+    } else if (::link(pattern.constData(), name.constData()) != 0) {
+        error = errno;
+        // Over NFS a link whose reply was lost may still have been made: the file then has two
+        // names.
+        struct stat st;
+        if (error != EEXIST && ::fstat(fd, &st) == 0 && st.st_nlink == 2)
+            error = 0;
+        else if (unsupported(error))
+            error = -1;
+    }
+    ::unlink(pattern.constData());
+    if (error != 0)
+        ::close(fd);
+    return error;
+}
+
+} // namespace
+
+int CreateLockFile(const QString &path, const QByteArray &content, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return -ENOENT;
+    int fd = -1;
+    int error = createThroughUnnamedFile(name, content, mode, fd);
+    if (error < 0)
+        error = createThroughNamedFile(name, content, mode, fd);
+    if (error == 0)
+        return fd;
+    if (error > 0)
+        return -error;
+    fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0)
+        return -errno;
+    if (!writeAll(fd, content)) {
+        error = errno;
+        ::unlink(name.constData());
+        ::close(fd);
+        return -error;
+    }
+    return fd;
+}
+
+namespace {
+
+struct ProcessStatus
+{
+    char state = 0; // 0: not known
+    qint64 startTime = -1;
+};
+
+ProcessStatus processStatus(qint64 pid)
+{
+    ProcessStatus status;
+    if (pid <= 0)
+        return status;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return status;
+    const QByteArray line = stat.read(4096);
+    // The command name, in parentheses, may hold blanks and parentheses itself: the fields are
+    // counted after the last ")", from field 3 (the state); the start time is field 22.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return status;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    if (fields.size() < 20 || fields.at(0).size() != 1)
+        return status;
+    bool ok = false;
+    const qint64 start = fields.at(19).toLongLong(&ok);
+    status.state = fields.at(0).at(0);
+    status.startTime = ok ? start : -1;
+    return status;
+}
+
+} // namespace
+
+qint64 ProcessStartTime(qint64 pid)
+{
+    return processStatus(pid).startTime;
+}
+
+bool ProcessHasEnded(qint64 pid, qint64 startTime)
+{
+    if (pid <= 0 || pid > 0x7fffffff)
+        return true;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+        return true;
+    const ProcessStatus status = processStatus(pid);
+    // A process that has ended but that its parent has not reaped yet holds nothing any more.
+    if (status.state == 'Z' || status.state == 'X')
+        return true;
+    return startTime >= 0 && status.startTime >= 0 && status.startTime != startTime;
+}
