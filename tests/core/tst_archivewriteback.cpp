@@ -1,4 +1,5 @@
 #include "Platform/ArchiveLock.h"
+#include "Platform/LockFiles.h"
 #include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
 #include "core/PlayerSettings.h"
@@ -176,26 +177,37 @@ private slots:
         QTest::addColumn<QByteArray>("holder");
         QTest::addColumn<int>("age");
         QTest::addColumn<bool>("recovered");
+        QTest::addColumn<QByteArray>("recoverer"); // a recovery file left behind
         const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray live = host + "\n" + QByteArray::number(qint64(::getppid())) + "\nnow\n";
+        const QByteArray gone = host + "\n" + QByteArray::number(0x3ffffff0) + "\nnow\n";
+        QTest::newRow("a process whose number a new process has")
+            << QByteArray(live + QByteArray::number(ProcessStartTime(::getppid()) + 1) + "\n") << 0
+            << true << QByteArray();
+        QTest::newRow("a live process, its start time written")
+            << QByteArray(live + QByteArray::number(ProcessStartTime(::getppid())) + "\n") << 0
+            << false << QByteArray();
+        QTest::newRow("a recovery file of a waiter that is gone") << gone << 0 << true << gone;
         QTest::newRow("older than the stale age")
-            << QByteArray("elsewhere\n4242\n2026-01-01T00:00:00Z\n") << 400 << true;
+            << QByteArray("elsewhere\n4242\n2026-01-01T00:00:00Z\n") << 400 << true << QByteArray();
         QTest::newRow("a process of this machine that is gone")
-            << QByteArray(host + "\n" + QByteArray::number(0x3ffffff0) + "\nnow\n") << 0 << true;
-        QTest::newRow("a live process of this machine")
-            << QByteArray(host + "\n" + QByteArray::number(qint64(::getppid())) + "\nnow\n") << 0
-            << false;
+            << gone << 0 << true << QByteArray();
+        QTest::newRow("a live process of this machine") << live << 0 << false << QByteArray();
         QTest::newRow("another machine, recent")
-            << QByteArray("elsewhere\n4242\nnow\n") << 10 << false;
+            << QByteArray("elsewhere\n4242\nnow\n") << 10 << false << QByteArray();
     }
     void staleLockFilesAreRecovered()
     {
         QFETCH(QByteArray, holder);
         QFETCH(int, age);
         QFETCH(bool, recovered);
+        QFETCH(QByteArray, recoverer);
         const QString archive = archiveWith(3);
         const QString lockFile = ArchiveLock::lockFilePath(archive);
         writeTestFile(lockFile, holder);
         makeOld(lockFile, age);
+        if (!recoverer.isEmpty())
+            writeTestFile(lockFile + QStringLiteral(".recover"), recoverer);
         SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"), QStringLiteral("1"));
         QCOMPARE(spend(archive), recovered);
         QCOMPARE(remainingOpenings(archive), recovered ? 2 : 3);

@@ -1,12 +1,41 @@
 // Two players at once, each on a display of its own and in a home of its own, writing the same
-// shared delimited report: both respondents' rows are there, under one header.
+// four shared reports, each under an extension of the author's own and two of them in folders
+// written on Windows that the players' settings map: both respondents are in every report.
 
 #include "Flows.h"
 #include "PlayerSession.h"
 #include "support/TestEnvironment.h"
 
+#include "Platform/ZipArchive.h"
+#include "core/QuestionnaireArchive.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTest>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// The settings file of a home, as a person writes it: C: and \\server\classe mapped to the
+// shared folder.
+bool mapDrives(const TestHome &home, const QString &shared)
+{
+    const QString folder = home.filePath(QStringLiteral(".config/quorilo"));
+    QDir().mkpath(folder);
+    QFile settings(folder + QStringLiteral("/settings.ini"));
+    const QByteArray key = "Corvaldix%20Software\\Quorilo\\Player\\Drives\\";
+    return settings.open(QIODevice::WriteOnly)
+        && settings.write("[Software]\n" + key + "C:=" + QFile::encodeName(shared) + "\n" + key
+                          + "server\\classe=" + QFile::encodeName(shared) + "/classe\n")
+        > 0;
+}
+
+} // namespace
 
 class TestSharedReport : public QObject
 {
@@ -15,7 +44,7 @@ class TestSharedReport : public QObject
 private slots:
     void initTestCase() { prepareTestEnvironment(); }
 
-    void twoRespondentsOneReport()
+    void twoRespondentsOneReportOfEachKind()
     {
         TestDisplay firstDisplay;
         QVERIFY2(firstDisplay.start(), qPrintable(firstDisplay.error()));
@@ -25,10 +54,25 @@ private slots:
         TestHome secondHome;
         QTemporaryDir shared;
         QVERIFY(shared.isValid());
-        const QString report = shared.filePath(QStringLiteral("classe-3B.txt"));
+        QVERIFY(QDir(shared.path()).mkpath(QStringLiteral("Risultati")));
+        QVERIFY(QDir(shared.path()).mkpath(QStringLiteral("classe")));
+        QVERIFY(mapDrives(firstHome, shared.path()));
+        QVERIFY(mapDrives(secondHome, shared.path()));
+
         const QString file = shared.filePath(QStringLiteral("Verifica.qrl"));
-        QVERIFY(writeQuestionnaireFile(
-            file, reportingQuestionnaire(4, QStringLiteral("Verifica"), report)));
+        const QString delimited = shared.filePath(QStringLiteral("classe.csv"));
+        QuestionnaireBuilder fixture
+            = reportingQuestionnaire(4, QStringLiteral("Verifica"), delimited);
+        ReportSettings &settings = fixture.questionnaire.ReportSettings;
+        const auto fix = [&](ReportKind kind, const QString &path) {
+            settings.ReportKindEnabled[std::size_t(kind)] = 1;
+            settings.KindSettings[std::size_t(kind)].FixedPath = path;
+            fixture.questionnaire.InterruptKeepsReport[std::size_t(kind)] = 1;
+        };
+        fix(ReportKind::Archive, QStringLiteral("C:\\Risultati\\classe.zip"));
+        fix(ReportKind::Text, QStringLiteral("\\\\SERVER\\Classe\\esito.dat"));
+        fix(ReportKind::Html, QStringLiteral("esito.html"));
+        QVERIFY(writeQuestionnaireFile(file, fixture));
 
         PlayerSession first(firstDisplay, firstHome, QStringLiteral("shared-first"));
         PlayerSession second(secondDisplay, secondHome, QStringLiteral("shared-second"));
@@ -54,15 +98,41 @@ private slots:
             return !second.props(main, QStringLiteral("=Inizia")).isEmpty();
         }));
 
-        QFile written(report);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
+        // The delimited report: one header, both rows.
+        const QList<QByteArray> lines = readAll(delimited).trimmed().split('\n');
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(0).startsWith("\"Nome file\";\"Titolo\""));
         for (int row = 1; row <= 2; ++row)
             QVERIFY2(lines.at(row).startsWith('"' + file.toUtf8() + "\";\"Verifica\""),
                      lines.at(row).constData());
         QCOMPARE(lines.count(lines.at(0)), qsizetype(1));
+
+        // The text report, on the mapped share: two whole blocks.
+        const QByteArray text = readAll(shared.filePath(QStringLiteral("classe/esito.dat")));
+        QCOMPARE(text.count(QByteArray(80, '*') + "\r\nRapporto di Quorilo Player 2000 (creato "),
+                 2);
+        QVERIFY(text.endsWith("\r\n\r\n\r\n"));
+
+        // The HTML report beside the questionnaire: two rows, each with its page.
+        const QByteArray html = readAll(shared.filePath(QStringLiteral("esito.html")));
+        QVERIFY2(html.contains("<!--QopUsers=00002-->"), html.left(200).constData());
+        QCOMPARE(html.count("\">Dettagli...</a>"), 2);
+        QCOMPARE(QDir(shared.path()).entryList({QStringLiteral("esito*.htm*")}, QDir::Files).size(),
+                 3);
+
+        // The report archive on the mapped drive: two printed reports.
+        ZipArchive archive;
+        archive.setPassword(ArchivePassword());
+        QCOMPARE(archive.open(shared.filePath(QStringLiteral("Risultati/classe.zip"))),
+                 ZipResult::Ok);
+        const QStringList entries = archive.entryNames();
+        QCOMPARE(entries.size(), 2);
+        for (const QString &entry : entries)
+            QVERIFY2(entry.endsWith(QLatin1String(".vsp")), qPrintable(entry));
+        QVERIFY(QDir(shared.path())
+                    .entryList({QStringLiteral("*~tm*"), QStringLiteral("*.lock*")},
+                               QDir::Files | QDir::Hidden)
+                    .isEmpty());
     }
 };
 

@@ -15,9 +15,12 @@
 #include <QTest>
 
 #include <atomic>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <utime.h>
 #include <vector>
 
@@ -73,15 +76,19 @@ private:
         return folder;
     }
 
-    // One player adds count respondents named prefix-1.. and ends normally.
+    // One player adds count respondents named prefix-1.. and ends normally; output receives
+    // what it printed.
     static void addRespondents(ReportWriterProcesses &players, const QString &report, int count,
-                               const QString &prefix, const QStringList &options = {})
+                               const QString &prefix, const QStringList &options = {},
+                               QByteArray *output = nullptr)
     {
         QProcess &player = players.start(
             QStringList {QStringLiteral("html"), report, QString::number(count), prefix} + options);
-        const QByteArray output = players.finish(player);
-        QCOMPARE(output.count("written=" + report.chopped(4).toUtf8()), count);
-        QVERIFY2(!output.contains("box: "), output.constData());
+        const QByteArray printed = players.finish(player);
+        QCOMPARE(printed.count("written=" + report.chopped(4).toUtf8()), count);
+        QVERIFY2(!printed.contains("box: "), printed.constData());
+        if (output)
+            *output = printed;
     }
 
 private slots:
@@ -98,19 +105,32 @@ private slots:
         const QString go = m_dir.filePath(QStringLiteral("go"));
         const QString probe = folder + QStringLiteral("/probe");
 
-        // A watcher that looks for the report every millisecond once it exists.
+        // A watcher that looks for the report every millisecond once it exists, and reads the
+        // lock whenever there is one: it must always name its holder.
         std::atomic<bool> watching {true};
         std::atomic<int> missing {0};
+        std::atomic<int> locksRead {0};
+        std::atomic<int> locksNamingNobody {0};
         std::atomic<bool> seen {false};
         std::thread watcher([&] {
             const QByteArray name = QFile::encodeName(report);
+            const QByteArray lock = QFile::encodeName(folder + QStringLiteral("/rep.~tm"));
             struct stat st;
+            char start[18];
             while (watching) {
                 const bool there = ::stat(name.constData(), &st) == 0;
                 if (there)
                     seen = true;
                 else if (seen)
                     ++missing;
+                const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC);
+                if (fd >= 0) {
+                    ++locksRead;
+                    if (::read(fd, start, sizeof start) != ssize_t(sizeof start)
+                        || std::memcmp(start, "quorilo-html-lock\n", sizeof start) != 0)
+                        ++locksNamingNobody;
+                    ::close(fd);
+                }
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         });
@@ -163,12 +183,15 @@ private slots:
         }
         QCOMPARE(leftOver(folder), QStringList());
         QCOMPARE(missing.load(), 0);
+        QVERIFY(locksRead.load() > 0);
+        QCOMPARE(locksNamingNobody.load(), 0);
     }
 
     void aPlayerKilledWithTheLockHeld_data()
     {
         QTest::addColumn<QString>("stop");
         QTest::addColumn<int>("killedRows");
+        QTest::newRow("lock just created") << QStringLiteral("created") << 0;
         QTest::newRow("lock taken") << QStringLiteral("lock") << 0;
         QTest::newRow("temporary written") << QStringLiteral("temporary") << 0;
         QTest::newRow("renamed") << QStringLiteral("renamed") << 1;
@@ -186,9 +209,12 @@ private slots:
                                           QStringLiteral("K"), QStringLiteral("--stop"), stop});
         QVERIFY(players.waitForLine(killed, "stopped"));
         players.kill(killed);
-        // The lock of a process of this machine that has ended is taken over at once.
+        // The lock of a process of this machine that has ended is taken over at once: the next
+        // player does not wait at all.
         QVERIFY(QFile::exists(folder + QStringLiteral("/rep.~tm")));
-        addRespondents(players, report, 1, QStringLiteral("B"));
+        QByteArray output;
+        addRespondents(players, report, 1, QStringLiteral("B"), {}, &output);
+        QVERIFY2(output.endsWith("sleeps=0\n"), output.constData());
         const HtmlReportCheck check = checkHtmlReport(readAll(report), 3);
         QVERIFY2(check.error.isEmpty(), qPrintable(check.error));
         QStringList names;
