@@ -34,6 +34,7 @@
 #include "question/QuestionFrameLayout.h"
 #include "question/forms/IconsFrm.h"
 
+#include "AnswerTestRun.h"
 #include "QuestionTestRun.h"
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedMessageService.h"
@@ -1106,6 +1107,69 @@ private slots:
         for (int i = 0; i < 6; ++i)
             emit w.cpvPicScroll1->zoomOutRequested();
         QCOMPARE(w.cpvPicScroll1->zoom(), 100);
+    }
+
+    // The answer area follows the window: whenever the window leaves it too short for the
+    // answers as they were laid out, its scroll bar reaches the last one, at any size.
+    void answerAreaScrollsAtEveryWindowSize_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("ten choices") << int(QuestionType::MultipleChoice) << 10;
+        QTest::newRow("typed answer") << int(QuestionType::OpenAnswer) << 1;
+    }
+    void answerAreaScrollsAtEveryWindowSize()
+    {
+        QFETCH(int, type);
+        QFETCH(int, answers);
+        ScriptedMessages messages;
+        QuestionRecord q = makeQuestion(QuestionType(type), answers);
+        q.RowHeight = 600;
+        q.AnswerLines = 12; // a typed box of 3000 twips
+        QStringList texts;
+        for (int i = 0; i < answers; ++i)
+            texts << QStringLiteral("Risposta %1").arg(i + 1);
+        AnswerTestRun test({q},
+                           {QuestionnaireBuilder::questionBlock(
+                               QStringLiteral("Domanda"),
+                               type == int(QuestionType::OpenAnswer) ? QStringList() : texts)});
+        QuestionFrm &w = *test.window;
+        test.main.showNormal();
+        const auto resizeTo = [&](int height) {
+            test.main.resize(900, height);
+            QCoreApplication::processEvents();
+        };
+        // The last answer's bottom, in twips from the panel's top.
+        const auto lastBottom = [&] {
+            const QRect last = type == int(QuestionType::OpenAnswer)
+                ? twipsGeometry(w.TXTextControl3)
+                : twipsGeometry(w.TXTextControl2.last());
+            return last.y() + last.height();
+        };
+        resizeTo(1000);
+        test.show(1);
+        QVERIFY(!w.VScroll1->isVisible());
+        const int bottom = lastBottom();
+        QVERIFY(twipsGeometry(w.Picture1[0]).height() >= bottom);
+
+        // Smaller than its answers: the bar, over the area's height, reaching the last one.
+        resizeTo(300);
+        const QRect area = twipsGeometry(w.Picture1[0]);
+        QCOMPARE(area.height(), pixelsToTwips(w.height()) - area.y() - 120);
+        QVERIFY(area.height() < bottom);
+        QVERIFY(w.VScroll1->isVisible());
+        QCOMPARE(w.VScroll1->maximum(), bottom - area.height() + 30);
+        QCOMPARE(twipsGeometry(w.VScroll1).height(), area.height());
+        w.VScroll1->setValue(w.VScroll1->maximum());
+        QCOMPARE(twipsGeometry(w.Picture1[1]).y() + bottom + 30, area.height());
+        // The layout itself is not repeated: the answers keep their places.
+        QCOMPARE(lastBottom(), bottom);
+
+        // Large enough again: no bar, the answers back at the top.
+        resizeTo(1000);
+        QVERIFY(!w.VScroll1->isVisible());
+        QCOMPARE(twipsGeometry(w.Picture1[1]).y(), 0);
+        QVERIFY(messages->shown.isEmpty());
     }
 
     void informationWindowParks()

@@ -914,6 +914,7 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question, const QList<i
     const QRect area = AnswerAreaRect(text, scaleWidth(), pixelsToTwips(height()));
     setTwipsGeometry(Picture1[0], area);
     Picture1[0]->show();
+    m_answerBottom = -1;
     const int barWidth = pixelsToTwips(VScroll1->sizeHint().width());
     VSViewPort1->hide();
     auto *panel = static_cast<DrawingBox *>(Picture1[1]);
@@ -969,6 +970,7 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question, const QList<i
         TXTextControl3->SetScrollBars(box.verticalScrollBar ? RichTextControl::Vertical
                                                             : RichTextControl::NoScrollBars);
         bevels << box.rect;
+        bottom = box.rect.y() + box.rect.height();
         // The focus goes to the box once the window has settled; a failure changes nothing.
         QTimer::singleShot(0, TXTextControl3, [box = QPointer<RichTextControl>(TXTextControl3)] {
             if (box && box->isVisible())
@@ -984,19 +986,41 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question, const QList<i
             VScroll1->hide();
             return;
         }
+        const QRect viewport = twipsGeometry(VSViewPort1);
+        bottom = viewport.y() + viewport.height();
     }
     if (question.QuestionType != QuestionType::ImageAreas)
         panel->clear();
     for (const QRect &bevel : bevels)
         panel->drawBevel(bevel);
-    const AnswerScrollBar bar = LayoutAnswerScrollBar(scaleWidth(), area, bottom, barWidth);
-    VScroll1->setValue(0);
+    // The typed box and the picture's viewport fit the area as laid out, so they need the bar
+    // only once the window has shrunk; a cloze question's panel holds nothing.
+    m_answerBottom = bottom;
+    fitAnswerArea(true);
+}
+
+void QuestionFrm::fitAnswerArea(bool atLayout)
+{
+    if (m_answerBottom < 0)
+        return;
+    QRect area
+        = AnswerAreaRect(twipsGeometry(TXTextControl1), scaleWidth(), pixelsToTwips(height()));
+    area.setHeight(qMax(0, area.height()));
+    setTwipsGeometry(Picture1[0], area);
+    const int barWidth = pixelsToTwips(VScroll1->sizeHint().width());
+    const AnswerScrollBar bar = LayoutAnswerScrollBar(scaleWidth(), area, m_answerBottom, barWidth);
+    if (atLayout || !bar.visible)
+        VScroll1->setValue(0);
     if (bar.visible) {
+        // A smaller range keeps the panel where it was, or at the new end.
         VScroll1->setRange(0, bar.maximum);
         VScroll1->setPageStep(qMax(1, bar.largeChange));
         VScroll1->setSingleStep(qMax(1, bar.smallChange));
         setTwipsGeometry(VScroll1, bar.rect);
         VScroll1->raise();
+        // Never over the cover of a question being built or of a pause.
+        if (!Picture4->isHidden())
+            Picture4->raise();
     }
     VScroll1->setVisible(bar.visible);
 }
@@ -1279,6 +1303,10 @@ void QuestionFrm::resizeEvent(QResizeEvent *event)
         setTwipsGeometry(Picture4, cover);
         centreLabel();
     }
+    // The answers are not laid out again, but their area follows the window and scrolls
+    // whenever it is shorter than they are.
+    if (!m_unloaded)
+        fitAnswerArea(false);
 }
 
 void QuestionFrm::paintEvent(QPaintEvent *)

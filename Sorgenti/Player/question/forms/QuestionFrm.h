@@ -205,6 +205,10 @@ private:
     // The answer controls of the list questions, and the answer area laid out below the text.
     void buildAnswerControls(const QuestionRecord &question, int position);
     void layoutAnswerArea(const QuestionRecord &question, const QList<int> &order);
+    // Sizes the answer area to the window and sets its scroll bar up for what the area holds
+    // as laid out: the layout places the answers once per shown question, this runs again at
+    // every resize. atLayout: the bar starts at the top.
+    void fitAnswerArea(bool atLayout);
     // The picture and the markers of an image question on the answer area's inner size; false
     // when a marker picture failed, which ends the layout.
     // The thumbnails over the answer texts they stand for; a text under one is hidden.
@@ -256,5 +260,8 @@ private:
     QList<QWidget *> m_answerControls; // owned, deleted with the next question
     int m_shownSerial = 0;
     bool m_unloaded = false;
+    // The bottom of the last thing the answer panel holds (twips from the panel's top), as the
+    // layout placed it; negative before a question's answers are laid out.
+    int m_answerBottom = -1;
     bool m_inQueryUnload = false;
 };
