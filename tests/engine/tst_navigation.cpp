@@ -247,6 +247,58 @@ private slots:
         QCOMPARE(f.run.ResultCounts, (std::array<int, 3> {0, 0, 0}));
     }
 
+    // The wrong answers a run allows: the answer judged at once that goes beyond them ends the
+    // test the normal way after one box; deferred answers are judged only at the end, so there
+    // they never cut the test short. answers: one letter per position left, R right, W wrong.
+    void errorsBudget_data()
+    {
+        QTest::addColumn<int>("budget");
+        QTest::addColumn<int>("checkingMode");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("endedAt"); // the position left when the test ended
+        QTest::addColumn<bool>("told");
+        QTest::newRow("none allowed: the first wrong answer ends it")
+            << 0 << 0 << "RW" << 2 << true;
+        QTest::newRow("one allowed: the second wrong answer ends it")
+            << 1 << 0 << "WRW" << 3 << true;
+        QTest::newRow("one allowed, one given") << 1 << 0 << "WRRR" << 4 << false;
+        QTest::newRow("unlimited") << -1 << 0 << "WWWW" << 4 << false;
+        QTest::newRow("the last question ends it anyway") << 0 << 0 << "RRRW" << 4 << false;
+        QTest::newRow("judged at the end") << 0 << 1 << "WWWW" << 4 << false;
+    }
+    void errorsBudget()
+    {
+        QFETCH(int, budget);
+        QFETCH(int, checkingMode);
+        QFETCH(QString, answers);
+        QFETCH(int, endedAt);
+        QFETCH(bool, told);
+        ScriptedMessages messages;
+        NavFixture f(4);
+        f.run.ErrorBudget = budget;
+        f.qn.QuestionnaireOptions.CheckingMode = qint16(checkingMode);
+        f.qn.ReportSettings.ReportWindowMode = 1;
+        int boxesBeforeReport = -1;
+        f.results.duringModal = [&](const QString &name) {
+            if (name == QLatin1String("report window"))
+                boxesBeforeReport = int(messages->shown.size());
+        };
+        for (const QChar answer : answers) {
+            QVERIFY(!f.ended());
+            f.window.state.ChoiceMarks = {answer == u'R', answer == u'W'};
+            f.go(f.run.CurrentPosition + 1);
+        }
+        QVERIFY(f.ended());
+        QCOMPARE(f.run.CurrentPosition, endedAt);
+        QCOMPARE(f.log.count(QStringLiteral("report window")), 1);
+        const QString box = QStringLiteral("Hai superato il numero di errori permessi (%1): lo "
+                                           "svolgimento del questionario termina qui.")
+                                .arg(budget);
+        QCOMPARE(messages->texts().count(box), told ? 1 : 0);
+        if (told)
+            QCOMPARE(boxesBeforeReport, 1); // told first, then the end's windows
+    }
+
     void questionnaireExpiryEndsWhateverTheFlags()
     {
         ScriptedMessages messages;

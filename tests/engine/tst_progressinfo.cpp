@@ -88,7 +88,7 @@ private slots:
     {
         ProgressFixture f;
         f.choose({2, 7});
-        f.qn.QuestionnaireOptions.MaxErrors = 3;
+        f.run.ErrorBudget = 3;
         UpdateProgressInfo(f.qn, f.run, f.services, 1);
         const QList<QPair<QString, QString>> rows
             = {{QStringLiteral("Punteggio parziale"), QStringLiteral(" 1,5")},
@@ -138,25 +138,28 @@ private slots:
         QCOMPARE(AppStatusBar().Message(), QStringLiteral("Suggerimenti rimasti: 2"));
     }
 
+    // The budget of the run, whether the questionnaire set it or the start wizard asked for it:
+    // the wrong answers judged so far are taken from it.
     void errorsLeft_data()
     {
-        QTest::addColumn<int>("maxErrors");
+        QTest::addColumn<int>("budget");
         QTest::addColumn<int>("wrong");
         QTest::addColumn<QString>("text");
         QTest::newRow("unlimited") << -1 << 4 << "Illimitati";
-        QTest::newRow("asked in the wizard") << -2 << 4 << "Illimitati";
         QTest::newRow("three, one wrong") << 3 << 1 << "2";
-        QTest::newRow("used up") << 3 << 5 << "0";
+        QTest::newRow("none allowed, none given") << 0 << 0 << "0";
+        QTest::newRow("gone beyond") << 3 << 5 << "0";
     }
     void errorsLeft()
     {
-        QFETCH(int, maxErrors);
+        QFETCH(int, budget);
         QFETCH(int, wrong);
         QFETCH(QString, text);
         ProgressFixture f;
-        f.qn.QuestionnaireOptions.MaxErrors = qint16(maxErrors);
+        f.run.ErrorBudget = budget;
         f.run.ResultCounts[1] = wrong;
-        QCOMPARE(CurrentProgressValues(f.qn, f.run, 1).errorsLeft, text);
+        QCOMPARE(CurrentProgressValues(f.run, 1).errorsLeft, text);
+        QCOMPARE(f.run.errorBudgetExceeded(), budget >= 0 && wrong > budget);
     }
 
 private:

@@ -191,27 +191,38 @@ private slots:
         QCOMPARE(run.answerOrder(1, 1), 0);
     }
 
-    void hintAllowance_data()
+    // The hints and the wrong answers a run allows, from the questionnaire's setting or, for
+    // -2, from the start wizard; a setting that means nothing allows no hints and no limit of
+    // errors.
+    void allowances_data()
     {
         QTest::addColumn<int>("setting");
         QTest::addColumn<int>("wizard");
-        QTest::addColumn<int>("allowance");
-        QTest::newRow("wizard unlimited") << -2 << -1 << -1;
-        QTest::newRow("wizard three") << -2 << 3 << 3;
-        QTest::newRow("setting unlimited") << -1 << 5 << -1;
-        QTest::newRow("setting two") << 2 << 5 << 2;
+        QTest::addColumn<int>("hints");
+        QTest::addColumn<int>("errors");
+        QTest::newRow("wizard unlimited") << -2 << -1 << -1 << -1;
+        QTest::newRow("wizard three") << -2 << 3 << 3 << 3;
+        QTest::newRow("wizard none") << -2 << 0 << 0 << 0;
+        QTest::newRow("setting unlimited") << -1 << 5 << -1 << -1;
+        QTest::newRow("setting two") << 2 << 5 << 2 << 2;
+        QTest::newRow("setting none") << 0 << 5 << 0 << 0;
+        QTest::newRow("setting unknown") << -3 << 5 << 0 << -1;
     }
-    void hintAllowance()
+    void allowances()
     {
         QFETCH(int, setting);
         QFETCH(int, wizard);
-        QFETCH(int, allowance);
+        QFETCH(int, hints);
+        QFETCH(int, errors);
         Questionnaire qn = questionnaireOf(2);
         qn.QuestionnaireOptions.MaxHints = qint16(setting);
+        qn.QuestionnaireOptions.MaxErrors = qint16(setting);
         RunState run;
-        QVERIFY(InitTestSession(qn, run, 0, wizard));
-        QCOMPARE(run.RemainingHints, allowance);
+        QVERIFY(InitTestSession(qn, run, 0, wizard, wizard));
+        QCOMPARE(run.RemainingHints, hints);
+        QCOMPARE(run.ErrorBudget, errors);
         QCOMPARE(int(qn.QuestionnaireOptions.MaxHints), setting);
+        QCOMPARE(int(qn.QuestionnaireOptions.MaxErrors), setting);
     }
 
     // A second respondent on the same open questionnaire starts from the same allowance and from

@@ -884,6 +884,24 @@ private slots:
         QCOMPARE(questionnaire().QuestionnaireOptions.MaxHints, qint16(budget));
     }
 
+    // The allowances the start wizard asked for are the run's: the hints the respondent may
+    // request and the wrong answers the test allows.
+    void wizardAllowancesReachTheRun()
+    {
+        QuestionnaireBuilder b = plainQuestionnaire(2);
+        b.questionnaire.QuestionnaireOptions.MaxHints = -2;
+        b.questionnaire.QuestionnaireOptions.MaxErrors = -2;
+        m_windows->questionWindowAvailable = false;
+        open(fixture(QStringLiteral("allowances.qrl"), b));
+        m_windows->questionWindowAvailable = true;
+        m_windows->wizardAnswer = {true, 0, 4, 1};
+        ExecuteCommand(BeginTestCommand);
+        QVERIFY(m_windows->wizardPages.last().ShowOptions);
+        QCOMPARE(AppRunState().RemainingHints, 4);
+        QCOMPARE(AppRunState().ErrorBudget, 1);
+        QCOMPARE(questionnaire().QuestionnaireOptions.MaxErrors, qint16(-2));
+    }
+
     void budgetOfOneIsUsedUp()
     {
         QuestionnaireBuilder b = plainQuestionnaire(1);

@@ -242,10 +242,10 @@ private slots:
         QCOMPARE(WizardNumQuestions(-3, selection, 2, 30), 0);
         QCOMPARE(WizardNumQuestions(-1, state, -1, 30), 0);
 
-        QCOMPARE(WizardNumHints(-2, true, QStringLiteral("Illimitati")), -1);
-        QCOMPARE(WizardNumHints(-2, false, QString()), 0);
-        QCOMPARE(WizardNumHints(-2, false, QStringLiteral("99999")), 99999);
-        QCOMPARE(WizardNumHints(3, false, QStringLiteral("5")), 0);
+        QCOMPARE(WizardLimitChoice(-2, true, QStringLiteral("Illimitati")), -1);
+        QCOMPARE(WizardLimitChoice(-2, false, QString()), 0);
+        QCOMPARE(WizardLimitChoice(-2, false, QStringLiteral("99999")), 99999);
+        QCOMPARE(WizardLimitChoice(3, false, QStringLiteral("5")), 0);
     }
 
     void optionRows_data()

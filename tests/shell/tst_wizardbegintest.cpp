@@ -383,23 +383,32 @@ private slots:
         QTest::addColumn<int>("questionsToPresent");
         QTest::addColumn<QString>("typedQuestions"); // empty: "Tutte" / the second entry
         QTest::addColumn<QString>("typedHints"); // "-": "Illimitati"
+        QTest::addColumn<QString>("typedErrors"); // "-": "Illimitati"
         QTest::addColumn<int>("numQuestions");
         QTest::addColumn<int>("numHints");
-        QTest::newRow("Tutte, Illimitati") << -2 << QString() << QStringLiteral("-") << 30 << -1;
-        QTest::newRow("7, empty hints") << -2 << QStringLiteral("7") << QString() << 7 << 0;
-        QTest::newRow("five-digit hints")
-            << -2 << QStringLiteral("7") << QStringLiteral("99999") << 7 << 99999;
-        QTest::newRow("second selection") << -3 << QString() << QStringLiteral("3") << 2 << 3;
+        QTest::addColumn<int>("numErrors");
+        QTest::newRow("Tutte, Illimitati")
+            << -2 << QString() << QStringLiteral("-") << QStringLiteral("-") << 30 << -1 << -1;
+        QTest::newRow("7, empty hints, two errors")
+            << -2 << QStringLiteral("7") << QString() << QStringLiteral("2") << 7 << 0 << 2;
+        QTest::newRow("five-digit hints, no errors")
+            << -2 << QStringLiteral("7") << QStringLiteral("99999") << QStringLiteral("0") << 7
+            << 99999 << 0;
+        QTest::newRow("second selection")
+            << -3 << QString() << QStringLiteral("3") << QStringLiteral("-") << 2 << 3 << -1;
     }
     void storedResults()
     {
         QFETCH(int, questionsToPresent);
         QFETCH(QString, typedQuestions);
         QFETCH(QString, typedHints);
+        QFETCH(QString, typedErrors);
         QFETCH(int, numQuestions);
         QFETCH(int, numHints);
+        QFETCH(int, numErrors);
         m_questionnaire.QuestionnaireOptions.QuestionsToPresent = qint16(questionsToPresent);
         m_questionnaire.QuestionnaireOptions.MaxHints = -2;
+        m_questionnaire.QuestionnaireOptions.MaxErrors = -2;
         QPointer<WizardBeginTestFrm> wizard = open({1, 2});
         typeIntoCell(wizard, 0, QStringLiteral("Rossi"));
         typeIntoCell(wizard, 1, QStringLiteral("42"));
@@ -417,11 +426,15 @@ private slots:
             wizard->Combo1[0]->lineEdit()->selectAll();
             QTest::keyClicks(wizard->Combo1[0]->lineEdit(), typedQuestions);
         }
-        if (typedHints != QLatin1String("-")) {
-            wizard->Combo1[3]->setFocus();
-            wizard->Combo1[3]->lineEdit()->selectAll();
-            QTest::keyClick(wizard->Combo1[3]->lineEdit(), Qt::Key_Backspace);
-            QTest::keyClicks(wizard->Combo1[3]->lineEdit(), typedHints);
+        const std::pair<QComboBox *, QString> limits[]
+            = {{wizard->Combo1[3], typedHints}, {wizard->Combo1[2], typedErrors}};
+        for (const auto &[box, typed] : limits) {
+            if (typed == QLatin1String("-"))
+                continue;
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClick(box->lineEdit(), Qt::Key_Backspace);
+            QTest::keyClicks(box->lineEdit(), typed);
         }
         QTest::mouseClick(wizard->Command1, Qt::LeftButton);
         QVERIFY2((*m_messages)->shown.isEmpty(), qPrintable((*m_messages)->texts().join(u'|')));
@@ -431,6 +444,7 @@ private slots:
         QVERIFY(!wizard->isVisible());
         QCOMPARE(wizard->NumQuestions(), numQuestions);
         QCOMPARE(wizard->NumHints(), numHints);
+        QCOMPARE(wizard->NumErrors(), numErrors);
         QCOMPARE(m_reports.UserDataValues[1], QStringLiteral("Rossi"));
         QCOMPARE(m_reports.UserDataValues[2], QStringLiteral("42"));
         QCOMPARE(m_reports.UserDataValues[3], QStringLiteral("3,5"));

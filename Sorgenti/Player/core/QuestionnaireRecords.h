@@ -224,7 +224,8 @@ enum AnswerCheckingMode : qint16 { CheckEachAnswer = 0, CheckAtTheEnd = 1, Check
 
 struct QuestionnaireOptions
 {
-    qint16 MaxErrors = 0; // -1 unlimited, n, -2 asked in the start wizard
+    // -1 unlimited (also for a questionnaire built in memory), n, -2 asked in the start wizard
+    qint16 MaxErrors = -1;
     qint16 MaxHints = 0; // -1 unlimited, n, -2 asked in the start wizard
     qint16 QuestionsToPresent = 0; // -1 all, n, -2 asked, -3 a selection chosen
     qint16 CheckingMode = 0; // an AnswerCheckingMode

@@ -94,6 +94,7 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
     // While the cover is up (paused, or a question being built) no answer stands on the screen.
     const bool answerOnScreen
         = q >= 1 && services.window && services.display && !services.display->coverVisible();
+    bool judged = false;
     if (answerOnScreen) {
         const int checkMode = questionnaire.Questions[q].CheckMode;
         CollectAnswer(questionnaire, run, *services.window, position, TimeoutStatus(timeoutStatus));
@@ -104,6 +105,7 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
         if (checkMode != NeverChecked && options.CheckingMode == CheckEachAnswer) {
             CheckAnswer(questionnaire, run, services, position, /*expired=*/timeoutStatus > 0,
                         /*silent=*/false);
+            judged = true;
         } else if (timeoutStatus > 0) {
             {
                 NormalPointerScope pointer;
@@ -117,7 +119,21 @@ void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
         return;
 
     const bool runOver = run.shownQuestionCount() == run.RunQuestionCount && !navigationButtons;
-    if ((navigationButtons && forceEnd) || timeoutStatus == 2 || runOver) {
+    const bool ends = (navigationButtons && forceEnd) || timeoutStatus == 2 || runOver;
+    // The answer just judged went beyond the wrong answers allowed: the test ends here as it
+    // ends after its last question, once the respondent has been told why (a test that ends
+    // anyway needs no such word).
+    const bool budgetSpent = judged && run.errorBudgetExceeded();
+    if (budgetSpent && !ends) {
+        {
+            NormalPointerScope pointer;
+            MsgBox(QStringLiteral("Hai superato il numero di errori permessi (%1): lo "
+                                  "svolgimento del questionario termina qui.")
+                       .arg(run.ErrorBudget));
+        }
+        setPointer(PointerShape::Busy);
+    }
+    if (ends || budgetSpent) {
         EndQuestionnaire(questionnaire, run, AppReportOutputs(), services);
         return;
     }

@@ -10,7 +10,8 @@
 // buttons are shown. A target outside the run is held to the first or last position, so a
 // question clock running out on the last position with the navigation buttons shown shows that
 // question again, now run out, instead of a position beyond the run. Called while another
-// engine step runs (from inside one of its boxes) it does nothing.
+// engine step runs (from inside one of its boxes) it does nothing. An answer judged at once that
+// goes beyond the run's errors budget ends the test, after a box that says so.
 void NavigateToQuestion(const Questionnaire &questionnaire, RunState &run,
                         const EngineServices &services, int target, int timeoutStatus,
                         bool forceEnd);

@@ -4,8 +4,7 @@
 #include "engine/services/InformationWindow.h"
 #include "engine/services/StatusTools.h"
 
-ProgressValues CurrentProgressValues(const Questionnaire &questionnaire, const RunState &run,
-                                     int position)
+ProgressValues CurrentProgressValues(const RunState &run, int position)
 {
     ProgressValues values;
     values.position = position;
@@ -13,11 +12,9 @@ ProgressValues CurrentProgressValues(const Questionnaire &questionnaire, const R
     values.partialScore = double(run.ScaleScores.value(0));
     values.resultCounts = run.ResultCounts;
     values.hintsLeft = run.RemainingHints;
-    // Errors left: like the hints left, the wrong answers still allowed; nothing stops the test
-    // when they run out. A budget asked in the start wizard reaches the engine as unlimited.
-    const int maxErrors = questionnaire.QuestionnaireOptions.MaxErrors;
-    values.errorsLeft = maxErrors < 0 ? QStringLiteral("Illimitati")
-                                      : QString::number(qMax(0, maxErrors - run.ResultCounts[1]));
+    // Errors left: like the hints left, the wrong answers the run still allows.
+    const int errorsLeft = run.errorsLeft();
+    values.errorsLeft = errorsLeft < 0 ? QStringLiteral("Illimitati") : QString::number(errorsLeft);
     return values;
 }
 
@@ -39,7 +36,7 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
     if (!anyItem && !showPoints)
         return;
 
-    const ProgressValues values = CurrentProgressValues(questionnaire, run, position);
+    const ProgressValues values = CurrentProgressValues(run, position);
     const int decimals = questionnaire.ScoringOptions.ScoreDecimals;
     const std::array<double, 3> points
         = {double(question.ResultPoints.value(0, 0)), double(question.ResultPoints.value(1, 0)),

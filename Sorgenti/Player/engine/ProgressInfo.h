@@ -13,5 +13,4 @@ void UpdateProgressInfo(const Questionnaire &questionnaire, const RunState &run,
                         const EngineServices &services, int position);
 
 // The run values of the progress items at a run position.
-ProgressValues CurrentProgressValues(const Questionnaire &questionnaire, const RunState &run,
-                                     int position);
+ProgressValues CurrentProgressValues(const RunState &run, int position);

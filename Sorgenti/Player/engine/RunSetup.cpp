@@ -30,7 +30,7 @@ QList<int> drawOrder(QList<int> pool)
 } // namespace
 
 bool InitTestSession(const Questionnaire &questionnaire, RunState &run, int numQuestions,
-                     int numHints)
+                     int numHints, int numErrors)
 {
     const QuestionnaireOptions &options = questionnaire.QuestionnaireOptions;
     RunState next;
@@ -64,6 +64,10 @@ bool InitTestSession(const Questionnaire &questionnaire, RunState &run, int numQ
         next.RemainingHints = numHints < -1 ? 0 : numHints;
     else
         next.RemainingHints = options.MaxHints < -1 ? 0 : options.MaxHints;
+    if (options.MaxErrors == -2)
+        next.ErrorBudget = numErrors < -1 ? -1 : numErrors;
+    else
+        next.ErrorBudget = options.MaxErrors < -1 ? -1 : options.MaxErrors;
 
     ResetSectionIntroFlags(questionnaire, next);
     if (!BuildQuestionOrder(questionnaire, next, options.QuestionsToPresent == -3)) {

@@ -73,6 +73,18 @@ bool RunState::isJudged(int position) const
     return state->ResultClass;
 }
 
+int RunState::errorsLeft() const
+{
+    if (ErrorBudget < 0)
+        return -1;
+    return qMax(0, ErrorBudget - ResultCounts[std::size_t(ResultClass::Wrong)]);
+}
+
+bool RunState::errorBudgetExceeded() const
+{
+    return ErrorBudget >= 0 && ResultCounts[std::size_t(ResultClass::Wrong)] > ErrorBudget;
+}
+
 bool RunState::isValidPosition(int position) const
 {
     return position >= 1 && position <= RunQuestionCount && position < QuestionOrder.size();

@@ -87,6 +87,9 @@ struct RunState
     // Hints the respondent may still request in this run: -1 unlimited, 0 none left. Kept apart
     // from the questionnaire's own setting so that every begin starts from that setting.
     int RemainingHints = 0;
+    // Wrong answers the respondent may give in this run, -1 unlimited: the questionnaire's
+    // setting or the start wizard's choice. The wrong answer that goes beyond it ends the test.
+    int ErrorBudget = -1;
     std::array<bool, 6> TypeInstructionShown {}; // index: question type - 1
     QList<bool> SectionIntroShown; // indexed like the questionnaire's Sections
     QStringList EvaluationTexts; // one per scale
@@ -111,6 +114,11 @@ struct RunState
     // judgement's class, or Null for a question never judged (left on the screen by an early end,
     // say), whose ResultClass still holds its initial Correct. The counts are not affected.
     ::ResultClass reportedResultClass(int position) const;
+    // The wrong answers still allowed: -1 unlimited, otherwise the budget less the wrong answers
+    // judged so far, never below 0.
+    int errorsLeft() const;
+    // True once more answers have been judged wrong than the budget allows.
+    bool errorBudgetExceeded() const;
 };
 
 // The whole seconds from start to end as the two times are shown, each cut to its second: the

@@ -30,6 +30,7 @@ struct StartWizardResult
     bool OkPressed = false;
     int NumQuestions = 0; // the number of questions, or the index of the chosen selection
     int NumHints = 0; // the hint allowance chosen, -1 unlimited
+    int NumErrors = -1; // the wrong answers allowed, -1 unlimited
 };
 
 // The windows the commands open. Each shows its window modally and returns once it has closed,

@@ -218,19 +218,21 @@ void BeginQuestionnaire()
         questionnaire, outputs, HasVisibleText(questionnaire.QuestionnaireTexts.StartMessage()));
     int numQuestions = 0;
     int numHints = 0;
+    int numErrors = -1;
     if (pages.any()) {
         const StartWizardResult wizard = windows.runStartWizard(pages);
         if (!wizard.OkPressed)
             return;
         numQuestions = wizard.NumQuestions;
         numHints = wizard.NumHints;
+        numErrors = wizard.NumErrors;
         windows.processPendingEvents();
     }
 
     if (!CheckReportFiles(questionnaire, outputs, AppEngineServices().reportErrors))
         return;
     RunState &run = AppRunState();
-    if (!InitTestSession(questionnaire, run, numQuestions, numHints))
+    if (!InitTestSession(questionnaire, run, numQuestions, numHints, numErrors))
         return;
     if (!windows.canShowQuestionWindow())
         return;

@@ -50,6 +50,7 @@ StartWizardResult ProgramCommandWindows::runStartWizard(const StartWizardPages &
         result.OkPressed = wizard->OkPressed();
         result.NumQuestions = wizard->NumQuestions();
         result.NumHints = wizard->NumHints();
+        result.NumErrors = wizard->NumErrors();
     }
     delete wizard.data();
     return result;

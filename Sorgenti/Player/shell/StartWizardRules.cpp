@@ -179,11 +179,11 @@ int WizardNumQuestions(qint16 questionsToPresent, const OptionsPageState &state,
     return 0;
 }
 
-int WizardNumHints(qint16 maxHints, bool hintsFirstEntry, const QString &hintsText)
+int WizardLimitChoice(qint16 setting, bool firstEntry, const QString &boxText)
 {
-    if (maxHints != -2)
+    if (setting != -2)
         return 0;
-    return hintsFirstEntry ? -1 : WizardBoxNumber(hintsText);
+    return firstEntry ? -1 : WizardBoxNumber(boxText);
 }
 
 OptionsLayout LayOutOptionsPage(qint16 questionsToPresent, qint16 maxErrors, qint16 maxHints)

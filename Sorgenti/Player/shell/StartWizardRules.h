@@ -79,8 +79,9 @@ int WizardBoxNumber(const QString &text);
 // questionnaire), otherwise a chosen selection gives its Selections index; anything else 0.
 int WizardNumQuestions(qint16 questionsToPresent, const OptionsPageState &state, int selectionIndex,
                        int questionCount);
-// The hints handed back: maxHints -2 takes the hints box ("Illimitati" -1, empty 0); else 0.
-int WizardNumHints(qint16 maxHints, bool hintsFirstEntry, const QString &hintsText);
+// The hints or the wrong answers allowed handed back: a setting of -2 takes its box
+// ("Illimitati" -1, empty 0); any other setting 0.
+int WizardLimitChoice(qint16 setting, bool firstEntry, const QString &boxText);
 
 // The option rows in twips: the shown rows keep their order and close up from 840 in steps of
 // 400; a box stands 40 twips above its label.

@@ -640,11 +640,15 @@ void WizardBeginTestFrm::StoreWizardResults()
         m_numQuestions = WizardNumQuestions(options.QuestionsToPresent, state,
                                             selectionIndexOf(state.selectionEntry),
                                             m_questionnaire.QuestionCount);
-    if (options.MaxHints == -2) {
-        const bool first
-            = Combo1[3]->currentIndex() == 0 && Combo1[3]->currentText() == Combo1[3]->itemText(0);
-        m_numHints = WizardNumHints(options.MaxHints, first, Combo1[3]->currentText());
-    }
+    const auto firstEntry = [](const QComboBox *box) {
+        return box->currentIndex() == 0 && box->currentText() == box->itemText(0);
+    };
+    if (options.MaxHints == -2)
+        m_numHints
+            = WizardLimitChoice(options.MaxHints, firstEntry(Combo1[3]), Combo1[3]->currentText());
+    if (options.MaxErrors == -2)
+        m_numErrors
+            = WizardLimitChoice(options.MaxErrors, firstEntry(Combo1[2]), Combo1[2]->currentText());
 }
 
 void WizardBeginTestFrm::CSCmdBtn1_Click()

@@ -22,11 +22,11 @@ struct ReportOutputList;
 // "Inizia...": the pages between the begin command and the first question: the start
 // message, the respondent's data, the options left to the respondent and one page per report
 // kind, then the ready page. Going forward checks the page; "Ini&zia" stores the respondent's
-// data and hands back the chosen numbers of questions and hints.
+// data and hands back the chosen numbers of questions, hints and errors allowed.
 //
-// Use: set the pages, show modally (exec), read OkPressed and, when true, NumQuestions and
-// NumHints, then delete it. "A&nnulla", Esc and the close box unload it (it deletes itself)
-// with OkPressed false. Report boxes write into the run's report list at once, whatever the
+// Use: set the pages, show modally (exec), read OkPressed and, when true, NumQuestions,
+// NumHints and NumErrors, then delete it. "A&nnulla", Esc and the close box unload it (it deletes
+// itself) with OkPressed false. Report boxes write into the run's report list at once, whatever the
 // outcome.
 class WizardBeginTestFrm : public QDialog
 {
@@ -43,6 +43,7 @@ public:
     bool OkPressed() const { return m_okPressed; }
     int NumQuestions() const { return m_numQuestions; }
     int NumHints() const { return m_numHints; }
+    int NumErrors() const { return m_numErrors; }
     int CurrentPage() const { return m_currentPage; }
     bool isUnloaded() const { return m_unloaded; }
 
@@ -113,6 +114,7 @@ private:
     bool m_filling = false;
     int m_numQuestions = 0;
     int m_numHints = 0;
+    int m_numErrors = -1;
     int m_currentPage = 0;
     QList<int> m_selectionIndexes;
 };
