@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source tools/common.sh
-quorilo_install_packages
+quorilo_install_packages "${QUORILO_RUN_PACKAGES[@]}" "${QUORILO_TEST_PACKAGES[@]}"
 
 jobs=$(quorilo_jobs)
 export QT_QPA_PLATFORM=offscreen

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/common.sh
-quorilo_install_packages "${QUORILO_BENCH_PACKAGES[@]}"
+quorilo_install_packages "${QUORILO_RUN_PACKAGES[@]}" "${QUORILO_BENCH_PACKAGES[@]}"
 RUNS=${RUNS:-25}
 LIMIT=${LIMIT:-1.5}
 

@@ -1,30 +1,44 @@
-# Shared by run.sh and test.sh: installs the Debian packages the player needs when they are missing.
+# Shared by run.sh, test.sh and bench/startup.sh: the Debian packages each needs, and their
+# install when missing.
 
-QUORILO_PACKAGES=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-dev clang-format git
+# What building and running the player and the suite introduction program need, with the
+# helpers the player starts at run time: xdg-open (xdg-utils) for links and documents, and
+# LibreOffice to read word-processor documents inside questionnaires.
+QUORILO_RUN_PACKAGES=(
+    build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
-    libqt6svg6 pulseaudio gstreamer1.0-tools
-    libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
+    libqt6svg6 libgl1-mesa-dev libzip-dev libcurl4-openssl-dev
     fonts-liberation fonts-dejavu-core tango-icon-theme
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    poppler-utils zip unzip xvfb openbox
-    cups-daemon cups-client
-    python3-aiosmtpd python3-cryptography e2fsprogs
-    xdg-utils
-    xdotool imagemagick desktop-file-utils shared-mime-info
+    shared-mime-info xdg-utils
     libreoffice-writer-nogui
-    libxml2-utils chromium
 )
 
-# What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides.
+# What only the tests need besides: the sources' checks (git, clang-format), the sanitized and
+# fuzz build (clang), the real parts the tests start themselves (X server and window manager,
+# sound server, print scheduler, SMTP server, headless browser) and the tools that read back what
+# the program wrote.
+QUORILO_TEST_PACKAGES=(
+    git clang libclang-rt-dev clang-format
+    xvfb openbox xdotool imagemagick
+    pulseaudio gstreamer1.0-tools
+    cups-daemon cups-client
+    python3-aiosmtpd python3-cryptography
+    poppler-utils zip unzip e2fsprogs
+    desktop-file-utils libxml2-utils chromium
+)
+
+# What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides the run packages (the
+# archive benchmark sets the system's unzip beside the player's own).
 QUORILO_BENCH_PACKAGES=(
-    libbenchmark-dev libxcb1-dev xvfb
+    libbenchmark-dev libxcb1-dev xvfb unzip
 )
 
+# Installs those of the named packages that are missing (through sudo when not root).
 quorilo_install_packages() {
     local missing=()
     local pkg
-    for pkg in "${QUORILO_PACKAGES[@]}" "$@"; do
+    for pkg in "$@"; do
         if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
             missing+=("$pkg")
         fi
