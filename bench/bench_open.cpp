@@ -105,10 +105,8 @@ BENCHMARK(BM_CoreCallsDirectly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    // A private home for the settings, the recent lists and the working folder.
-    QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        qputenv(name, home.path().toLocal8Bit());
+    // The settings, the recent lists and the working folder are in the private home the test
+    // helpers give every program.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (!EnsureTempFolder())

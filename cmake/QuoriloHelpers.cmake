@@ -48,8 +48,9 @@ endfunction()
 # quorilo_tests(DEPENDS <libs...>)
 #
 # Every tst_<name>.cpp of the calling folder becomes one Qt Test executable and one CTest test,
-# named after its folder under tests/. Each test gets its own configuration, cache and runtime folders, the
-# offscreen platform and a pinned C locale, so tests never touch the user's files or each other.
+# named after its folder under tests/, with the offscreen platform and a pinned C locale. Its home
+# and XDG folders are its own, made by the test helpers it links (support/TestEnvironment.h)
+# however it is started, so tests never touch the user's files or each other.
 function(quorilo_tests)
     cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
     file(RELATIVE_PATH _folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
@@ -60,13 +61,10 @@ function(quorilo_tests)
         set(_target ${_prefix}_${_base})
         add_executable(${_target} ${_file})
         target_link_libraries(${_target} PRIVATE ${ARG_DEPENDS} qotestsupport Qt6::Test)
-        set(_home ${CMAKE_BINARY_DIR}/testhome/${_target})
-        file(MAKE_DIRECTORY ${_home}/config ${_home}/cache ${_home}/data ${_home}/runtime)
-        file(CHMOD ${_home}/runtime DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
         add_test(NAME ${_folder}/${_base} COMMAND ${_target})
         set_tests_properties(${_folder}/${_base} PROPERTIES
             TIMEOUT 300
-            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;HOME=${_home};XDG_CONFIG_HOME=${_home}/config;XDG_CACHE_HOME=${_home}/cache;XDG_DATA_HOME=${_home}/data;XDG_RUNTIME_DIR=${_home}/runtime;QUORILO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+            ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;QUORILO_SOURCE_DIR=${CMAKE_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     endforeach()
 endfunction()
 

@@ -4,8 +4,6 @@
 #include "Platform/RtfReader.h"
 #include "Platform/RtfWriter.h"
 
-#include "FuzzWorkFolder.h"
-
 #include <QGuiApplication>
 #include <QTextDocument>
 
@@ -15,7 +13,6 @@
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    FuzzWorkFolder();
     static QGuiApplication app(*argc, *argv);
     return 0;
 }

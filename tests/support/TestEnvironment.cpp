@@ -4,6 +4,114 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Set by the sanitizer runtimes when the program is built with them; called when a sanitizer
+// stops the program, which then skips its exit handlers.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+
+namespace {
+
+struct PrivateHome
+{
+    std::string path;
+    pid_t maker = 0; // the process that made the home, the only one that removes it
+};
+
+PrivateHome &privateHome()
+{
+    static PrivateHome home;
+    return home;
+}
+
+void removePrivateHome()
+{
+    PrivateHome &home = privateHome();
+    if (home.maker != ::getpid() || home.path.empty())
+        return;
+    home.maker = 0;
+    // Links in it are removed as links; nothing outside the home is touched.
+    std::error_code ignored;
+    std::filesystem::remove_all(home.path, ignored);
+}
+
+[[noreturn]] void cannotMakeHome(const std::string &what)
+{
+    std::fprintf(stderr, "test environment: cannot make the private home %s: %s\n", what.c_str(),
+                 std::strerror(errno));
+    std::_Exit(70);
+}
+
+void makeFolder(const std::string &path)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        cannotMakeHome(path);
+}
+
+bool isFolder(const char *path)
+{
+    struct stat info
+    { };
+    return path && *path && ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Runs before main() and before the static objects of the program: nothing may look at HOME
+// before the private one is in place. Only the C library is used here.
+__attribute__((constructor(101))) void makePrivateHome()
+{
+    PrivateHome &home = privateHome();
+    if (const char *given = std::getenv(TestHomeVariable); isFolder(given)) {
+        home.path = given;
+        return;
+    }
+    const char *temporary = std::getenv("TMPDIR");
+    std::string name = program_invocation_short_name;
+    name = name.substr(0, 40);
+    std::string folder = std::string(isFolder(temporary) ? temporary : "/tmp") + "/quorilo-test-"
+        + name + "-XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        cannotMakeHome(folder);
+    home.path = folder;
+    home.maker = ::getpid();
+    std::atexit(removePrivateHome);
+    if (__sanitizer_set_death_callback)
+        __sanitizer_set_death_callback(removePrivateHome);
+    // The folders where the desktop's defaults put them, for programs that read no XDG variable.
+    const struct
+    {
+        const char *variable;
+        const char *folder;
+    } folders[] = {{"XDG_CONFIG_HOME", "/.config"},
+                   {"XDG_CACHE_HOME", "/.cache"},
+                   {"XDG_DATA_HOME", "/.local/share"},
+                   {"XDG_STATE_HOME", "/.local/state"},
+                   {"XDG_RUNTIME_DIR", "/runtime"}};
+    makeFolder(folder + "/.local");
+    for (const auto &[variable, sub] : folders) {
+        makeFolder(folder + sub);
+        ::setenv(variable, (folder + sub).c_str(), 1);
+    }
+    ::setenv("HOME", folder.c_str(), 1);
+    ::setenv(TestHomeVariable, folder.c_str(), 1);
+}
+
+} // namespace
+
+// Keeps this file in every program linked with the helpers (the link names this symbol).
+extern "C" const char quorilo_test_environment = 0;
+
+QString testHomeFolder()
+{
+    return QFile::decodeName(privateHome().path.c_str());
+}
+
 void prepareTestEnvironment(QLocale locale)
 {
     QLocale::setDefault(locale);

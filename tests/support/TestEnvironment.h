@@ -4,9 +4,22 @@
 #include <QLocale>
 #include <QString>
 
+// Every program linked with the test helpers (the tests, the tools, the fuzz targets, the
+// benchmarks) runs in a private home of its own, made before main() whoever started it: HOME,
+// XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR name folders
+// in a new folder of the system's temporary folder (TMPDIR), so neither the program nor anything
+// it starts reads or writes the user's settings, working folder or recent lists. A program started
+// by one that made such a home keeps the environment it was given (the variable
+// QUORILO_TEST_HOME names that home). The program that made the home removes it when it ends.
+
+// The private home of this program.
+QString testHomeFolder();
+
+// The variable that names a private home to the programs a test starts.
+inline constexpr char TestHomeVariable[] = "QUORILO_TEST_HOME";
+
 // Pins what a test must not take from the machine: the Italian locale and 15 twips per pixel.
-// Call it first in initTestCase(). Each test already runs with its own home, configuration and
-// cache folders (set by the build).
+// Call it first in initTestCase().
 void prepareTestEnvironment(QLocale locale = QLocale(QLocale::Italian, QLocale::Italy));
 
 // Writes a fixture file whole (replacing one that is there) and answers its path; a test that

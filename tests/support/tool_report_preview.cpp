@@ -43,8 +43,6 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     if (!home.isValid())
         return 2;
-    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.path()));
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
     setMessageService(std::make_unique<ToolMessages>());
     FakePrinters printers;

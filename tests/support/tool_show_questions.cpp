@@ -1,7 +1,8 @@
 // Shows each question of the builder's sample in the real question window on a private X server
 // (Xvfb, the xcb platform) and saves what the screen shows, one picture per question:
 //   show_questions <folder>   writes <folder>/question-1.png ... question-6.png
-// The settings and the working folder live in a private home that goes with the program.
+// The settings and the working folder live in the private home the test helpers give every
+// program.
 
 #include "question/forms/QuestionFrm.h"
 
@@ -62,8 +63,6 @@ int main(int argc, char **argv)
         return fail(QStringLiteral("usage: show_questions <folder for the pictures>"));
     const QString folder = QString::fromLocal8Bit(argv[1]);
     QTemporaryDir home;
-    for (const char *name : {"HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME"})
-        qputenv(name, home.path().toLocal8Bit());
     XServer server;
     if (!server.start())
         return fail(server.error());
