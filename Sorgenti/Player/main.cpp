@@ -1,6 +1,7 @@
 #include "shell/Main.h"
 #include "Platform/FontConfigurationReader.h"
 #include "Platform/MessageService.h"
+#include "Platform/RuntimeFolder.h"
 #include "Platform/forms/ProgramStyle.h"
 #include "Platform/forms/QtCommonDialogs.h"
 #include "Platform/forms/QtMessageService.h"
@@ -26,6 +27,7 @@
 
 int main(int argc, char *argv[])
 {
+    PrepareRuntimeFolder();
     FontConfigurationReader fontConfiguration;
     // The menus stay in the window, as in locked mode they must: no desktop-wide menu bar.
     QApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -184,6 +185,49 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(x.visibleWindows(next.pid()).size(), 2, 10000);
         next.signal(SIGTERM);
         QVERIFY(next.endsNormally());
+    }
+
+    // A session without a runtime folder (a console or su login, a container) is no fault the
+    // user must hear of at every start: the player and the suite introduction program start
+    // with nothing on the terminal, and the player keeps its lock in a private folder of its own.
+    void aStartWithoutRuntimeFolderSaysNothing_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<bool>("player");
+        QTest::newRow("the player") << QStringLiteral("qoplayer") << true;
+        QTest::newRow("the suite introduction") << QStringLiteral("qooverview") << false;
+    }
+    void aStartWithoutRuntimeFolderSaysNothing()
+    {
+        QFETCH(QString, program);
+        QFETCH(bool, player);
+        XServer x;
+        if (!x.start())
+            QSKIP(qPrintable(x.error()));
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QProcessEnvironment environment = x.environment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program, {});
+        QVERIFY(process.waitForStarted(10000));
+        // The player greets a start without a file with the open dialog over its main window.
+        QVERIFY(x.waitForWindows(process.processId(), player ? 2 : 1));
+        const QStringList made
+            = QDir(temporary.path()).entryList({QStringLiteral("runtime-*")}, QDir::Dirs);
+        QCOMPARE(made.size(), 1);
+        const QFileInfo runtime(temporary.filePath(made.first()));
+        QCOMPARE(runtime.permissions()
+                     & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                        | QFile::WriteOther | QFile::ExeOther),
+                 QFile::Permissions());
+        if (player)
+            QVERIFY(QFileInfo::exists(runtime.filePath() + QStringLiteral("/qoplayer.lock")));
+        ::kill(pid_t(process.processId()), SIGTERM);
+        QVERIFY(process.waitForFinished(20000));
+        QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), QString());
     }
 
     // The desktop appends an application display name to every window title ("Informazioni
