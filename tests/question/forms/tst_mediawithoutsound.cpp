@@ -1,11 +1,13 @@
 // The sound and video windows on a machine with no audio output at all: no sound server (the
-// test names one that does not exist) and no sound card the media framework may list.
+// test names one that does not exist) and no sound card the media framework may list. The
+// terminal gets one line that says what to do, not the multimedia library's lines at every sound.
 
 #include "question/forms/ObjectWindow2Frm.h"
 #include "question/forms/ObjectWindow4Frm.h"
 #include "question/forms/ObjectWindowLauncher.h"
 
 #include "Platform/forms/MediaPlayer.h"
+#include "Platform/forms/QtSoundPlayer.h"
 #include "Platform/forms/ThemePictures.h"
 #include "core/Environment.h"
 #include "core/forms/WindowRegistry.h"
@@ -22,6 +24,27 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+
+// What the program writes to the terminal, with the category of each message.
+QStringList g_terminal;
+
+void recordTerminal(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    g_terminal << QString::fromLatin1(context.category ? context.category : "")
+            + QLatin1String(": ") + message;
+}
+
+int terminalLinesWith(const QString &text)
+{
+    int count = 0;
+    for (const QString &line : std::as_const(g_terminal))
+        count += line.contains(text) ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
 class TestMediaWithoutSound : public QObject
 {
     Q_OBJECT
@@ -36,6 +59,8 @@ private slots:
         ShowWelcomeWindow = false;
         QVERIFY(m_dir.isValid());
         m_wave = writeWave(m_dir.filePath(QStringLiteral("suono.wav")), 1.0);
+        // Before the media module is loaded, as the default handler is.
+        qInstallMessageHandler(recordTerminal);
     }
     void cleanup() { flushDeletions(); }
 
@@ -95,6 +120,27 @@ private slots:
         QVERIFY(sized.wait(15000));
         QCOMPARE(window.MediaPlayer1->VideoSize(), QSize(160, 120));
         QVERIFY(messages->shown.isEmpty());
+    }
+
+    // After the sounds and the video above, and a wave sound played three times.
+    void theTerminalGetsOneLineThatSaysWhatToDo()
+    {
+        QtSoundPlayer sounds;
+        QVERIFY(sounds.loadModule());
+        for (int i = 0; i < 3; ++i)
+            sounds.play(m_wave);
+        QTest::qWait(500);
+        sounds.stop();
+        QCOMPARE(terminalLinesWith(
+                     QStringLiteral("No sound server answers (PulseAudio or PipeWire), so the "
+                                    "questionnaires' sounds may not be heard: start the desktop's "
+                                    "sound server (for example with 'pulseaudio --start') to hear "
+                                    "them.")),
+                 1);
+        for (const QString &text :
+             {QStringLiteral("pa_context_connect"), QStringLiteral("No audio device detected"),
+              QStringLiteral("Failed to connect")})
+            QVERIFY2(terminalLinesWith(text) == 0, qPrintable(g_terminal.join(u'\n')));
     }
 };
 
