@@ -133,6 +133,14 @@ public:
     QString FieldData(int field) const;
     // The field at a document position (0: none).
     int FieldAtPosition(int position) const;
+    // Where a field stands: its first position and the one after its last; {-1, -1} when there
+    // is no such field.
+    struct Span
+    {
+        int start = 0;
+        int end = 0;
+    };
+    Span fieldSpan(int field) const;
 
     // Images in document order, numbered from 1.
     int ImageNext(int image) const; // the image after `image` (0: the first); 0 after the last
@@ -171,12 +179,6 @@ private:
     bool readPlain(const QByteArray &bytes, QTextCursor &cursor);
     bool loadBytes(const QByteArray &bytes, int format, bool append, qint64 *consumed);
     bool applyStored(const QMap<int, qint32> &values, const QByteArray &rtf, bool append);
-    struct Span
-    {
-        int start = 0;
-        int end = 0;
-    };
-    Span fieldSpan(int field) const;
     int imagePosition(int image) const;
     void mergeCharFormat(const QTextCharFormat &format);
 

@@ -102,6 +102,38 @@ void RichTextControl::SetMouseCapture(bool on)
         viewport()->releaseMouse();
 }
 
+void RichTextControl::SetKeyboardFields(bool on)
+{
+    m_keyboardFields = on;
+    if (!on)
+        setKeyboardField(0);
+}
+
+void RichTextControl::setKeyboardField(int field)
+{
+    if (field < 0 || field > m_document->FieldCount())
+        field = 0;
+    if (field == m_keyField)
+        return;
+    m_keyField = field;
+    if (field > 0)
+        ensurePositionVisible(m_document->fieldSpan(field).start);
+    viewport()->update();
+}
+
+bool RichTextControl::focusNextPrevChild(bool next)
+{
+    if (m_keyboardFields && hasFocus()) {
+        const int field = m_keyField == 0 && !next ? 0 : m_keyField + (next ? 1 : -1);
+        if (field >= 1 && field <= m_document->FieldCount()) {
+            setKeyboardField(field);
+            return true;
+        }
+        setKeyboardField(0);
+    }
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
 double RichTextControl::scale() const
 {
     return m_zoom / 100.0 * RichTextFormat::TwipsPerUnit / twipsPerPixel();
@@ -152,6 +184,16 @@ void RichTextControl::paintEvent(QPaintEvent *)
         selection.format.setForeground(palette().color(QPalette::HighlightedText));
         context.selections.append(selection);
     }
+    const RichTextDocument::Span field = m_document->fieldSpan(m_keyField);
+    if (hasFocus() && field.start >= 0 && field.end > field.start) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = QTextCursor(m_document->document());
+        selection.cursor.setPosition(field.start);
+        selection.cursor.setPosition(field.end, QTextCursor::KeepAnchor);
+        selection.format.setBackground(palette().color(QPalette::Highlight));
+        selection.format.setForeground(palette().color(QPalette::HighlightedText));
+        context.selections.append(selection);
+    }
     m_document->document()->documentLayout()->draw(&painter, context);
 }
 
@@ -197,6 +239,7 @@ int RichTextControl::twipsY(int viewportY) const
 void RichTextControl::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = viewportPos(event);
+    setKeyboardField(0); // the mouse takes over from the keyboard
     if (event->button() == Qt::LeftButton) {
         const int at = hitPosition(pos, false);
         if (at >= 0) {
@@ -300,6 +343,14 @@ void RichTextControl::keyPressEvent(QKeyEvent *event)
         event->accept();
     };
 
+    if (m_keyField > 0
+        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return
+            || event->key() == Qt::Key_Enter)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        emit FieldClicked(m_keyField);
+        return;
+    }
     if (event->matches(QKeySequence::Copy)) {
         if (cursor.hasSelection())
             QGuiApplication::clipboard()->setText(m_document->SelText());
@@ -396,6 +447,15 @@ void RichTextControl::keyPressEvent(QKeyEvent *event)
 void RichTextControl::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
+    // Tabbed into, the keyboard lands on the first field; tabbed back into, on the last. Back
+    // from another window (a field's dialog), it stays on the field it was on.
+    if (m_keyboardFields && event->reason() == Qt::TabFocusReason)
+        setKeyboardField(m_document->FieldCount() > 0 ? 1 : 0);
+    else if (m_keyboardFields && event->reason() == Qt::BacktabFocusReason)
+        setKeyboardField(m_document->FieldCount());
+    else if (event->reason() != Qt::ActiveWindowFocusReason
+             && event->reason() != Qt::PopupFocusReason)
+        setKeyboardField(0);
     restartBlink();
     viewport()->update();
 }
@@ -403,6 +463,8 @@ void RichTextControl::focusInEvent(QFocusEvent *event)
 void RichTextControl::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+        setKeyboardField(0);
     m_blink.stop();
     m_caretOn = false;
     viewport()->update();
@@ -430,13 +492,16 @@ void RichTextControl::restartBlink()
 
 void RichTextControl::ensureCaretVisible()
 {
-    const QTextCursor &cursor = m_document->textCursor();
-    const QTextBlock block = cursor.block();
+    ensurePositionVisible(m_document->textCursor().position());
+}
+
+void RichTextControl::ensurePositionVisible(int position)
+{
+    const QTextBlock block = m_document->document()->findBlock(position);
     if (!block.isValid() || !block.layout())
         return;
     const QRectF blockRect = m_document->document()->documentLayout()->blockBoundingRect(block);
-    const QTextLine line
-        = block.layout()->lineForTextPosition(cursor.position() - block.position());
+    const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
     if (!line.isValid())
         return;
     const double s = scale();

@@ -46,6 +46,14 @@ public:
     // Mouse capture, so the moves that leave the control still reach it.
     void SetMouseCapture(bool on);
 
+    // Fields that the keyboard reaches (off unless set): Tab and Shift+Tab step from field to
+    // field before the focus leaves the control, the field the keyboard is on is shown selected
+    // and scrolled into view, and Space or Enter on it is a click on the field (FieldClicked).
+    bool KeyboardFields() const { return m_keyboardFields; }
+    void SetKeyboardFields(bool on);
+    // The field the keyboard is on; 0 for none.
+    int KeyboardField() const { return m_keyField; }
+
 signals:
     void Click();
     void MouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, int xTwips,
@@ -67,6 +75,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -76,6 +85,8 @@ private:
     QPointF toDocument(const QPoint &viewportPos) const;
     int hitPosition(const QPoint &viewportPos, bool exact) const;
     void ensureCaretVisible();
+    void ensurePositionVisible(int position);
+    void setKeyboardField(int field);
     void typeCharacter(int code);
     void restartBlink();
     QPoint viewportPos(const QMouseEvent *event) const;
@@ -89,5 +100,7 @@ private:
     bool m_caretOn = false;
     bool m_dragging = false;
     bool m_moved = false;
+    bool m_keyboardFields = false;
+    int m_keyField = 0;
     QBasicTimer m_blink;
 };

@@ -3,12 +3,15 @@
 #include "support/TestEnvironment.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -70,6 +73,96 @@ private slots:
         QCOMPARE(fields.size(), field ? 1 : 0);
         if (field)
             QCOMPARE(fields.at(0).at(0).toInt(), field);
+    }
+
+    // A keyboard step and where it leaves the keyboard: the focused widget and, in the control,
+    // the field it is on; a "click" is a FieldClicked the step gave.
+    void fieldsFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("keyboardFields");
+        QTest::addColumn<QStringList>("steps"); // key: focus/field, or key: click field
+        QTest::newRow("fields reached")
+            << true
+            << QStringList {u"Tab text 1"_qs,     u"Space click 1"_qs,   u"Tab text 2"_qs,
+                            u"Return click 2"_qs, u"Tab after 0"_qs,     u"Backtab text 2"_qs,
+                            u"Backtab text 1"_qs, u"Backtab before 0"_qs};
+        QTest::newRow("fields not reached")
+            << false << QStringList {u"Tab text 0"_qs, u"Space text 0"_qs, u"Tab after 0"_qs};
+    }
+    void fieldsFromTheKeyboard()
+    {
+        QFETCH(bool, keyboardFields);
+        QFETCH(QStringList, steps);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *before = new QLineEdit(&window);
+        before->setObjectName(u"before"_qs);
+        auto *control = new RichTextControl(&window);
+        control->setObjectName(u"text"_qs);
+        auto *after = new QLineEdit(&window);
+        after->setObjectName(u"after"_qs);
+        for (QWidget *w : {static_cast<QWidget *>(before), static_cast<QWidget *>(control),
+                           static_cast<QWidget *>(after)})
+            layout->addWidget(w);
+        control->SetKeyboardFields(keyboardFields);
+        QVERIFY(control->document()->SetRTFText(Question));
+        window.resize(600, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        QSignalSpy fields(control, &RichTextControl::FieldClicked);
+        for (const QString &step : steps) {
+            const QStringList parts = step.split(u' ');
+            const QString key = parts.at(0);
+            fields.clear();
+            QWidget *focus = QApplication::focusWidget();
+            if (key == u"Tab")
+                QTest::keyClick(focus, Qt::Key_Tab);
+            else if (key == u"Backtab")
+                QTest::keyClick(focus, Qt::Key_Tab, Qt::ShiftModifier);
+            else if (key == u"Space")
+                QTest::keyClick(focus, Qt::Key_Space);
+            else
+                QTest::keyClick(focus, Qt::Key_Return);
+            if (parts.at(1) == u"click") {
+                QCOMPARE(fields.size(), 1);
+                QCOMPARE(fields.at(0).at(0).toInt(), parts.at(2).toInt());
+                continue;
+            }
+            QVERIFY2(fields.isEmpty(), qPrintable(step));
+            QCOMPARE(QApplication::focusWidget()->objectName(), parts.at(1));
+            QCOMPARE(control->KeyboardField(), parts.at(2).toInt());
+        }
+    }
+
+    // The field the keyboard is on is drawn as a selection; a click into the text leaves it.
+    void keyboardFieldShownAndLeftByTheMouse()
+    {
+        QWidget window;
+        auto *before = new QLineEdit(&window);
+        auto *control = new RichTextControl(&window);
+        control->setGeometry(0, 40, 600, 200);
+        control->SetKeyboardFields(true);
+        QVERIFY(control->document()->SetRTFText(Question));
+        window.resize(600, 300);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        before->setFocus();
+        const QImage plain = control->viewport()->grab().toImage();
+        QTest::keyClick(before, Qt::Key_Tab);
+        QCOMPARE(control->KeyboardField(), 1);
+        const int gap = control->document()->document()->find(u"01"_qs).selectionStart();
+        const QPoint inGap = pointOf(*control, gap);
+        const QImage marked = control->viewport()->grab().toImage();
+        QCOMPARE(marked.pixelColor(inGap.x(), inGap.y() - 3),
+                 control->palette().color(QPalette::Highlight));
+        QVERIFY(plain.pixelColor(inGap.x(), inGap.y() - 3)
+                != control->palette().color(QPalette::Highlight));
+        const int word = control->document()->document()->find(u"fine"_qs).selectionStart();
+        QTest::mouseClick(control->viewport(), Qt::LeftButton, {}, pointOf(*control, word));
+        QCOMPARE(control->KeyboardField(), 0);
     }
 
     void keyFilterMayDiscard()
