@@ -15,6 +15,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -62,7 +63,11 @@ ClozeFrm::ClozeFrm(QWidget *parent)
     fpSpread1->setGeometry(Picture1->rect());
     fpSpread1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     fpSpread1->setSelectionMode(QAbstractItemView::NoSelection);
-    fpSpread1->setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches the alternatives too: Up and Down go from row to row, Space turns
+    // the row's box over as a click on it does, Enter ticks the row and closes the dialog as a
+    // double-click on it does.
+    fpSpread1->setFocusPolicy(Qt::StrongFocus);
+    fpSpread1->installEventFilter(this);
     fpSpread1->verticalHeader()->hide();
     fpSpread1->horizontalHeader()->hide();
     fpSpread1->setShowGrid(true);
@@ -269,6 +274,27 @@ bool ClozeFrm::eventFilter(QObject *watched, QEvent *event)
         && (watched == Option1[0] || watched == Option2[0])) {
         okPressed();
         return true;
+    }
+    if (watched == fpSpread1 && event->type() == QEvent::FocusIn && fpSpread1->rowCount() > 0
+        && !fpSpread1->currentIndex().isValid()) {
+        int row = 0;
+        while (row + 1 < fpSpread1->rowCount() && !rowTicked(row))
+            ++row;
+        fpSpread1->setCurrentCell(rowTicked(row) ? row : 0, 1);
+    }
+    if (watched == fpSpread1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int row = fpSpread1->currentRow();
+        if (key->key() == Qt::Key_Space && row >= 0) {
+            if (!key->isAutoRepeat())
+                gridClicked(row, 0);
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && row >= 0) {
+            gridClicked(row, 1);
+            okPressed();
+            return true;
+        }
     }
     if (watched == Text1 && event->type() == QEvent::FocusIn) {
         // After the click that gave the focus has placed the caret.

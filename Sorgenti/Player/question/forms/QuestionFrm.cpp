@@ -179,6 +179,7 @@ QuestionFrm::QuestionFrm()
     setWindowTitle(QStringLiteral("QuestionFrm"));
     setFocusPolicy(Qt::StrongFocus);
     buildControls();
+    setUpKeyboard();
     buildMenus();
     connect(&AppWindows(), &WindowRegistry::windowUnloaded, this,
             &QuestionFrm::onObjectWindowUnloaded);
@@ -685,6 +686,7 @@ void QuestionFrm::ShowQuestion(int position)
         wireAnswerControls();
         layoutUpperBand(question, q);
         layoutAnswerArea(question, order);
+        setAnswerTabOrder(question);
     }
     UpdateTestToolbar(position);
     if (!runOut) {

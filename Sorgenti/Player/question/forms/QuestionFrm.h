@@ -27,6 +27,7 @@ class PictureScroller;
 class QAction;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QMainWindow;
 class QMenu;
@@ -234,6 +235,20 @@ private:
     void typedKeyPress(int *code);
     void listChoiceChanged(int item);
     void releaseAnswerCapture();
+    // Answers without a mouse (QuestionFrmKeyboard.cpp): the window's holders kept out of the
+    // Tab chain once; each question's controls made reachable, then put in the Tab order of
+    // their reading order; Space on a mark as its click, the focus shown and scrolled into
+    // view; the picture's keyboard pointer, which places and removes markers.
+    void setUpKeyboard();
+    void wireKeyboard();
+    void setAnswerTabOrder(const QuestionRecord &question);
+    bool keyboardEvent(QObject *watched, QEvent *event);
+    void answerFocused(QWidget *control);
+    void showKeyboardPointer(bool shown);
+    bool pictureKey(QKeyEvent *key);
+    QPointer<QWidget> m_focusRing;
+    QPointer<QWidget> m_keyboardPointer;
+    QPoint m_keyPoint {-1, -1}; // the keyboard pointer, in pixels of the picture
     // The picture and the markers of an image question (QuestionFrmMarkers.cpp); positions in
     // twips from the picture's top-left corner.
     bool markerEvent(QObject *watched, QEvent *event);

@@ -95,10 +95,13 @@ void QuestionFrm::wireAnswerControls()
             &QuestionFrm::questionFieldClicked, Qt::UniqueConnection);
     connect(TXTextControl3, &RichTextControl::KeyPress, this, &QuestionFrm::typedKeyPress,
             Qt::UniqueConnection);
+    wireKeyboard();
 }
 
 bool QuestionFrm::answerControlEvent(QObject *watched, QEvent *event)
 {
+    if (keyboardEvent(watched, event))
+        return true;
     if (markerEvent(watched, event))
         return true;
     auto *box = qobject_cast<QLabel *>(watched);
