@@ -162,6 +162,11 @@ void CommandBarWidget::buildBand(CommandBand &band)
         case ToolKind::Separator:
             row->addAction(tool->action());
             view.action = tool->action();
+            // Tab reaches the tools and Space presses them, for whoever works without a mouse;
+            // a click leaves the focus where it was, as tool buttons do.
+            if (QWidget *button = row->widgetForAction(tool->action());
+                button && tool->kind() == ToolKind::Button)
+                button->setFocusPolicy(Qt::TabFocus);
             break;
         case ToolKind::Label:
         case ToolKind::Hosted: {

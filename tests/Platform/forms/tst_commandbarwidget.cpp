@@ -3,7 +3,9 @@
 #include "Platform/forms/CaptionProgressBar.h"
 #include "Platform/forms/CommandBarWidget.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolBar>
@@ -41,6 +43,43 @@ private slots:
         QVERIFY(rowB->isAncestorOf(&logo));
         QVERIFY(!rowA->isVisible());
         QTRY_VERIFY(logo.isVisible());
+    }
+
+    // Tab reaches the tools in their order and Space presses the one it is on; a click on a
+    // tool leaves the keyboard's focus where it was.
+    void toolsFromTheKeyboard()
+    {
+        CommandBar bar;
+        CommandBand &band = bar.addBand(QStringLiteral("a"));
+        band.addTool(ToolKind::Button, QStringLiteral("back"), 10);
+        band.addTool(ToolKind::Separator, QStringLiteral("gap"), 0);
+        band.addTool(ToolKind::Button, QStringLiteral("next"), 11);
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        auto *widget = new CommandBarWidget(&bar, &window);
+        widget->move(0, 40);
+        window.resize(400, 200);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QSignalSpy clicked(&bar, &CommandBar::toolClicked);
+        QList<QToolButton *> buttons;
+        for (QToolButton *button : widget->findChildren<QToolButton *>()) {
+            if (button->isVisible() && button->defaultAction())
+                buttons << button;
+        }
+        QCOMPARE(buttons.size(), 2);
+        field->setFocus();
+        QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+        QCOMPARE(clicked.size(), 1);
+        QVERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), buttons.at(0));
+        QTest::keyClick(buttons.at(0), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), buttons.at(1));
+        QTest::keyClick(buttons.at(1), Qt::Key_Space);
+        QCOMPARE(clicked.size(), 2);
+        QCOMPARE(clicked.at(1).at(0).value<CommandTool *>()->id(), 11);
     }
 
     // A band hidden at first gets its row when shown, in the bar's order, its tools working.
