@@ -321,6 +321,27 @@ bool PlayerSession::key(const QString &window, const QString &name, const QStrin
                   {QStringLiteral("mods"), modifiers}});
 }
 
+bool PlayerSession::press(const QString &key, const QString &modifiers)
+{
+    return input({{QStringLiteral("op"), QStringLiteral("press")},
+                  {QStringLiteral("key"), key},
+                  {QStringLiteral("mods"), modifiers}});
+}
+
+bool PlayerSession::typeHere(const QString &text)
+{
+    return input(
+        {{QStringLiteral("op"), QStringLiteral("typeHere")}, {QStringLiteral("keys"), text}});
+}
+
+QJsonObject PlayerSession::focused()
+{
+    const QJsonObject reply = request({{QStringLiteral("op"), QStringLiteral("focus")}});
+    return reply.value(QStringLiteral("ok")).toBool() && !reply.contains(QStringLiteral("none"))
+        ? reply
+        : QJsonObject();
+}
+
 bool PlayerSession::replaceText(const QString &window, const QString &name, const QString &text)
 {
     return click(window, name) && key(window, name, QStringLiteral("A"), QStringLiteral("ctrl"))

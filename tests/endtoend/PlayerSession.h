@@ -85,6 +85,13 @@ public:
     // The first shown button of window whose caption, without its "&", is caption.
     bool clickButton(const QString &window, const QString &caption);
 
+    // The keyboard alone: a key (with "shift", "ctrl", "alt" in modifiers) or a text sent
+    // where the window system sends it, an open menu or else the focus; and the widget that has
+    // the focus (its "window" the name of its window), empty when none has.
+    bool press(const QString &key, const QString &modifiers = {});
+    bool typeHere(const QString &text);
+    QJsonObject focused();
+
     // Waits until a window of that name or title is shown (modal or not); "~text" matches a
     // title containing text.
     bool waitForWindow(const QString &window, int timeoutMs = 20000);

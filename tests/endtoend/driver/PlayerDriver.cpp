@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -114,8 +115,15 @@ QJsonObject describe(const QWidget *widget, int depth = 0)
     };
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         entry.insert(QStringLiteral("checked"), button->isChecked());
+    // A mark's state, as the program keeps it, and the entry the keyboard is on in a list.
+    if (const QVariant tag = widget->property("Tag"); tag.isValid())
+        entry.insert(QStringLiteral("tag"), tag.toString());
+    if (const auto *view = qobject_cast<const QAbstractItemView *>(widget))
+        entry.insert(QStringLiteral("current"), view->currentIndex().data().toString());
     if (const auto *tabs = qobject_cast<const QTabWidget *>(widget))
         entry.insert(QStringLiteral("index"), tabs->currentIndex());
+    if (const auto *pages = qobject_cast<const QStackedWidget *>(widget))
+        entry.insert(QStringLiteral("index"), pages->currentIndex());
     if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
         entry.insert(QStringLiteral("index"), combo->currentIndex());
         QJsonArray items;
@@ -224,6 +232,8 @@ Qt::Key keyOf(const QString &name)
         {QStringLiteral("Right"), Qt::Key_Right},
         {QStringLiteral("F1"), Qt::Key_F1},
         {QStringLiteral("F5"), Qt::Key_F5},
+        {QStringLiteral("F11"), Qt::Key_F11},
+        {QStringLiteral("Delete"), Qt::Key_Delete},
         {QStringLiteral("PageDown"), Qt::Key_PageDown},
         {QStringLiteral("PageUp"), Qt::Key_PageUp},
         {QStringLiteral("Home"), Qt::Key_Home},
@@ -354,6 +364,46 @@ private:
             const QPixmap screen = QGuiApplication::primaryScreen()->grabWindow(0);
             if (!screen.save(file, "PNG"))
                 return failure(QStringLiteral("cannot write ") + file);
+            return {};
+        }
+
+        // The keyboard alone, as a person without a mouse uses it: keys go where the window
+        // system sends them (an open menu, else the focus), and what has the focus is asked.
+        if (op == QLatin1String("focus")) {
+            const QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                return {{QStringLiteral("none"), true}};
+            QJsonObject entry = describe(focus);
+            entry.insert(QStringLiteral("window"), focus->window()->objectName());
+            entry.insert(QStringLiteral("windowClass"),
+                         QString::fromLatin1(focus->window()->metaObject()->className()));
+            return entry;
+        }
+        if (op == QLatin1String("press") || op == QLatin1String("typeHere")) {
+            const Qt::KeyboardModifiers modifiers
+                = modifiersOf(request.value(QStringLiteral("mods")).toString());
+            const Qt::Key key = keyOf(request.value(QStringLiteral("key")).toString());
+            const QString keys = request.value(QStringLiteral("keys")).toString();
+            if (op == QLatin1String("press") && key == Qt::Key_unknown)
+                return failure(QStringLiteral("unknown key"));
+            post([op, key, keys, modifiers] {
+                const auto receiver = [] {
+                    if (QWidget *popup = QApplication::activePopupWidget())
+                        return popup;
+                    if (QWidget *focus = QApplication::focusWidget())
+                        return focus;
+                    return QApplication::activeWindow();
+                };
+                if (op == QLatin1String("press")) {
+                    if (QWidget *to = receiver())
+                        QTest::keyClick(to, key, modifiers);
+                    return;
+                }
+                for (const QString &character : typedCharacters(keys)) {
+                    if (QWidget *to = receiver())
+                        typeCharacter(to, character, modifiers);
+                }
+            });
             return {};
         }
 

@@ -16,6 +16,7 @@
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QToolButton>
 
 using namespace sixtypes;
 
@@ -222,6 +223,31 @@ private slots:
         QVERIFY2((*messages)->beeps == 0, "a key was refused");
         test->collect(position);
         QCOMPARE(test->state(position).Answer, answer);
+    }
+
+    // Past the last answer Tab goes on to the main window's tools (the workspace would keep it
+    // inside the question window), and through them back to the question text; Shift+Tab the
+    // other way.
+    void tabLeavesForTheToolsAndComesBack()
+    {
+        test->show(Choice);
+        QTRY_COMPARE(focusName(), QStringLiteral("QuestionFrm"));
+        press(Qt::Key_Tab, {}, 4);
+        QCOMPARE(focusName(), QStringLiteral("Picture3(2)"));
+        press(Qt::Key_Tab);
+        auto *tool = qobject_cast<QToolButton *>(QApplication::focusWidget());
+        QVERIFY(tool);
+        QVERIFY(!test->window->isAncestorOf(tool));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("Picture3(2)"));
+        press(Qt::Key_Tab);
+        QStringList tools;
+        while (qobject_cast<QToolButton *>(QApplication::focusWidget()) && tools.size() < 30) {
+            tools << static_cast<QToolButton *>(QApplication::focusWidget())->text();
+            press(Qt::Key_Tab);
+        }
+        QCOMPARE(focusName(), QStringLiteral("TXTextControl1"));
+        QVERIFY2(tools.contains(QStringLiteral("Termina")), qPrintable(tools.join(u'|')));
     }
 
     // A mark with the focus is ringed; Space held down gives one click, Space with Ctrl none.

@@ -81,7 +81,7 @@ private:
 class KeyboardPointer final : public QWidget
 {
 public:
-    static constexpr int Radius = 9;
+    static constexpr int Radius = 12;
 
     explicit KeyboardPointer(QWidget *picture)
         : QWidget(picture)
@@ -93,10 +93,11 @@ public:
         hide();
     }
 
+    // Under the markers, so that one placed where it points shows whole.
     void pointAt(QPoint point)
     {
         move(point - QPoint(Radius, Radius));
-        raise();
+        lower();
     }
 
 protected:
@@ -192,6 +193,30 @@ void QuestionFrm::setAnswerTabOrder(const QuestionRecord &question)
     QWidget *focus = QApplication::focusWidget();
     if (question.QuestionType != QuestionType::OpenAnswer && (!focus || isAncestorOf(focus)))
         setFocus(Qt::OtherFocusReason);
+}
+
+bool QuestionFrm::focusNextPrevChild(bool next)
+{
+    // A child window of the workspace keeps Tab inside itself; the respondent also needs the
+    // main window's tools (moving on, checking the answer), so Tab goes on along the main
+    // window's chain, out of this window past its last control and back in after the tools.
+    QWidget *top = window();
+    QWidget *from = QApplication::focusWidget();
+    if (top == this || !from || !isAncestorOf(from))
+        return QWidget::focusNextPrevChild(next);
+    const auto takesTab = [top](const QWidget *w) {
+        return !w->isWindow() && w->window() == top && w->isVisibleTo(top) && w->isEnabled()
+            && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus);
+    };
+    for (QWidget *w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return false;
+        if (takesTab(w)) {
+            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
 }
 
 bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
@@ -303,7 +328,6 @@ bool QuestionFrm::pictureKey(QKeyEvent *key)
         QMouseEvent release(QEvent::MouseButtonRelease, at, Picture5->mapToGlobal(at),
                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         pictureReleased(&release);
-        m_keyboardPointer->raise();
         return true;
     }
     case Qt::Key_Delete:

@@ -1,0 +1,359 @@
+// A respondent who cannot use a mouse takes the bundled sample questionnaire on a real X server
+// with the keyboard alone: the opening message and the wizard with Enter, the respondent's name (a
+// letter with no key on the keyboard among them) typed into the grid, every question type answered
+// by Tab, Space, the arrows and typed text, the cloze gaps through their dialog, a marker placed
+// with the picture's keyboard pointer, the questions moved through with the question window's menu,
+// its Shift+F5 asked and declined, and the test ended with the toolbar's check tool; the reports
+// then hold every answer.
+
+#include "Flows.h"
+#include "PlayerSession.h"
+#include "support/TestEnvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+const QString Main = QStringLiteral("QuoriloFrm");
+const QString Respondent = QStringLiteral("Łucja Kowalska");
+
+QString sampleFile()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../samples/esempio.qrl"));
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Waits until the keyboard's focus is in the window named window ("." and a class: of that
+// class), as a person waits for a window to take the keys before typing into it.
+bool keyboardIn(PlayerSession &player, const QString &window)
+{
+    const bool in = player.waitFor([&] {
+        const QJsonObject focus = player.focused();
+        return window.startsWith(u'.')
+            ? focus.value(QStringLiteral("windowClass")).toString() == window.mid(1)
+            : focus.value(QStringLiteral("window")).toString() == window;
+    });
+    return in || player.fail(QStringLiteral("the keyboard never reached ") + window);
+}
+
+QString focusedName(PlayerSession &player)
+{
+    return player.focused().value(QStringLiteral("name")).toString();
+}
+
+// Tab until the focus is on a widget of that name (or, with byText, whose caption without its
+// "&" is text), as a person looks for a control with the keyboard.
+bool tabTo(PlayerSession &player, const QString &target, bool byText = false, int limit = 60)
+{
+    for (int i = 0; i < limit; ++i) {
+        const QJsonObject focus = player.focused();
+        const QString seen = byText ? focus.value(QStringLiteral("text")).toString().remove(u'&')
+                                    : focus.value(QStringLiteral("name")).toString();
+        if (seen == target)
+            return true;
+        if (!player.press(QStringLiteral("Tab")))
+            return false;
+    }
+    return player.fail(
+        QStringLiteral("Tab never reached %1 (at %2)").arg(target, focusedName(player)));
+}
+
+int currentQuestion(PlayerSession &player)
+{
+    const QString band = player.props(Main, QStringLiteral("ProgressBar1(0)"))
+                             .value(QStringLiteral("text"))
+                             .toString();
+    const qsizetype at = band.indexOf(QLatin1String("Domanda corrente: "));
+    return at < 0 ? 0 : band.mid(at + 18).section(QLatin1Char(','), 0, 0).toInt();
+}
+
+// The question window's menu, opened with its letter, then "&Avanti" with its own; boxes the
+// move shows (feedback on the answer left) are closed with Enter, as their default button.
+bool nextQuestion(PlayerSession &player, int question)
+{
+    if (!player.press(QStringLiteral("Q"), QStringLiteral("alt"))
+        || !player.press(QStringLiteral("A")))
+        return false;
+    return player.waitFor([&] {
+        for (const QString &window :
+             {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm")}) {
+            if (!player.props(window, QString()).isEmpty()) {
+                player.press(QStringLiteral("Return"));
+                return false;
+            }
+        }
+        return currentQuestion(player) == question;
+    });
+}
+
+// The shown answer row whose text is text: its index, -1 when none.
+int answerRow(PlayerSession &player, const QString &text)
+{
+    for (int i = 0; i < 10; ++i) {
+        const QJsonObject row = player.props(Main, QStringLiteral("TXTextControl2(%1)").arg(i));
+        if (row.isEmpty())
+            return -1;
+        if (row.value(QStringLiteral("text")).toString().trimmed() == text)
+            return i;
+    }
+    return -1;
+}
+
+bool marked(PlayerSession &player, const QString &mark)
+{
+    return player.props(Main, mark).value(QStringLiteral("tag")).toString() == QLatin1String("1");
+}
+
+// The gap the keyboard is on, opened with Space, answered in its dialog: a list gap by moving
+// to the alternative and ticking it with Space, a typed gap by typing; Enter closes the dialog.
+bool answerGap(PlayerSession &player, const QString &alternative, const QString &typed)
+{
+    const QString dialog = QStringLiteral("ClozeFrm");
+    if (!player.press(QStringLiteral("Space")) || !player.waitForWindow(dialog)
+        || !keyboardIn(player, dialog))
+        return false;
+    const bool typedGap = !player.props(dialog, QStringLiteral("Text1")).isEmpty();
+    if (typedGap) {
+        if (!player.typeHere(typed))
+            return false;
+    } else {
+        if (!tabTo(player, QStringLiteral("fpSpread1")))
+            return false;
+        for (int row = 0; row < 10; ++row) {
+            if (player.focused().value(QStringLiteral("current")).toString() == alternative)
+                break;
+            if (!player.press(QStringLiteral("Down")))
+                return false;
+        }
+        if (!player.press(QStringLiteral("Space")))
+            return false;
+    }
+    return player.press(QStringLiteral("Return")) && player.waitForNoWindow(dialog)
+        && player.waitFor([&] { return focusedName(player) == QLatin1String("TXTextControl1"); });
+}
+
+} // namespace
+
+class TestKeyboardRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { prepareTestEnvironment(); }
+
+    void keyboardOnly()
+    {
+        TestDisplay display;
+        QVERIFY2(display.start(), qPrintable(display.error()));
+        TestHome home;
+        const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
+        QVERIFY(QFile::copy(sampleFile(), file));
+        PlayerSession player(display, home, QStringLiteral("keyboard-run"));
+        E2E_STEP(player, "start", player.start({file}));
+
+        // The opening message: Enter is its "Ok".
+        const QString message = QStringLiteral("MessageFrm");
+        E2E_STEP(player, "opening message", player.waitForWindow(message));
+        E2E_STEP(player, "opening message has the keyboard", keyboardIn(player, message));
+        E2E_STEP(player, "opening message closed",
+                 player.press(QStringLiteral("Return")) && player.waitForNoWindow(message));
+
+        // The wizard, page by page with "&Avanti -->" (Alt+A) and at last "Ini&zia" (Alt+Z);
+        // the name typed into the grid, which has the keyboard on its page, and Enter.
+        const QString wizard = QStringLiteral("WizardBeginTestFrm");
+        // The page shown: the container's page and, on the report pages that share one, the
+        // report file named.
+        const auto page = [&] {
+            const QJsonObject pages = player.props(wizard, QStringLiteral("fpTabProADO1"));
+            if (pages.isEmpty())
+                return QString();
+            return QString::number(pages.value(QStringLiteral("index")).toInt())
+                + player.props(wizard, QStringLiteral("Text1_1"))
+                      .value(QStringLiteral("text"))
+                      .toString();
+        };
+        E2E_STEP(player, "wizard", player.waitForWindow(wizard));
+        bool named = false;
+        for (int step = 0; step < 12 && !page().isEmpty(); ++step) {
+            E2E_STEP(player, QStringLiteral("wizard page %1 has the keyboard").arg(page()),
+                     keyboardIn(player, wizard));
+            if (!named && focusedName(player) == QLatin1String("fpSpread1")) {
+                E2E_STEP(player, "name typed",
+                         player.typeHere(Respondent) && player.press(QStringLiteral("Return")));
+                player.shot(QStringLiteral("01-name"));
+                named = true;
+            }
+            const QString shown = page();
+            const bool last = player.props(wizard, QStringLiteral("Command1"))
+                                  .value(QStringLiteral("text"))
+                                  .toString()
+                == QLatin1String("Ini&zia");
+            // A button's letter clicks it a moment later, as its pressed look shows first.
+            E2E_STEP(player, QStringLiteral("wizard page %1 left").arg(shown),
+                     player.press(last ? QStringLiteral("Z") : QStringLiteral("A"),
+                                  QStringLiteral("alt"))
+                         && player.waitFor([&] { return page() != shown; }));
+        }
+        E2E_STEP(player, "begun", player.waitForNoWindow(wizard));
+        QVERIFY(named);
+        E2E_STEP(player, "first question", waitForTest(player) && player.waitFor([&] {
+            return currentQuestion(player) == 1;
+        }));
+
+        // The question window's Shift+F5 ("&Termina") asks; Enter keeps the default "No".
+        E2E_STEP(player, "finish asked",
+                 player.press(QStringLiteral("F5"), QStringLiteral("shift")));
+        E2E_STEP(player, "finish declined",
+                 player.waitForWindow(QString::fromLatin1(MessageBoxWindow))
+                     && keyboardIn(player, QString::fromLatin1(MessageBoxWindow))
+                     && player.windowText(QString::fromLatin1(MessageBoxWindow))
+                            .contains(QLatin1String("terminare"))
+                     && player.press(QStringLiteral("Return"))
+                     && player.waitForNoWindow(QString::fromLatin1(MessageBoxWindow)));
+        E2E_STEP(player, "test goes on", currentQuestion(player) == 1);
+
+        // 1. The capital: Tab to its mark, Space.
+        const int rome = answerRow(player, QStringLiteral("Roma"));
+        const QString romeMark = QStringLiteral("Picture3(%1)").arg(rome);
+        E2E_STEP(player, "Roma reached", rome >= 0 && tabTo(player, romeMark));
+        E2E_STEP(player, "Roma marked",
+                 player.press(QStringLiteral("Space")) && marked(player, romeMark));
+        player.shot(QStringLiteral("02-choice"));
+        E2E_STEP(player, "to question 2", nextQuestion(player, 2));
+
+        // 2. The volcano, typed into the box that has the keyboard.
+        E2E_STEP(player, "typed answer has the keyboard", player.waitFor([&] {
+            return focusedName(player) == QLatin1String("TXTextControl3");
+        }));
+        E2E_STEP(player, "volcano typed", player.typeHere(QStringLiteral("Etna")));
+        E2E_STEP(player, "to question 3", nextQuestion(player, 3));
+
+        // 3. Each statement's true or false mark, reached by Tab.
+        const QList<std::pair<QString, bool>> statements {
+            {QStringLiteral("Il Po è il fiume più lungo d'Italia."), true},
+            {QStringLiteral("La Sardegna è più grande della Sicilia."), false},
+            {QStringLiteral("Il Monte Bianco si trova in Toscana."), false}};
+        for (const auto &[statement, truth] : statements) {
+            const int row = answerRow(player, statement);
+            const QString mark
+                = (truth ? QStringLiteral("Picture4a(%1)") : QStringLiteral("Picture4b(%1)"))
+                      .arg(row);
+            E2E_STEP(player, QStringLiteral("%1 reached").arg(mark),
+                     row >= 0 && tabTo(player, mark));
+            E2E_STEP(player, QStringLiteral("%1 marked").arg(mark),
+                     player.press(QStringLiteral("Space")) && marked(player, mark));
+        }
+        player.shot(QStringLiteral("03-true-false"));
+        E2E_STEP(player, "to question 4", nextQuestion(player, 4));
+
+        // 4. Each city's list, reached by Tab, its country chosen with Down.
+        const QList<std::pair<QString, int>> cities {{QStringLiteral("Parigi"), 2},
+                                                     {QStringLiteral("Madrid"), 3},
+                                                     {QStringLiteral("Berlino"), 4}};
+        for (const auto &[city, country] : cities) {
+            const int row = answerRow(player, city);
+            const QString list = QStringLiteral("Combo1(%1)").arg(row);
+            E2E_STEP(player, QStringLiteral("%1 reached").arg(city),
+                     row >= 0 && tabTo(player, list));
+            for (int i = 0; i < country; ++i)
+                E2E_STEP(player, QStringLiteral("%1 matched").arg(city),
+                         player.press(QStringLiteral("Down")));
+            E2E_STEP(player, QStringLiteral("%1 shows its country").arg(city),
+                     player.props(Main, list).value(QStringLiteral("index")).toInt() == country);
+        }
+        player.shot(QStringLiteral("04-matching"));
+        E2E_STEP(player, "to question 5", nextQuestion(player, 5));
+
+        // 5. Both gaps, from the question text: Tab onto the first, its dialog, Tab onto the
+        // second, its dialog.
+        E2E_STEP(player, "first gap reached", tabTo(player, QStringLiteral("TXTextControl1")));
+        player.shot(QStringLiteral("05-gap"));
+        E2E_STEP(player, "first gap answered",
+                 answerGap(player, QStringLiteral("Po"), QStringLiteral("Piemonte")));
+        E2E_STEP(player, "second gap reached", player.press(QStringLiteral("Tab")));
+        E2E_STEP(player, "second gap answered",
+                 answerGap(player, QStringLiteral("Po"), QStringLiteral("Piemonte")));
+        player.shot(QStringLiteral("06-cloze"));
+        E2E_STEP(player, "to question 6", nextQuestion(player, 6));
+
+        // 6. The picture's keyboard pointer, from the middle up to the northern half; a marker
+        // placed there, removed with Delete and placed again.
+        E2E_STEP(player, "picture reached", tabTo(player, QStringLiteral("Picture5")));
+        const int height
+            = player.props(Main, QStringLiteral("Picture5")).value(QStringLiteral("h")).toInt();
+        for (int i = 0; i < height / 40; ++i)
+            E2E_STEP(player, "pointer moved up", player.press(QStringLiteral("Up")));
+        player.shot(QStringLiteral("07-pointer"));
+        const auto markerShown = [&] {
+            return !player.props(Main, QStringLiteral("Image3(0)")).isEmpty();
+        };
+        E2E_STEP(player, "marker placed", player.press(QStringLiteral("Space")) && markerShown());
+        E2E_STEP(player, "marker removed",
+                 player.press(QStringLiteral("Delete")) && !markerShown());
+        E2E_STEP(player, "marker placed again",
+                 player.press(QStringLiteral("Return")) && markerShown());
+        player.shot(QStringLiteral("08-marker"));
+
+        // The end: the toolbar's "Verifica", reached by Tab and pressed with Space; every window
+        // the end shows is closed with Enter.
+        E2E_STEP(player, "check tool reached", tabTo(player, QStringLiteral("Verifica"), true));
+        E2E_STEP(player, "test ended", player.press(QStringLiteral("Space")));
+        QStringList seen;
+        for (int round = 0; round < 100; ++round) {
+            const QJsonArray tops = player.windows();
+            if (tops.size() == 1 && !player.props(Main, QStringLiteral("=Inizia")).isEmpty())
+                break;
+            if (tops.size() == 1) {
+                QTest::qWait(200);
+                continue;
+            }
+            const QJsonObject top = tops.first().toObject();
+            QString name = top.value(QStringLiteral("name")).toString();
+            if (name.isEmpty())
+                name = QLatin1Char('.') + top.value(QStringLiteral("class")).toString();
+            E2E_STEP(player, QStringLiteral("end window %1 has the keyboard").arg(name),
+                     keyboardIn(player, name));
+            seen << name;
+            player.shot(QStringLiteral("09-end-%1").arg(seen.size()));
+            E2E_STEP(player, QStringLiteral("end window %1 closed").arg(name),
+                     player.press(QStringLiteral("Return")));
+            E2E_STEP(player, QStringLiteral("end window %1 gone").arg(name), player.waitFor([&] {
+                const QJsonArray now = player.windows();
+                return now.isEmpty() || now.first().toObject() != top;
+            }));
+        }
+        QVERIFY2(seen.contains(QStringLiteral("EvaluationFrm")), qPrintable(seen.join(u'|')));
+
+        // The text report holds the name (its letter outside the report's character set as
+        // "?") and every answer the keyboard gave.
+        const QDir folder(home.filePath(QStringLiteral("Documenti")));
+        const QString text
+            = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.txt"))));
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (const QString &line :
+             {QStringLiteral("    Nome e cognome: ?ucja Kowalska"),
+              QStringLiteral("    Risposte esatte: 6"), QStringLiteral(" RD Roma"),
+              QStringLiteral(" RD Etna"),
+              QStringLiteral(" RD V) Il Po è il fiume più lungo d'Italia."),
+              QStringLiteral(" RD Francia - Parigi"), QStringLiteral("    Germania - Berlino"),
+              QStringLiteral(" RD Po"), QStringLiteral("    Piemonte"), QStringLiteral(" RD Nord")})
+            QVERIFY2(lines.contains(line), qPrintable(line));
+        // The shared HTML report writes the letter as a character reference.
+        const QString html
+            = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.htm"))));
+        QVERIFY(html.contains(QLatin1String("&#321;ucja Kowalska")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKeyboardRun)
+#include "tst_keyboardrun.moc"
