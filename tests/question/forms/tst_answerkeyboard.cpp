@@ -51,8 +51,10 @@ bool inDialog(const std::function<void()> &open, const std::function<void(QDialo
     QTimer::singleShot(0, [&] {
         if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
             opened = true;
-            QTRY_VERIFY(dialog->focusWidget());
             steps(*dialog);
+            // A failed step leaves the dialog up: closed here, the test ends instead of waiting.
+            if (dialog->isVisible())
+                dialog->reject();
         }
     });
     open();
@@ -184,16 +186,17 @@ private slots:
             press(Qt::Key_Tab);
             // The list gap: from "Ok", where the dialog opens, to the list, the second row ticked
             // with Space and the dialog closed with Enter.
-            QVERIFY(inDialog(
-                [] { press(Qt::Key_Space); },
-                [](QDialog &dialog) {
-                    QCOMPARE(dialog.focusWidget()->objectName(), QStringLiteral("Command1"));
-                    while (dialog.focusWidget()->objectName() != QStringLiteral("fpSpread1"))
-                        press(Qt::Key_Tab);
-                    press(Qt::Key_Down);
-                    press(Qt::Key_Space);
-                    press(Qt::Key_Return);
-                }));
+            QVERIFY(inDialog([] { press(Qt::Key_Space); },
+                             [](QDialog &dialog) {
+                                 // The dialog gives the focus once it is shown.
+                                 QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
+                                 while (dialog.focusWidget()->objectName()
+                                        != QStringLiteral("fpSpread1"))
+                                     press(Qt::Key_Tab);
+                                 press(Qt::Key_Down);
+                                 press(Qt::Key_Space);
+                                 press(Qt::Key_Return);
+                             }));
             // Back in the question window, the keyboard is on the gap it left (offscreen, no
             // window manager gives the window back its activation).
             QApplication::setActiveWindow(&test->main);
@@ -201,9 +204,8 @@ private slots:
             QCOMPARE(w->TXTextControl1->KeyboardField(), 1);
             press(Qt::Key_Tab);
             QVERIFY(inDialog([] { press(Qt::Key_Return); },
-                             [](QDialog &dialog) {
-                                 QCOMPARE(dialog.focusWidget()->objectName(),
-                                          QStringLiteral("Text1"));
+                             [](QDialog &) {
+                                 QTRY_COMPARE(focusName(), QStringLiteral("Text1"));
                                  QTest::keyClicks(keyboardTarget(), QStringLiteral("Dante"));
                                  press(Qt::Key_Return);
                              }));
