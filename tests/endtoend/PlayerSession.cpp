@@ -60,8 +60,9 @@ TestDisplay::~TestDisplay()
     }
 }
 
-bool TestDisplay::start()
+bool TestDisplay::start(const QSize &screen)
 {
+    m_server.setScreenSize(screen);
     if (!m_server.start()) {
         m_error = m_server.error();
         return false;
@@ -145,6 +146,7 @@ bool PlayerSession::start(const QStringList &arguments)
     environment.remove(QStringLiteral("LC_ALL"));
     environment.insert(QStringLiteral("LANG"), QStringLiteral("it_IT.UTF-8"));
     environment.insert(QStringLiteral("LC_CTYPE"), QStringLiteral("C.UTF-8"));
+    environment.insert(m_extra);
     m_process.setProcessEnvironment(environment);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardOutputFile(QProcess::nullDevice());

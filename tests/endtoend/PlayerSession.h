@@ -20,7 +20,8 @@ class TestDisplay
 {
 public:
     ~TestDisplay();
-    bool start();
+    // The screen is 1024 x 768 pixels unless another size is given.
+    bool start(const QSize &screen = QSize(1024, 768));
     QString error() const { return m_error; }
     const XServer &server() const { return m_server; }
 
@@ -54,6 +55,9 @@ public:
     PlayerSession(const TestDisplay &display, const TestHome &home, const QString &scenario);
     ~PlayerSession();
 
+    // An environment variable of the player's on top of the session's own (a scale factor),
+    // for the next start.
+    void setEnvironment(const QString &name, const QString &value) { m_extra.insert(name, value); }
     // Starts the player with arguments (its command line) and waits for the driver.
     bool start(const QStringList &arguments);
     qint64 pid() const { return m_process.processId(); }
@@ -121,6 +125,7 @@ private:
     const TestHome &m_home;
     QString m_output;
     QProcess m_process;
+    QProcessEnvironment m_extra;
     QLocalServer m_server;
     QLocalSocket *m_socket = nullptr;
     QString m_error;

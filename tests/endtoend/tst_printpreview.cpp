@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
+#include <QSize>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,35 @@ bool clickMenuEntry(PlayerSession &player, const TestDisplay &display, const QSt
                 || player.fail(QStringLiteral("xdotool did not click"));
     }
     return player.fail(QStringLiteral("no entry %1 in %2").arg(entry, menu));
+}
+
+QRect rectOfArray(const QJsonValue &value)
+{
+    const QJsonArray a = value.toArray();
+    return a.size() == 4 ? QRect(a[0].toInt(), a[1].toInt(), a[2].toInt(), a[3].toInt()) : QRect();
+}
+
+// The window with its frame lies inside the part of the screen windows may take.
+bool insideTheScreen(PlayerSession &player, const QString &window)
+{
+    QString seen;
+    const bool inside = player.waitFor(
+        [&] {
+            const QJsonObject shown = player.props(window, QString());
+            const QRect frame = rectOfArray(shown.value(QStringLiteral("frame")));
+            const QRect area = rectOfArray(shown.value(QStringLiteral("available")));
+            seen = QStringLiteral("%1's frame %2,%3 %4x%5 is not inside %6x%7")
+                       .arg(window)
+                       .arg(frame.x())
+                       .arg(frame.y())
+                       .arg(frame.width())
+                       .arg(frame.height())
+                       .arg(area.width())
+                       .arg(area.height());
+            return !frame.isEmpty() && area.contains(frame);
+        },
+        5000);
+    return inside || player.fail(seen);
 }
 
 bool noMenuShown(PlayerSession &player)
@@ -164,6 +194,67 @@ private slots:
         E2E_STEP(player, "preview closed",
                  player.clickButton(preview, QStringLiteral("Chiudi"))
                      && player.waitForNoWindow(preview));
+    }
+
+    // On a screen narrower than the design's proportions want (1280 x 1024 pixels, as many
+    // school monitors), at the toolkit's 1x and 2x scale: the preview stays inside the screen,
+    // as high as its rule says, and the print dialog shows its outputs whole.
+    void previewAndPrintDialogFitTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QString>("scale");
+        QTest::newRow("1x") << QSize(1280, 1024) << QStringLiteral("1");
+        QTest::newRow("2x") << QSize(2560, 2048) << QStringLiteral("2");
+    }
+    void previewAndPrintDialogFitTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QString, scale);
+        TestDisplay display;
+        QVERIFY2(display.start(screen), qPrintable(display.error()));
+        TestHome home;
+        PlayerSession player(display, home, QStringLiteral("print-windows-") + scale + u'x');
+        player.setEnvironment(QStringLiteral("QT_SCALE_FACTOR"), scale);
+        E2E_STEP(player, "preview shown", openPreview(player, home));
+        E2E_STEP(player, "preview inside the screen", insideTheScreen(player, Preview));
+        // 85 % of the screen high: that fits.
+        const int height = player.props(Preview, QString()).value(QStringLiteral("h")).toInt();
+        QVERIFY2(std::abs(height - 0.85 * 1024) <= 1, qPrintable(QString::number(height)));
+        player.shot(QStringLiteral("1-preview"));
+        E2E_STEP(player, "preview closed",
+                 player.clickButton(Preview, QStringLiteral("Chiudi"))
+                     && player.waitForNoWindow(Preview));
+
+        const QString dialog = QStringLiteral("Stampa...");
+        E2E_STEP(player, "print dialog",
+                 player.action(QStringLiteral("QuoriloFrm"), QStringLiteral("mnuF_Print"))
+                     && player.waitFor(
+                         [&] {
+                             if (!player.props(QString::fromLatin1(MessageBoxWindow), QString())
+                                      .isEmpty())
+                                 player.clickButton(QString::fromLatin1(MessageBoxWindow),
+                                                    QStringLiteral("OK"));
+                             return !player.props(dialog, QString()).isEmpty();
+                         },
+                         30000));
+        E2E_STEP(player, "PDF output chosen",
+                 player.choose(dialog, QStringLiteral(".QComboBox"), 1) && player.waitFor([&] {
+                     return player.props(dialog, QStringLiteral(".QComboBox"))
+                                .value(QStringLiteral("text"))
+                                .toString()
+                         == u"Stampa su file in formato PDF";
+                 }));
+        E2E_STEP(player, "dialog inside the screen", insideTheScreen(player, dialog));
+        player.shot(QStringLiteral("2-print-dialog"));
+        const QJsonObject outputs = player.props(dialog, QStringLiteral(".QComboBox"));
+        const int wanted = outputs.value(QStringLiteral("hint")).toArray().at(0).toInt();
+        QVERIFY2(outputs.value(QStringLiteral("w")).toInt() >= wanted,
+                 qPrintable(QStringLiteral("the list is %1 wide, its longest entry wants %2")
+                                .arg(outputs.value(QStringLiteral("w")).toInt())
+                                .arg(wanted)));
+        E2E_STEP(player, "dialog closed",
+                 player.clickButton(dialog, QStringLiteral("Annulla"))
+                     && player.waitForNoWindow(dialog));
     }
 
     // A right click on the page, a zoom chosen in its menu, then the preview closed: the menu

@@ -30,10 +30,12 @@ bool XServer::start()
     // leaves and drops a connection that arrives meanwhile, so a program starting while a
     // window search (xdotool) or an earlier program ends could not connect at all.
     m_server.setProcessChannelMode(QProcess::SeparateChannels);
-    m_server.start(QStringLiteral("Xvfb"),
-                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
-                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
-                    QStringLiteral("0"), QStringLiteral("1024x768x24")});
+    m_server.start(
+        QStringLiteral("Xvfb"),
+        {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+         QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+         QStringLiteral("0"),
+         QStringLiteral("%1x%2x24").arg(m_screenSize.width()).arg(m_screenSize.height())});
     if (!m_server.waitForStarted(10000)) {
         m_error = QStringLiteral("Xvfb did not start");
         return false;

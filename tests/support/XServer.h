@@ -20,6 +20,8 @@ public:
     // Starts the server on a free display; false (with the reason in error()) when Xvfb or
     // xdotool is missing or the server did not come up.
     bool start();
+    // The screen's size in pixels for the next start (1024 x 768 unless set).
+    void setScreenSize(const QSize &size) { m_screenSize = size; }
     QString error() const { return m_error; }
     QString display() const { return m_display; }
 
@@ -42,6 +44,7 @@ public:
 
 private:
     QProcess m_server;
+    QSize m_screenSize {1024, 768};
     QString m_display;
     QString m_error;
 };

@@ -113,6 +113,9 @@ QJsonObject describe(const QWidget *widget, int depth = 0)
         {QStringLiteral("h"), widget->height()},
         {QStringLiteral("depth"), depth},
     };
+    // The size the widget asks for to show all it holds (a list's longest entry, say).
+    const QSize hint = widget->sizeHint();
+    entry.insert(QStringLiteral("hint"), QJsonArray {hint.width(), hint.height()});
     if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
         entry.insert(QStringLiteral("checked"), button->isChecked());
     // A mark's state, as the program keeps it, and the entry the keyboard is on in a list.

@@ -129,6 +129,39 @@ private slots:
         QCOMPARE(dialog.silgEdit2[1]->value(), 0);
     }
 
+    // Every mode shows its captions and the outputs' longest entry whole: the dialog takes the
+    // room its texts need where the design's size has not enough.
+    void captionsShowWhole()
+    {
+        FakePrinters printers;
+        const Questionnaire q = questionnaireOf(3, m_dir.path());
+        RunState run;
+        PrintTestFrm dialog(q, run);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int mode = 2; mode >= 0; --mode) {
+            dialog.Option2[mode]->click();
+            QApplication::processEvents();
+            for (QWidget *widget : dialog.findChildren<QWidget *>()) {
+                if (!widget->isVisible()
+                    || !(qobject_cast<QComboBox *>(widget)
+                         || qobject_cast<QAbstractButton *>(widget)
+                         || qobject_cast<QLabel *>(widget)))
+                    continue;
+                const auto *label = qobject_cast<QLabel *>(widget);
+                const QSize hint
+                    = label && label->wordWrap() ? widget->minimumSizeHint() : widget->sizeHint();
+                QVERIFY2(widget->width() >= hint.width(),
+                         qPrintable(QStringLiteral("mode %1: %2 \"%3\" is %4 wide, wants %5")
+                                        .arg(mode)
+                                        .arg(QLatin1String(widget->metaObject()->className()))
+                                        .arg(widget->property("text").toString())
+                                        .arg(widget->width())
+                                        .arg(hint.width())));
+            }
+        }
+    }
+
     void refusedChoices_data()
     {
         QTest::addColumn<int>("questions");

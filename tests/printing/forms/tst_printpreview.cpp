@@ -103,7 +103,13 @@ private slots:
         QCOMPARE(frm.windowTitle(), QStringLiteral("Anteprima di stampa..."));
         const int screenHeight = frm.screen()->geometry().height();
         QVERIFY(std::abs(frm.height() - 0.85 * screenHeight) <= 1);
-        QVERIFY(std::abs(frm.width() - 8415.0 * 0.85 * screenHeight / 5625.0) <= 1);
+        // The design's proportions where the screen has room for them, its width where not
+        // (the offscreen screen is square).
+        const double wanted = 8415.0 * 0.85 * screenHeight / 5625.0;
+        const int room = frm.screen()->availableGeometry().width();
+        QVERIFY2(
+            std::abs(frm.width() - std::min(wanted, double(room))) <= 1,
+            qPrintable(QStringLiteral("%1 for %2 in %3").arg(frm.width()).arg(wanted).arg(room)));
         QVERIFY(!frm.ShowPrintWindow());
         QStringList tools;
         for (const auto &tool : frm.ActiveBar21->band(QStringLiteral("barStandard"))->tools()) {

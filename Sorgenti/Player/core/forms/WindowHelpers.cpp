@@ -8,6 +8,7 @@
 #include "Platform/forms/RichTextControl.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCursor>
 #include <QLineEdit>
@@ -32,6 +33,114 @@ void CenterForm(QWidget *form)
     const QSize size = form->frameGeometry().size();
     form->move(area.x() + (area.width() - size.width()) / 2,
                area.y() + (area.height() - size.height()) / 2);
+}
+
+namespace {
+
+QMargins marginsOf(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect inner = window->geometry();
+    return QMargins(inner.left() - frame.left(), inner.top() - frame.top(),
+                    frame.right() - inner.right(), frame.bottom() - inner.bottom());
+}
+
+// The frame a window manager draws round a window: the form's own once it is framed, else that
+// of another framed window of the program, the form's owner first.
+QMargins windowFrameMargins(const QWidget *form)
+{
+    QList<const QWidget *> candidates {form};
+    if (form->parentWidget())
+        candidates << form->parentWidget()->window();
+    if (const QWidget *active = QApplication::activeWindow())
+        candidates << active;
+    for (const QWidget *window : QApplication::topLevelWidgets())
+        candidates << window;
+    for (const QWidget *window : std::as_const(candidates)) {
+        if (!window->isVisible() || window->windowType() == Qt::Popup
+            || window->windowType() == Qt::ToolTip)
+            continue;
+        const QRect frame = window->frameGeometry();
+        if (frame != window->geometry() && frame.contains(window->geometry()))
+            return marginsOf(window);
+    }
+    return {};
+}
+
+// Once the window manager has framed the form, takes in what its frame puts outside the
+// screen's available area (the frame estimated before the first show may differ from the
+// form's own: a maximised window has no side borders), then goes.
+class ScreenFit final : public QObject
+{
+public:
+    explicit ScreenFit(QWidget *form)
+        : QObject(form)
+        , m_form(form)
+    {
+        setObjectName(QStringLiteral("ScreenFit"));
+        form->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The frame is known once the window is reparented into it; the first paint follows
+        // the mapping of the frame, where a move need not come.
+        if (watched != m_form
+            || (event->type() != QEvent::Move && event->type() != QEvent::Resize
+                && event->type() != QEvent::Paint && event->type() != QEvent::ActivationChange))
+            return false;
+        if (!m_form->isVisible() || marginsOf(m_form).isNull()
+            || (m_form->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return false;
+        if (const QScreen *screen = m_form->screen()) {
+            const QRect area = screen->availableGeometry();
+            const QRect frame = m_form->frameGeometry();
+            if (!area.contains(frame)) {
+                const QSize size(m_form->width() - std::max(0, frame.width() - area.width()),
+                                 m_form->height() - std::max(0, frame.height() - area.height()));
+                m_form->setFixedSize(size.expandedTo(QSize(1, 1)));
+                const QRect framed = m_form->frameGeometry();
+                m_form->move(std::clamp(framed.x(), area.x(),
+                                        std::max(area.x(), area.right() + 1 - framed.width())),
+                             std::clamp(framed.y(), area.y(),
+                                        std::max(area.y(), area.bottom() + 1 - framed.height())));
+            }
+        }
+        m_form->removeEventFilter(this);
+        deleteLater();
+        return false;
+    }
+
+private:
+    QWidget *m_form;
+};
+
+} // namespace
+
+QSize FitFormToScreen(QWidget *form, const QSize &wanted)
+{
+    if (!form)
+        return wanted;
+    const QScreen *screen = form->screen();
+    if (!screen) {
+        form->setFixedSize(wanted);
+        return wanted;
+    }
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = windowFrameMargins(form);
+    const QSize room(area.width() - frame.left() - frame.right(),
+                     area.height() - frame.top() - frame.bottom());
+    const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    form->setFixedSize(size);
+    // A window's position is that of its frame.
+    const QSize framed(size.width() + frame.left() + frame.right(),
+                       size.height() + frame.top() + frame.bottom());
+    form->move(area.x() + std::max(0, (area.width() - framed.width()) / 2),
+               area.y() + std::max(0, (area.height() - framed.height()) / 2));
+    if (!form->findChild<QObject *>(QStringLiteral("ScreenFit"), Qt::FindDirectChildrenOnly))
+        new ScreenFit(form);
+    return size;
 }
 
 void FitLastGridColumn(QTableWidget *grid)

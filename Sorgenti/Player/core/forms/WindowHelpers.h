@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QSize>
 
 class QComboBox;
 class QTableWidget;
@@ -11,6 +12,12 @@ struct QuestionRecord;
 
 // Moves the window to the middle of its screen in one step.
 void CenterForm(QWidget *form);
+
+// Gives a window the size wanted, or less where the screen's available area (less the frame
+// the window manager draws round it) has not that much room, and centres the window with its
+// frame in that area. The frame is that of a window the manager has already framed (the owner
+// first), since a window not yet shown has none. Answers the size given.
+QSize FitFormToScreen(QWidget *form, const QSize &wanted);
 
 // A grid laid out for 16-pixel scroll bars: the last column gives up what wider ones take.
 void FitLastGridColumn(QTableWidget *grid);

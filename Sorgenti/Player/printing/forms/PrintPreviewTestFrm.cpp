@@ -100,14 +100,13 @@ PrintPreviewTestFrm::PrintPreviewTestFrm(QWidget *parent)
     connect(VSPrinter1, &PageDocument::pageFinished, this, &PrintPreviewTestFrm::onPageFinished);
     connect(VSPrinter1, &PageDocument::pageBegins, this, &PrintPreviewTestFrm::onPageBegins);
 
-    // The proportions of the design, 85 % of the screen high.
+    // The proportions of the design, 85 % of the screen high; on a screen narrower than those
+    // proportions (1280 x 1024) that is wider than the screen, and the window keeps to it.
     const QScreen *screen = this->screen();
     const int screenHeight = screen ? screen->geometry().height() : 768;
     const int height = int(roundHalfEven(0.85 * screenHeight));
     const int width = int(roundHalfEven(DesignWidth * (0.85 * screenHeight / DesignHeight)));
-    m_normalSize = QSize(width, height);
-    setFixedSize(m_normalSize);
-    CenterForm(this);
+    m_normalSize = FitFormToScreen(this, QSize(width, height));
     updatePageTools();
 }
 
@@ -344,6 +343,7 @@ void PrintPreviewTestFrm::ExecutePreviewTool(const PreviewTool &tool)
         const bool normal = !(windowState() & Qt::WindowMaximized);
         this->tool(QStringLiteral("mnuFullScreen"))->action()->setChecked(normal);
         if (normal) {
+            m_normalSize = size(); // as kept inside the screen once framed
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             showMaximized();

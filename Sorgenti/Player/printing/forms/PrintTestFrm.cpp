@@ -93,7 +93,6 @@ PrintTestFrm::PrintTestFrm(const Questionnaire &questionnaire, RunState &run, QW
 {
     installQtPrinterSystemIfNone();
     setWindowTitle(QStringLiteral("Stampa..."));
-    setFixedSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight));
     VSPrinter1 = new PageDocument(this);
     VSPrinter2 = new PageDocument(this);
     VSPrinter1->setObjectName(QStringLiteral("VSPrinter1"));
@@ -205,12 +204,20 @@ PrintTestFrm::PrintTestFrm(const Questionnaire &questionnaire, RunState &run, QW
         setPointer(PointerShape::Normal);
     });
 
-    Option2[0]->setChecked(true);
-    chooseMode(0);
     const int count = questionnaire.QuestionCount;
     Option2[0]->setText(QStringLiteral("Tutte (") + QString::number(count)
                         + (count == 1 ? QStringLiteral(" domanda)") : QStringLiteral(" domande)")));
-    CenterForm(this);
+    // The design's size, or more where the texts need it (the outputs' longest entry, the
+    // buttons' captions: the design's were measured in another font, and a scaled screen
+    // shapes them wider); every input shown and the longest explanation, so that no mode cuts
+    // what it shows.
+    ImageCombo1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    Label1[1]->setText(modeExplanation(QuestionChoice::Random));
+    const QSize needed = sizeHint();
+    Option2[0]->setChecked(true);
+    chooseMode(0);
+    FitFormToScreen(
+        this, QSize(twipsToPixels(DesignWidth), twipsToPixels(DesignHeight)).expandedTo(needed));
 }
 
 PrintTestFrm::~PrintTestFrm() = default;
