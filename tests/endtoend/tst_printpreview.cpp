@@ -46,7 +46,11 @@ bool openPreview(PlayerSession &player, const TestHome &home)
                     player.clickButton(QString::fromLatin1(MessageBoxWindow), QStringLiteral("OK"));
                 return !player.props(Preview, QStringLiteral("=Pagina 1 di 1")).isEmpty();
             },
-            30000);
+            30000)
+        // Shown, framed and given the keyboard: where it stands now is where a click lands.
+        && player.waitFor([&] {
+               return player.props(Preview, QString()).value(QStringLiteral("active")).toBool();
+           });
 }
 
 // The first page the preview shows, on the screen.
