@@ -6,6 +6,7 @@
 #include "Platform/forms/QtCommonDialogs.h"
 #include "Platform/forms/QtMessageService.h"
 #include "Platform/forms/QtSoundPlayer.h"
+#include "Platform/forms/WindowFrames.h"
 #include "core/Questionnaire.h"
 #include "core/forms/ProtectionFrm.h"
 #include "engine/QuestionTextBlocks.h"
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     fontConfiguration.wait();
     QApplication::setStyle(new ProgramStyle);
     QApplication::setApplicationName(QStringLiteral("qoplayer"));
+    installWindowFrames();
     setMessageService(std::make_unique<QtMessageService>());
     setCommonDialogs(std::make_unique<QtCommonDialogs>());
     setSoundPlayer(std::make_unique<QtSoundPlayer>());

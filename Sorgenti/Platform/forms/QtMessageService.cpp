@@ -95,7 +95,10 @@ MessageAnswer QtMessageService::ask(const MessageRequest &request)
 
 std::optional<QString> QtMessageService::input(const InputRequest &request)
 {
-    QInputDialog dialog(QApplication::activeWindow());
+    // A box like the message boxes: a caption and a close box, no minimise or maximise button.
+    QInputDialog dialog(QApplication::activeWindow(),
+                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                            | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
     dialog.setLabelText(request.prompt);
     dialog.setTextValue(request.defaultText);

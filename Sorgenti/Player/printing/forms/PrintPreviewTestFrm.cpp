@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+#include <QWindow>
 
 #include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
@@ -16,6 +17,7 @@
 #include "Platform/forms/CommandBarWidget.h"
 #include "Platform/forms/PageView.h"
 #include "Platform/forms/QtPrinterSystem.h"
+#include "Platform/forms/WindowFrames.h"
 #include "core/NumericValue.h"
 #include "core/forms/WindowHelpers.h"
 #include "printing/ReportRule.h"
@@ -340,13 +342,26 @@ void PrintPreviewTestFrm::ExecutePreviewTool(const PreviewTool &tool)
         this->tool(QStringLiteral("mnuMargins"))->action()->setChecked(on);
         VSPrinter1->setPreviewMargins(on);
     } else if (name == u"mnuFullScreen") {
-        const bool normal = !(windowState() & Qt::WindowMaximized);
+        const bool normal = !(windowState() & Qt::WindowMaximized) && !m_fillingScreen;
         this->tool(QStringLiteral("mnuFullScreen"))->action()->setChecked(normal);
         if (normal) {
             m_normalSize = size(); // as kept inside the screen once framed
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            showMaximized();
+            if (windowManagerMaximises(this) || !screen()) {
+                showMaximized();
+            } else {
+                // A frame without a maximise button that the window manager will not maximise:
+                // the window fills the work area itself.
+                m_normalPlace = pos();
+                m_fillingScreen = true;
+                const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+                setGeometry(screen()->availableGeometry().marginsRemoved(frame));
+            }
+        } else if (m_fillingScreen) {
+            m_fillingScreen = false;
+            setFixedSize(m_normalSize);
+            move(m_normalPlace);
         } else {
             showNormal();
             setFixedSize(m_normalSize);

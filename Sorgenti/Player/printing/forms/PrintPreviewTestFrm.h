@@ -75,6 +75,9 @@ private:
     bool m_showPrintWindow = false;
     bool m_printKeys = false;
     QSize m_normalSize;
+    // Filling the screen in place of a maximise the window manager does not give.
+    bool m_fillingScreen = false;
+    QPoint m_normalPlace;
     // Report rule: what the end of a page changed, given back when the next one begins.
     QColor m_savedLineColor;
     int m_savedLeftMargin = 0;

@@ -6,6 +6,7 @@
 #include "Platform/Pointer.h"
 #include "Platform/Units.h"
 #include "Platform/forms/CommandBarWidget.h"
+#include "Platform/forms/WindowFrames.h"
 #include "core/Files.h"
 #include "core/forms/WindowRegistry.h"
 
@@ -13,6 +14,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 ObjectWindowFrame::ObjectWindowFrame(const QString &className, const QString &designCaption,
                                      QSize designSize, ObjectWindowClass windowClass, int barHeight,
@@ -161,15 +163,24 @@ void ObjectWindowFrame::checkFullScreenTool()
 {
     if (CommandBand *band = m_bar.band(QStringLiteral("Main")))
         if (CommandTool *tool = band->tool(QStringLiteral("FullScreen")))
-            tool->setChecked(isMaximized());
+            tool->setChecked(isMaximized() || m_fillingScreen);
 }
 
 void ObjectWindowFrame::toggleFullScreen()
 {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+    if (m_fillingScreen) {
+        m_fillingScreen = false;
+        setGeometry(m_normalGeometry);
+    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
         showNormal();
-    else
+    } else if (windowManagerMaximises(this) || !screen()) {
         showMaximized();
+    } else {
+        m_normalGeometry = geometry();
+        m_fillingScreen = true;
+        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
+        setGeometry(screen()->availableGeometry().marginsRemoved(frame));
+    }
     checkFullScreenTool();
 }
 
