@@ -3,8 +3,9 @@
 // types, a user-data field) and a finished run of it, and writes reports through the real
 // writers; the respondent's name, a user-data value, is "<prefix>-<i>".
 //
-//   report_writer text|delimited <file> <count> <prefix> [options]
-//       writes count reports under the lock, one after the other
+//   report_writer text|delimited <file> <count> <prefix> [--padding <characters>] [options]
+//       writes count reports under the lock, one after the other (the typed answer longer by
+//       the padding)
 //   report_writer hold <file> <stop file>
 //       holds the report's lock until the stop file exists
 //   report_writer half-text|half-delimited <file> <prefix>
@@ -12,6 +13,8 @@
 //   report_writer archive <file> <count> <prefix> [--padding <bytes>]
 //       saves count small documents ("<prefix>-<i>", padded with random bytes) into the report
 //       archive
+//   report_writer archive-list <file> -
+//       prints "entry=<entry name> <prefix>-<i>" for each document of the report archive
 //   report_writer html <file> <count> <prefix> [--stop created|lock|temporary|renamed]
 //                      [--probe <file>]
 //       adds count respondents to the shared HTML report, each with a detail page; --stop
@@ -20,6 +23,7 @@
 //       "collision" when it already exists) and removes it again
 //
 // Options: --go <file> waits for that file before writing (to release many players at once);
+// --die-in <microseconds> kills the process with SIGKILL that long after it began writing;
 // --unlocked writes without the lock; --separator <code>; --timeout <TimeOut>;
 // --fsize <bytes> lowers RLIMIT_FSIZE; --answers retry,cancel,... answers the boxes in turn
 // (then Cancel), a Retry first raising RLIMIT_FSIZE again; --choose <file> answers the save
@@ -27,7 +31,8 @@
 //
 // Prints "ready", then a line "box: <text>" for each box, "written=<name>" for each report
 // (empty after Cancel; for html the detail page) and at the end "sleeps=<n>": the number of
-// pauses the waits took. Options --stale <seconds> sets StaleLockSeconds.
+// pauses the waits took. Options --stale <seconds> sets StaleLockSeconds; --timings prints
+// "took=<ms>" after each "written=" line: how long the report took, waits included.
 
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedCommonDialogs.h"
@@ -41,21 +46,26 @@
 #include "reports/TextReport.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
 #include "core/PlayerSettings.h"
 #include "core/Questionnaire.h"
+#include "core/QuestionnaireArchive.h"
 #include "core/QuestionnaireDataFile.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -94,7 +104,8 @@ struct Respondents
     RunState run;
     ReportModel model;
 
-    bool load(const QString &folder)
+    // padding: that many more characters in the typed answer, for reports of some weight.
+    bool load(const QString &folder, qint64 padding)
     {
         QuestionnaireBuilder builder;
         builder.questionnaire = QuestionnaireBuilder::sampleQuestionnaire();
@@ -114,8 +125,8 @@ struct Respondents
             state.ResultClass = ::ResultClass(p % 3);
             run.Judgements[p].Judged = true;
             if (questionnaire.Questions[p].QuestionType == QuestionType(2))
-                state.Answer
-                    = QStringLiteral("risposta\r\nsu due righe, \"virgolette\"; e virgole");
+                state.Answer = QStringLiteral("risposta\r\nsu due righe, \"virgolette\"; e virgole")
+                    + QString(qsizetype(std::max<qint64>(0, padding)), QLatin1Char('x'));
         }
         run.HasCheckedAnswers = true;
         run.RunStart = QDateTime(QDate(2026, 3, 2), QTime(9, 0, 0));
@@ -165,6 +176,18 @@ void waitFor(const QString &file)
         QThread::usleep(200);
 }
 
+// Ends the process with SIGKILL after that many microseconds of its work (none when negative):
+// a kill -9 that lands at the moment drawn, however long a signal from outside would take.
+void dieLater(qint64 microseconds)
+{
+    if (microseconds < 0)
+        return;
+    std::thread([microseconds] {
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+        ::kill(::getpid(), SIGKILL);
+    }).detach();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -203,6 +226,15 @@ int main(int argc, char *argv[])
     const QString stop = option(arguments, QStringLiteral("--stop"));
     const QString probe = option(arguments, QStringLiteral("--probe"));
     const QString stale = option(arguments, QStringLiteral("--stale"));
+    const bool timings = flag(arguments, QStringLiteral("--timings"));
+    const qint64 dieIn
+        = option(arguments, QStringLiteral("--die-in"), QStringLiteral("-1")).toLongLong();
+    QElapsedTimer took;
+    const auto written = [&](const QString &name) {
+        say(QStringLiteral("written=") + name);
+        if (timings)
+            say(QStringLiteral("took=%1").arg(double(took.nsecsElapsed()) / 1e6, 0, 'f', 3));
+    };
     if (!stale.isEmpty())
         SaveRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"), stale);
     if (arguments.size() < 3 || !EnsureTempFolder())
@@ -219,13 +251,32 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (command == QLatin1String("archive-list")) {
+        QTemporaryDir out;
+        ZipArchive zip;
+        zip.setPassword(ArchivePassword());
+        if (!out.isValid() || zip.open(file) != ZipResult::Ok
+            || zip.extract(out.path(), QStringLiteral("*.*")) != ZipResult::Ok)
+            return 1;
+        for (const QString &entry : zip.entryNames()) {
+            QFile document(out.filePath(entry.toLower()));
+            if (!document.open(QIODevice::ReadOnly))
+                return 1;
+            const QList<QByteArray> lines = document.read(256).split('\n');
+            say(QStringLiteral("entry=%1 %2").arg(entry, QString::fromUtf8(lines.value(1).mid(2))));
+        }
+        return 0;
+    }
+
     if (command == QLatin1String("archive")) {
         const int count = arguments.at(2).toInt();
         const QString prefix = arguments.value(3, QStringLiteral("P"));
         say(QStringLiteral("ready"));
         waitFor(go);
+        dieLater(dieIn);
         for (int i = 1; i <= count; ++i) {
-            const QString written = SaveReportArchive(file, [&](const QString &path) {
+            took.start();
+            const QString name = SaveReportArchive(file, [&](const QString &path) {
                 QByteArray document
                     = "%PDF-1.4\n% " + prefix.toUtf8() + '-' + QByteArray::number(i) + '\n';
                 QByteArray noise(padding, Qt::Uninitialized);
@@ -235,13 +286,13 @@ int main(int argc, char *argv[])
                 return out.open(QIODevice::WriteOnly) && out.write(document + noise) > 0
                     && out.flush();
             });
-            say(QStringLiteral("written=") + written);
+            written(name);
         }
         return 0;
     }
 
     Respondents respondents;
-    if (!respondents.load(home.path()))
+    if (!respondents.load(home.path(), padding))
         return 2;
     if (command.startsWith(QLatin1String("half-"))) {
         const ReportModel &model = respondents.of(arguments.at(2) + QStringLiteral("-1"));
@@ -270,6 +321,7 @@ int main(int argc, char *argv[])
     const QString prefix = arguments.value(3, QStringLiteral("P"));
     say(QStringLiteral("ready"));
     waitFor(go);
+    dieLater(dieIn);
     if (!fileSize.isEmpty()) {
         struct rlimit limit;
         ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -303,9 +355,9 @@ int main(int argc, char *argv[])
             const BoundedArray<QString> values
                 = respondents.userValues(prefix + QLatin1Char('-') + QString::number(i));
             QString name = file;
-            const QString written = UpdateSharedHtmlReport(
-                name, {respondents.questionnaire, respondents.run, values});
-            say(QStringLiteral("written=") + written);
+            took.start();
+            written(
+                UpdateSharedHtmlReport(name, {respondents.questionnaire, respondents.run, values}));
         }
         say(QStringLiteral("sleeps=%1").arg(sleeps));
         return 0;
@@ -313,11 +365,11 @@ int main(int argc, char *argv[])
     for (int i = 1; i <= count; ++i) {
         const ReportModel &model = respondents.of(prefix + QLatin1Char('-') + QString::number(i));
         QString name = file;
-        const QString written = command == QLatin1String("text")
-            ? WriteTextReport(name, true, !unlocked, model, created())
-            : WriteDelimitedReport(name, true, !unlocked, QString(QLatin1Char(separator)), model,
-                                   respondents.questionnaire);
-        say(QStringLiteral("written=") + written);
+        took.start();
+        written(command == QLatin1String("text")
+                    ? WriteTextReport(name, true, !unlocked, model, created())
+                    : WriteDelimitedReport(name, true, !unlocked, QString(QLatin1Char(separator)),
+                                           model, respondents.questionnaire));
     }
     say(QStringLiteral("sleeps=%1").arg(sleeps));
     return 0;
