@@ -108,7 +108,7 @@ class Run:
         self.recent = []  # the seconds reports took, waits included, as they come
         # A kill lands within a writer's first so many reports: the kills then spread over the
         # whole run instead of ending with the first writers' last reports.
-        self.spread = max(1, args.writers * args.respondents // max(1, args.kills))
+        self.spread = max(1, args.writers * args.respondents // max(1, 2 * args.kills))
         self.pace = 0.001
 
     def report_time(self):
@@ -117,19 +117,19 @@ class Run:
             return self.pace * self.args.writers
         return sum(took) / len(took)
 
-    def plan_death(self):
+    def plan_death(self, owed):
         with self.lock:
             if self.kills + self.pending >= self.args.kills:
                 return None
             self.pending += 1
-        return random.uniform(0, self.spread * self.report_time())
+        return random.uniform(0, min(owed, self.spread) * self.report_time())
 
     def slot(self, number):
         owed = self.args.respondents
         generation = 0
         while owed > 0:
             generation += 1
-            writer = Writer(self, owed, "W%02dg%d" % (number, generation), self.plan_death())
+            writer = Writer(self, owed, "W%02dg%d" % (number, generation), self.plan_death(owed))
             status = writer.finish()
             names, took = writer.confirmed()
             with self.lock:
