@@ -4,6 +4,7 @@
 #include "reports/HtmlDetailPage.h"
 #include "reports/SharedHtmlReport.h"
 
+#include "Platform/LockFiles.h"
 #include "core/AppFolders.h"
 #include "core/PlayerSettings.h"
 #include "engine/RunFakes.h"
@@ -555,6 +556,8 @@ private slots:
         QTest::newRow("legacy lock beside a report") << QStringLiteral("both");
         QTest::newRow("a dead writer's lock") << QStringLiteral("dead");
         QTest::newRow("an ended process of this machine") << QStringLiteral("ended");
+        QTest::newRow("a process whose number went to a new one") << QStringLiteral("reused");
+        QTest::newRow("another user's lock, only readable") << QStringLiteral("readable");
         QTest::newRow("an empty placeholder") << QStringLiteral("empty");
     }
     void staleLocks()
@@ -584,18 +587,26 @@ private slots:
             writeTestFile(lock,
                           "quorilo-html-lock\naltro\n999999\n0\nrep.htm.altro-999999.tmp\n"
                           "rep0001.htm\n");
-        } else if (kind == QLatin1String("ended")) {
+        } else if (kind == QLatin1String("ended") || kind == QLatin1String("reused")) {
             writeTestFile(path, report);
             char host[256] = {};
             QVERIFY(::gethostname(host, sizeof host - 1) == 0);
+            // A live process (the test's parent) that started at another time than the holder.
+            const qint64 pid = kind == QLatin1String("ended") ? 999999 : ::getppid();
             writeTestFile(lock,
-                          "quorilo-html-lock\n" + QByteArray(host)
-                              + "\n999999\n0\nrep.htm.x.tmp\nrep0001.htm\n");
+                          "quorilo-html-lock\n" + QByteArray(host) + '\n' + QByteArray::number(pid)
+                              + "\n0\nrep.htm.x.tmp\nrep0001.htm\n"
+                              + QByteArray::number(ProcessStartTime(::getppid()) + 1) + '\n');
+        } else if (kind == QLatin1String("readable")) {
+            writeTestFile(path, report);
+            writeTestFile(lock, "quorilo-html-lock\naltro\n4242\n0\nrep.htm.altro-4242.tmp\n\n");
+            QVERIFY(QFile::setPermissions(
+                lock, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         } else {
             writeTestFile(path, report);
             writeTestFile(lock, {});
         }
-        if (kind != QLatin1String("ended")) {
+        if (kind != QLatin1String("ended") && kind != QLatin1String("reused")) {
             const struct utimbuf old = {::time(nullptr) - 5, ::time(nullptr) - 5};
             QVERIFY(::utime(QFile::encodeName(lock).constData(), &old) == 0);
         }

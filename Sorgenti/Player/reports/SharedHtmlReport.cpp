@@ -539,13 +539,19 @@ bool RecoverStaleLock(const QString &lock, const QString &report)
         return errno == ENOENT;
     if (!S_ISREG(seen.st_mode))
         return false;
-    const int fd = ::open(lockName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    // Where the players of a class share the folder under accounts of their own, the lock is
+    // another user's and only readable here: the waiters then exclude each other with a read
+    // lock against those that may write it, and each still removes only the very file it read.
+    int fd = ::open(lockName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    const bool writable = fd >= 0;
+    if (fd < 0 && (errno == EACCES || errno == EPERM))
+        fd = ::open(lockName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return false;
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     // One waiter at a time, and only on the very file that was looked at.
     struct flock request = {};
-    request.l_type = F_WRLCK;
+    request.l_type = writable ? F_WRLCK : F_RDLCK;
     request.l_whence = SEEK_SET;
     struct stat opened;
     struct stat now;
