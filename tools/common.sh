@@ -2,16 +2,17 @@
 # install when missing.
 
 # What building and running the player and the suite introduction program need (the X11
-# client library's headers for the window frames the player asks for), with the helpers the
-# player starts at run time: xdg-open (xdg-utils) for links and documents, and
-# LibreOffice to read word-processor documents inside questionnaires.
+# client library's headers for the window frames the player asks for), with what the
+# player uses at run time: xdg-open (xdg-utils) for links and documents, LibreOffice to read
+# word-processor documents inside questionnaires, and the system's certificate authorities
+# (ca-certificates, only recommended by libcurl) that mail over TLS is checked against.
 QUORILO_RUN_PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins qt6-translations-l10n
     libqt6svg6 libgl1-mesa-dev libzip-dev libcurl4-openssl-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core tango-icon-theme
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-    shared-mime-info xdg-utils
+    shared-mime-info xdg-utils ca-certificates
     libreoffice-writer-nogui
 )
 
