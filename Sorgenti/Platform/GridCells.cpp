@@ -1,5 +1,7 @@
 #include "GridCells.h"
 
+#include "ProgramLocale.h"
+
 #include <QLocale>
 
 #include <cmath>
@@ -171,12 +173,12 @@ std::optional<QString> decimalDisplay(const QString &text, bool valueForm)
 {
     const QString trimmed = text.trimmed();
     bool ok = false;
-    double value = QLocale().toDouble(trimmed, &ok);
+    double value = NumberLocale().toDouble(trimmed, &ok);
     if (!ok && valueForm)
         value = QLocale::c().toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
-    QLocale locale;
+    QLocale locale = NumberLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', 15);
 }

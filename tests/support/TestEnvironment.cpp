@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "Platform/ProgramLocale.h"
 #include "Platform/Units.h"
 
 #include <QFile>
@@ -115,6 +116,7 @@ QString testHomeFolder()
 void prepareTestEnvironment(QLocale locale)
 {
     QLocale::setDefault(locale);
+    setNumberLocale(locale);
     setTwipsPerPixel(15.0);
 }
 

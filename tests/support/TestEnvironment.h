@@ -18,8 +18,8 @@ QString testHomeFolder();
 // The variable that names a private home to the programs a test starts.
 inline constexpr char TestHomeVariable[] = "QUORILO_TEST_HOME";
 
-// Pins what a test must not take from the machine: the Italian locale and 15 twips per pixel.
-// Call it first in initTestCase().
+// Pins what a test must not take from the machine: the locale (Italian; both the default one and
+// the one of the numbers the user sees) and 15 twips per pixel. Call it first in initTestCase().
 void prepareTestEnvironment(QLocale locale = QLocale(QLocale::Italian, QLocale::Italy));
 
 // Writes a fixture file whole (replacing one that is there) and answers its path; a test that

@@ -1,5 +1,7 @@
 #include "QtCommonDialogs.h"
 
+#include "FileColumns.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
@@ -58,6 +60,7 @@ QStringList QtNameFilters(const QList<FileFilter> &filters)
 FileDialogAnswer QtCommonDialogs::showFileDialog(const FileDialogRequest &request)
 {
     QFileDialog dialog(ownerWidget(request.owner), request.title);
+    dialog.setProxyModel(new ItalianFileColumns(&dialog));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (request.save)
         dialog.setFileMode(QFileDialog::AnyFile);
@@ -203,12 +206,22 @@ std::optional<FontChoice> QtCommonDialogs::showFontDialog(QObject *owner, const 
     return answer;
 }
 
+QString FolderPickerTitle(const QString &prompt)
+{
+    return QString(prompt).replace(u'\r', u' ').replace(u'\n', u' ').simplified();
+}
+
 std::optional<QString> QtCommonDialogs::browseForFolder(QObject *owner, const QString &prompt,
                                                         const QString &initialFolder)
 {
     const QString start = QFileInfo(initialFolder).isDir() ? initialFolder : QDir::homePath();
-    const QString folder = QFileDialog::getExistingDirectory(ownerWidget(owner), prompt, start,
-                                                             QFileDialog::ShowDirsOnly);
+    QFileDialog dialog(ownerWidget(owner), FolderPickerTitle(prompt), start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setProxyModel(new ItalianFileColumns(&dialog));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QString folder = dialog.selectedFiles().value(0);
     if (folder.isEmpty())
         return std::nullopt;
     return QDir::toNativeSeparators(folder);

@@ -21,3 +21,7 @@ public:
 // letters also matches its upper-case form, since questionnaires come from systems that ignore
 // letter case.
 QStringList QtNameFilters(const QList<FileFilter> &filters);
+
+// The title of the folder picker for a prompt written for a label above the folders, where a
+// line break (CR, LF or both, often its first character) begins a new line: one line of text.
+QString FolderPickerTitle(const QString &prompt);

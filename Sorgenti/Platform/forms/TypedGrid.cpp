@@ -1,5 +1,7 @@
 #include "TypedGrid.h"
 
+#include "Platform/ProgramLocale.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -163,7 +165,7 @@ QWidget *TypedCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
         auto *edit = new QLineEdit(parent);
         auto *validator = new QDoubleValidator(edit);
         validator->setNotation(QDoubleValidator::StandardNotation);
-        validator->setLocale(QLocale());
+        validator->setLocale(NumberLocale());
         edit->setValidator(validator);
         edit->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         edit->setObjectName(QStringLiteral("DecimalCell"));

@@ -55,8 +55,9 @@ QString SecondInstanceMessage()
 
 namespace {
 
-// The key names of shortcuts that Qt's Italian catalog keeps in English.
-class ItalianKeyNames final : public QTranslator
+// The texts that Qt's Italian catalog keeps in English: a key name of shortcuts, and the type
+// of a folder in the file dialogs' lists.
+class ItalianQtTexts final : public QTranslator
 {
 public:
     using QTranslator::QTranslator;
@@ -68,6 +69,9 @@ public:
         Q_UNUSED(n);
         if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Shift") == 0)
             return QStringLiteral("Maiusc");
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0
+            && qstrcmp(sourceText, "Folder") == 0)
+            return QStringLiteral("Cartella");
         return {};
     }
 };
@@ -88,7 +92,7 @@ bool InstallQtTranslations()
     else
         delete qt;
     // Installed last, so asked first.
-    QCoreApplication::installTranslator(new ItalianKeyNames(app));
+    QCoreApplication::installTranslator(new ItalianQtTexts(app));
     return loaded;
 }
 

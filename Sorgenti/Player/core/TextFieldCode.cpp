@@ -1,5 +1,6 @@
 #include "TextFieldCode.h"
 
+#include "Platform/ProgramLocale.h"
 #include "core/NumericValue.h"
 
 #include <QLocale>
@@ -61,7 +62,7 @@ TextFieldValue ComputeTextFieldValue(const TextFieldCode &code, const TextFieldC
     }
 
     result.status = Status::Found;
-    const QLocale locale;
+    const QLocale locale = ItalianLocale();
     if (name == QLatin1String(".DATE."))
         result.value = context.now.date().toString(QStringLiteral("dd/MM/yyyy"));
     else if (name == QLatin1String(".DATE2."))

@@ -4,6 +4,8 @@
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
 
+#include "Platform/ProgramLocale.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -28,7 +30,7 @@ struct FeedbackParts
 
 // A score as the feedback writes it: at 5 decimals (halves to even), the locale's decimal
 // separator, no grouping, no trailing zeros.
-QString FormatFeedbackScore(double score, const QLocale &locale = QLocale());
+QString FormatFeedbackScore(double score, const QLocale &locale = NumberLocale());
 
 // The correct answer of the question at a run position as lines separated by CRLF, without a
 // final CRLF; empty when no line applies.
@@ -37,7 +39,7 @@ QString BuildCorrectAnswerText(const Questionnaire &questionnaire, const RunStat
 
 FeedbackParts BuildFeedback(const Questionnaire &questionnaire, const RunState &run,
                             TextBlocks *texts, int position, ResultClass resultClass, bool expired,
-                            const QLocale &locale = QLocale());
+                            const QLocale &locale = NumberLocale());
 
 // Shows the feedback: nothing when every part is empty; the feedback box when the sentence is
 // the questionnaire's own, else an information box with the normal pointer while it waits.

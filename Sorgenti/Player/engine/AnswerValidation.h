@@ -4,6 +4,8 @@
 #include "engine/RunState.h"
 #include "engine/services/EngineServices.h"
 
+#include "Platform/ProgramLocale.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -14,7 +16,7 @@
 QString ValidateAnswerCounts(const QuestionRecord &question, const QuestionState &state);
 QString ValidateAnswerGiven(const QuestionRecord &question, const QuestionState &state);
 QString ValidateTextAnswer(const QuestionRecord &question, const QuestionState &state,
-                           const QLocale &locale = QLocale());
+                           const QLocale &locale = NumberLocale());
 QString ValidateHotspotSelection(const QuestionRecord &question, const QuestionState &state);
 
 // The four rules in their order for the question at a run position; the first refusal is shown

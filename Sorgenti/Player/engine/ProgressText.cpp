@@ -1,5 +1,6 @@
 #include "ProgressText.h"
 
+#include "Platform/ProgramLocale.h"
 #include "Platform/Units.h"
 
 #include <QLocale>
@@ -15,7 +16,7 @@ const std::array<const char16_t *, ProgressItemCount> kLabels = {
 
 QLocale numberLocale()
 {
-    QLocale locale;
+    QLocale locale = NumberLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale;
 }

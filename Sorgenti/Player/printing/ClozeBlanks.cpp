@@ -1,6 +1,7 @@
 #include "ClozeBlanks.h"
 
 #include "Platform/PageDocument.h"
+#include "Platform/ProgramLocale.h"
 #include "Platform/RichTextDocument.h"
 #include "Platform/RichTextFormat.h"
 #include "PrintStyles.h"
@@ -129,7 +130,7 @@ QString FillClozeBlanks(const QString &text, const Questionnaire &questionnaire,
 
 QString ShortestScoreText(float value)
 {
-    QLocale locale;
+    QLocale locale = NumberLocale();
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'g', QLocale::FloatingPointShortest);
 }

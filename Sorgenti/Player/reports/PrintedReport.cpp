@@ -7,6 +7,7 @@
 #include "Platform/MessageService.h"
 #include "Platform/PageDocument.h"
 #include "Platform/Pointer.h"
+#include "Platform/ProgramLocale.h"
 #include "core/Questionnaire.h"
 #include "core/StatusBar.h"
 #include "core/TextBlockFiles.h"
@@ -131,7 +132,7 @@ QColor ResultColour(int resultClass)
 QString PrintedReportHeader(const QDateTime &created)
 {
     return QStringLiteral("|Rapporto generato da Quorilo Player 2000 - %1 - %2|")
-        .arg(QLocale().toString(created, QStringLiteral("dddd, dd/MM/yyyy '@' HH:mm:ss")),
+        .arg(ItalianLocale().toString(created, QStringLiteral("dddd, dd/MM/yyyy '@' HH:mm:ss")),
              MakerSiteAddress());
 }
 

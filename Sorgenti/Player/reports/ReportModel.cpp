@@ -3,6 +3,7 @@
 #include "reports/AnswerFilter.h"
 #include "reports/AnswerTexts.h"
 
+#include "Platform/ProgramLocale.h"
 #include "Platform/Units.h"
 #include "core/Questionnaire.h"
 #include "core/TextBlockFiles.h"
@@ -216,7 +217,7 @@ QString ReportDateText(const QDateTime &when)
 {
     if (!when.isValid())
         return QString();
-    return QLocale().toString(when, QStringLiteral("dddd, d MMMM yyyy '@' HH:mm:ss"));
+    return ItalianLocale().toString(when, QStringLiteral("dddd, d MMMM yyyy '@' HH:mm:ss"));
 }
 
 QString RunLengthText(const QDateTime &start, const QDateTime &end)
@@ -241,7 +242,7 @@ QString ReportScoreText(double score)
         text.chop(1);
     if (text == QLatin1String("-0"))
         text = QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text.replace(QLatin1Char('.'), NumberLocale().decimalPoint());
 }
 
 QString ReportExplanation(bool hasCheckedAnswers, int filter)

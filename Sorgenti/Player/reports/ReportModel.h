@@ -113,7 +113,8 @@ QList<ReportInfoRow> BuildInfoRows(const Questionnaire &questionnaire, const Run
                                    const BoundedArray<QString> &userDataValues,
                                    const QList<ReportComment> &comments);
 
-// "giovedì, 1 febbraio 2024 @ 09:05:07", in the user's language; empty for no date.
+// "giovedì, 1 febbraio 2024 @ 09:05:07", in Italian whatever the system's language; empty for no
+// date.
 QString ReportDateText(const QDateTime &when);
 // The length of a run as hh:mm:ss, the hours with two digits or more.
 QString RunLengthText(const QDateTime &start, const QDateTime &end);

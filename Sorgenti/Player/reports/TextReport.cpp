@@ -5,6 +5,7 @@
 #include "SharedReportFile.h"
 
 #include "Platform/Cp1252.h"
+#include "Platform/ProgramLocale.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -78,7 +79,7 @@ QByteArray TextReportBlock(const ReportModel &model, bool withDetails, const QDa
     QStringList lines;
     lines << rule
           << blockTitle()
-            + QLocale().toString(created, QStringLiteral("dddd, dd/MM/yyyy '@' HH:mm:ss"))
+            + ItalianLocale().toString(created, QStringLiteral("dddd, dd/MM/yyyy '@' HH:mm:ss"))
             + QLatin1Char(')')
           << rule;
     if (withDetails && model.hasCheckedAnswers)

@@ -5,6 +5,7 @@
 
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
+#include "Platform/ProgramLocale.h"
 #include "Platform/forms/ThemePictures.h"
 #include "core/Environment.h"
 #include "core/StartUp.h"
@@ -92,7 +93,9 @@ int Main(QApplication &app)
     }
     setPointer(PointerShape::Busy);
 
-    // Qt's own dialogs and key names speak Italian like the rest of the program.
+    // Qt's own dialogs and key names speak Italian like the rest of the program, whatever the
+    // system's locale; the numbers keep the user's.
+    UseItalianLocale();
     InstallQtTranslations();
 
     PrepareTempFolder();

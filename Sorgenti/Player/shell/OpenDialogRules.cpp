@@ -1,11 +1,14 @@
 #include "OpenDialogRules.h"
 
+#include "Platform/ProgramLocale.h"
+
 #include <QDate>
 #include <QDir>
 #include <QStorageInfo>
 
-QList<RecentFileRow> RecentFileRows(const QList<RecentFileEntry> &entries, const QLocale &locale)
+QList<RecentFileRow> RecentFileRows(const QList<RecentFileEntry> &entries)
 {
+    const QLocale locale = ItalianLocale();
     QList<RecentFileRow> rows;
     rows.reserve(entries.size());
     for (const RecentFileEntry &entry : entries) {

@@ -3,7 +3,6 @@
 #include "core/PlayerSettings.h"
 
 #include <QList>
-#include <QLocale>
 #include <QString>
 #include <QStringList>
 
@@ -13,14 +12,13 @@
 struct RecentFileRow
 {
     QString path;
-    QString lastUsed; // "dddd, dd MMMM yyyy" in the locale; empty when the date cannot be read
+    QString lastUsed; // "dddd, dd MMMM yyyy" in Italian; empty when the date cannot be read
     bool operator==(const RecentFileRow &) const = default;
 };
 
 // The rows of the stored recent-file list, most recent first. A stored date is read day first
 // ("dd/mm/yyyy"); a text that is no such date leaves the row's date empty.
-QList<RecentFileRow> RecentFileRows(const QList<RecentFileEntry> &entries,
-                                    const QLocale &locale = QLocale());
+QList<RecentFileRow> RecentFileRows(const QList<RecentFileEntry> &entries);
 
 // The removable volumes the disk picker looks at, as their root folders in mount order: the
 // first stands for drive A:, the second for B:.

@@ -7,6 +7,7 @@
 #include "Platform/Pointer.h"
 #include "Platform/Units.h"
 #include "Platform/forms/AnimatedPicture.h"
+#include "Platform/forms/FileColumns.h"
 #include "Platform/forms/HyperTextView.h"
 #include "core/AppFolders.h"
 #include "core/CommonDialogs.h"
@@ -193,7 +194,7 @@ OpenFrm::OpenFrm(QWidget *parent)
     Picture2->setObjectName(QStringLiteral("Picture2"));
     PlaceOnPage(Picture2, 120, 480, 7095, 495);
     Picture2->installEventFilter(this);
-    fileModel = new QFileSystemModel(this);
+    fileModel = new ItalianFileSystemModel(this);
     fileModel->setObjectName(QStringLiteral("fileModel"));
     fileModel->setFilter(QDir::AllDirs | QDir::Files | QDir::NoDotAndDotDot);
     // Without QDir::CaseSensitive the pattern matches "*.QRL" too; folders are always listed.

@@ -1,7 +1,9 @@
+#include "Platform/forms/FileColumns.h"
 #include "Platform/forms/QtCommonDialogs.h"
 #include "Platform/forms/QtSoundPlayer.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -69,6 +71,39 @@ private slots:
         QCOMPARE(dialogs.browseForFolder(nullptr, QStringLiteral("Cartella"),
                                          QStringLiteral("/nessuna/cartella")),
                  std::nullopt);
+    }
+
+    // The prompt was written for a label above the folders and may begin with a line break;
+    // the picker shows it as its title, on one line, and lists its folders as the program
+    // writes sizes and dates.
+    void folderPickerTitle_data()
+    {
+        QTest::addColumn<QString>("prompt");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("leading CR") << QStringLiteral("\rSeleziona la cartella del rapporto:")
+                                    << QStringLiteral("Seleziona la cartella del rapporto:");
+        QTest::newRow("CR LF inside") << QStringLiteral("Seleziona\r\nla cartella")
+                                      << QStringLiteral("Seleziona la cartella");
+        QTest::newRow("LF at the end")
+            << QStringLiteral("Cartella:\n") << QStringLiteral("Cartella:");
+    }
+    void folderPickerTitle()
+    {
+        QFETCH(QString, prompt);
+        QFETCH(QString, title);
+        QString shown;
+        bool programColumns = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            shown = dialog->windowTitle();
+            programColumns = qobject_cast<ItalianFileColumns *>(dialog->proxyModel()) != nullptr;
+            dialog->reject();
+        });
+        QtCommonDialogs dialogs;
+        QCOMPARE(dialogs.browseForFolder(nullptr, prompt, QDir::tempPath()), std::nullopt);
+        QCOMPARE(shown, title);
+        QVERIFY(programColumns);
     }
 
     void noPrinterIsReported()
