@@ -22,7 +22,7 @@ QUORILO_RUN_PACKAGES=(
 # the program wrote.
 QUORILO_TEST_PACKAGES=(
     git clang libclang-rt-dev clang-format
-    xvfb openbox xdotool imagemagick
+    xvfb openbox xdotool x11-utils imagemagick
     pulseaudio gstreamer1.0-tools
     cups-daemon cups-client
     python3-aiosmtpd python3-cryptography

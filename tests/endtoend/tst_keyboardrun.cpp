@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -68,6 +69,39 @@ bool tabTo(PlayerSession &player, const QString &target, bool byText = false, in
         QStringLiteral("Tab never reached %1 (at %2)").arg(target, focusedName(player)));
 }
 
+// What the window manager lets the user do with a window of the program (EWMH's
+// _NET_WM_ALLOWED_ACTIONS, as xprop reads it).
+QString frameActions(PlayerSession &player, const TestDisplay &display, const QString &window)
+{
+    const QString id = player.props(window, QString()).value(QStringLiteral("winId")).toString();
+    QProcess xprop;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), display.server().display());
+    xprop.setProcessEnvironment(environment);
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_ALLOWED_ACTIONS")});
+    if (id.isEmpty() || !xprop.waitForFinished(10000))
+        return {};
+    return QString::fromLatin1(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The frame the fixed windows ask for: a close box, neither minimise nor maximise.
+bool framedWithCloseBoxOnly(PlayerSession &player, const TestDisplay &display,
+                            const QString &window)
+{
+    QString actions;
+    const bool framed = player.waitFor([&] {
+        actions = frameActions(player, display, window);
+        return actions.contains(QLatin1String("_NET_WM_ACTION_CLOSE"));
+    });
+    if (!framed)
+        return player.fail(QStringLiteral("no frame on %1: %2").arg(window, actions));
+    if (actions.contains(QLatin1String("MINIMIZE")) || actions.contains(QLatin1String("MAXIMIZE")))
+        return player.fail(
+            QStringLiteral("%1 may be minimised or maximised: %2").arg(window, actions));
+    return true;
+}
+
 int currentQuestion(PlayerSession &player)
 {
     const QString band = player.props(Main, QStringLiteral("ProgressBar1(0)"))
@@ -116,11 +150,12 @@ bool marked(PlayerSession &player, const QString &mark)
 
 // The gap the keyboard is on, opened with Space, answered in its dialog: a list gap by moving
 // to the alternative and ticking it with Space, a typed gap by typing; Enter closes the dialog.
-bool answerGap(PlayerSession &player, const QString &alternative, const QString &typed)
+bool answerGap(PlayerSession &player, const TestDisplay &display, const QString &alternative,
+               const QString &typed)
 {
     const QString dialog = QStringLiteral("ClozeFrm");
     if (!player.press(QStringLiteral("Space")) || !player.waitForWindow(dialog)
-        || !keyboardIn(player, dialog))
+        || !keyboardIn(player, dialog) || !framedWithCloseBoxOnly(player, display, dialog))
         return false;
     const bool typedGap = !player.props(dialog, QStringLiteral("Text1")).isEmpty();
     if (typedGap) {
@@ -165,6 +200,8 @@ private slots:
         const QString message = QStringLiteral("MessageFrm");
         E2E_STEP(player, "opening message", player.waitForWindow(message));
         E2E_STEP(player, "opening message has the keyboard", keyboardIn(player, message));
+        E2E_STEP(player, "opening message framed with its close box only",
+                 framedWithCloseBoxOnly(player, display, message));
         E2E_STEP(player, "opening message closed",
                  player.press(QStringLiteral("Return")) && player.waitForNoWindow(message));
 
@@ -213,13 +250,15 @@ private slots:
         // The question window's Shift+F5 ("&Termina") asks; Enter keeps the default "No".
         E2E_STEP(player, "finish asked",
                  player.press(QStringLiteral("F5"), QStringLiteral("shift")));
-        E2E_STEP(player, "finish declined",
-                 player.waitForWindow(QString::fromLatin1(MessageBoxWindow))
-                     && keyboardIn(player, QString::fromLatin1(MessageBoxWindow))
-                     && player.windowText(QString::fromLatin1(MessageBoxWindow))
-                            .contains(QLatin1String("terminare"))
-                     && player.press(QStringLiteral("Return"))
-                     && player.waitForNoWindow(QString::fromLatin1(MessageBoxWindow)));
+        E2E_STEP(
+            player, "finish declined",
+            player.waitForWindow(QString::fromLatin1(MessageBoxWindow))
+                && keyboardIn(player, QString::fromLatin1(MessageBoxWindow))
+                && framedWithCloseBoxOnly(player, display, QString::fromLatin1(MessageBoxWindow))
+                && player.windowText(QString::fromLatin1(MessageBoxWindow))
+                       .contains(QLatin1String("terminare"))
+                && player.press(QStringLiteral("Return"))
+                && player.waitForNoWindow(QString::fromLatin1(MessageBoxWindow)));
         E2E_STEP(player, "test goes on", currentQuestion(player) == 1);
 
         // 1. The capital: Tab to its mark, Space.
@@ -279,10 +318,10 @@ private slots:
         E2E_STEP(player, "first gap reached", tabTo(player, QStringLiteral("TXTextControl1")));
         player.shot(QStringLiteral("05-gap"));
         E2E_STEP(player, "first gap answered",
-                 answerGap(player, QStringLiteral("Po"), QStringLiteral("Piemonte")));
+                 answerGap(player, display, QStringLiteral("Po"), QStringLiteral("Piemonte")));
         E2E_STEP(player, "second gap reached", player.press(QStringLiteral("Tab")));
         E2E_STEP(player, "second gap answered",
-                 answerGap(player, QStringLiteral("Po"), QStringLiteral("Piemonte")));
+                 answerGap(player, display, QStringLiteral("Po"), QStringLiteral("Piemonte")));
         player.shot(QStringLiteral("06-cloze"));
         E2E_STEP(player, "to question 6", nextQuestion(player, 6));
 

@@ -1,9 +1,9 @@
 // The frames a window manager draws round the program's windows, on a real X11 display: a
 // private Xvfb server with openbox, both started by the test. What the frame offers is what the
-// window manager tells on the window itself (EWMH's _NET_WM_ALLOWED_ACTIONS): the fixed dialogs,
-// the message and input boxes and the object windows offer neither minimise nor maximise, as
-// their flags ask; the other windows keep both; a window whose full-screen tool the window
-// manager cannot maximise fills the screen itself.
+// window manager tells on the window itself (EWMH's _NET_WM_ALLOWED_ACTIONS): the fixed dialogs
+// and the message and input boxes offer neither minimise nor maximise, as their flags ask; the
+// other windows, the object windows among them, keep both; a window whose full-screen tool the
+// window manager cannot maximise fills the screen itself.
 
 #include "Platform/CommandBar.h"
 #include "Platform/forms/QtMessageService.h"
@@ -61,15 +61,13 @@ xcb_atom_t atom(const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// What the window manager lets the user do with the window, the actions' names without their
-// "_NET_WM_ACTION_" (MINIMIZE, MAXIMIZE_HORZ, CLOSE, ...).
-QStringList allowedActions(const QWidget *window)
+// The names of the atoms that a property the window manager keeps on the window lists.
+QStringList atomNames(const QWidget *window, const char *property)
 {
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
         xcb_get_property_reply(connection(),
                                xcb_get_property(connection(), 0, xcb_window_t(window->winId()),
-                                                atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 0,
-                                                64),
+                                                atom(property), XCB_ATOM_ATOM, 0, 64),
                                nullptr),
         &std::free);
     QStringList names;
@@ -83,10 +81,23 @@ QStringList allowedActions(const QWidget *window)
             &std::free);
         if (name)
             names << QString::fromLatin1(xcb_get_atom_name_name(name.get()),
-                                         xcb_get_atom_name_name_length(name.get()))
-                         .remove(QLatin1String("_NET_WM_ACTION_"));
+                                         xcb_get_atom_name_name_length(name.get()));
     }
     return names;
+}
+
+// What the window manager lets the user do with the window, the actions' names without their
+// "_NET_WM_ACTION_" (MINIMIZE, MAXIMIZE_HORZ, CLOSE, ...).
+QStringList allowedActions(const QWidget *window)
+{
+    return atomNames(window, "_NET_WM_ALLOWED_ACTIONS")
+        .replaceInStrings(QStringLiteral("_NET_WM_ACTION_"), QString());
+}
+
+// Whether the window manager has the window minimised (hidden with its owner).
+bool minimisedByManager(const QWidget *window)
+{
+    return atomNames(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
 }
 
 // The window framed by the window manager and its actions, once the manager has set them.
@@ -187,13 +198,6 @@ private slots:
             [](QWidget *owner, const QString &) { return new ReportErrorFrm(owner); });
         row("print preview",
             [](QWidget *owner, const QString &) { return new PrintPreviewTestFrm(owner); });
-        row("picture window", [](QWidget *owner, const QString &folder) {
-            auto *w = new ObjectWindow1Frm(owner);
-            w->SetFileName(picture(folder));
-            return w;
-        });
-        row("document window",
-            [](QWidget *owner, const QString &) { return new ObjectWindow5Frm(owner); });
     }
     void fixedWindowsOfferNoMinimiseOrMaximise()
     {
@@ -251,33 +255,77 @@ private slots:
         QVERIFY(windowManagerMaximises(&files));
     }
 
-    // The full-screen tools of the picture window and the print preview: the window manager
-    // does not maximise a window framed without the button, so the window fills the screen's
-    // work area itself, and the tool gives it its size and place back.
-    void fullScreenToolFillsTheScreen_data()
+    // The object windows keep what the window manager gives them: the main window has it
+    // minimise them with it and their full-screen tool has it maximise them, which Openbox does
+    // to no window without those buttons.
+    void objectWindowsKeepTheWindowManagersButtons()
     {
-        QTest::addColumn<bool>("preview");
-        QTest::newRow("picture window") << false;
-        QTest::newRow("print preview") << true;
+        ObjectWindow1Frm picture(&m_main);
+        picture.SetFileName(::picture(m_dir.path()));
+        ObjectWindow5Frm document(&m_main);
+        for (QWidget *window :
+             {static_cast<QWidget *>(&picture), static_cast<QWidget *>(&document)}) {
+            window->show();
+            const QStringList actions = actionsOnceFramed(window);
+            QVERIFY2(actions.contains(QLatin1String("MINIMIZE"))
+                         && actions.contains(QLatin1String("MAXIMIZE_HORZ")),
+                     qPrintable(actions.join(u' ')));
+            QVERIFY(windowManagerMaximises(window));
+        }
     }
-    void fullScreenToolFillsTheScreen()
+
+    // An object window goes down with the main window that owns it and comes back with it, as
+    // the main window's minimise asks of them.
+    void objectWindowGoesDownWithTheMainWindow_data()
     {
-        QFETCH(bool, preview);
-        std::unique_ptr<QWidget> window;
-        QAction *tool = nullptr;
-        if (preview) {
-            auto *frm = new PrintPreviewTestFrm(&m_main);
-            tool = frm->tool(QStringLiteral("mnuFullScreen"))->action();
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("picture window") << true;
+        QTest::newRow("document window") << false;
+    }
+    void objectWindowGoesDownWithTheMainWindow()
+    {
+        QFETCH(bool, picture);
+        std::unique_ptr<ObjectWindowFrame> window;
+        if (picture) {
+            auto *frm = new ObjectWindow1Frm(&m_main);
+            frm->SetFileName(::picture(m_dir.path()));
             window.reset(frm);
         } else {
-            auto *frm = new ObjectWindow1Frm(&m_main);
-            frm->SetFileName(picture(m_dir.path()));
-            tool = frm->toolBar()
-                       .band(QStringLiteral("Main"))
-                       ->tool(QStringLiteral("FullScreen"))
-                       ->action();
-            window.reset(frm);
+            window.reset(new ObjectWindow5Frm(&m_main));
         }
+        window->show();
+        QVERIFY(!actionsOnceFramed(window.get()).isEmpty());
+        m_main.showMinimized();
+        window->showMinimized();
+        QTRY_VERIFY(minimisedByManager(window.get()));
+        m_main.showNormal();
+        window->showNormal();
+        QTRY_VERIFY(!minimisedByManager(window.get()));
+        QTRY_VERIFY(!minimisedByManager(&m_main));
+        QVERIFY(isFramed(window.get()));
+    }
+
+    // The information window, framed as a helper, still goes down with the main window that
+    // owns it and comes back with it.
+    void informationWindowGoesDownWithTheMainWindow()
+    {
+        InformationWindowFrm info(&m_main);
+        info.show();
+        QVERIFY(!actionsOnceFramed(&info).isEmpty());
+        QVERIFY(!windowManagerMaximises(&info));
+        m_main.showMinimized();
+        QTRY_VERIFY(minimisedByManager(&info));
+        m_main.showNormal();
+        QTRY_VERIFY(!minimisedByManager(&info));
+    }
+
+    // The print preview's full-screen tool: the window manager does not maximise a window framed
+    // without the button, so the window fills the screen's work area itself, and the tool gives
+    // it its size and place back.
+    void fullScreenToolFillsTheScreen()
+    {
+        std::unique_ptr<PrintPreviewTestFrm> window(new PrintPreviewTestFrm(&m_main));
+        QAction *tool = window->tool(QStringLiteral("mnuFullScreen"))->action();
         window->show();
         QVERIFY(!actionsOnceFramed(window.get()).isEmpty());
         QVERIFY(!windowManagerMaximises(window.get()));
@@ -288,9 +336,7 @@ private slots:
         QTRY_COMPARE(frameOnScreen(window.get()), area);
         QVERIFY(tool->isChecked());
         settleEvents();
-        keepScreenshot(grabScreenArea(area),
-                       QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')
-                           + QStringLiteral("-full-screen.png"));
+        keepScreenshot(grabScreenArea(area), QStringLiteral("print-preview-full-screen.png"));
         tool->trigger();
         QTRY_COMPARE(frameOnScreen(window.get()), before);
         QVERIFY(!tool->isChecked());

@@ -15,8 +15,9 @@
 
 namespace {
 
-// Set on a window shown with the helper type.
+// Set on a window shown with the helper type, and on one that keeps the manager's frame.
 constexpr const char *HelperFrameProperty = "quoriloHelperFrame";
+constexpr const char *ManagerFrameProperty = "quoriloManagerFrame";
 
 template<typename Reply> using ReplyPointer = std::unique_ptr<Reply, decltype(&std::free)>;
 
@@ -80,6 +81,8 @@ bool asksForNoMinimiseOrMaximise(const QWidget *window)
     if (flags
         & (Qt::FramelessWindowHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
         return false;
+    if (window->property(ManagerFrameProperty).toBool())
+        return false;
     return (flags & Qt::CustomizeWindowHint) || window->inherits("QMessageBox");
 }
 
@@ -137,6 +140,11 @@ void installWindowFrames()
         return;
     frames = new WindowFrames(qApp);
     qApp->installEventFilter(frames);
+}
+
+void keepWindowManagerFrame(QWidget *window)
+{
+    window->setProperty(ManagerFrameProperty, true);
 }
 
 bool windowManagerMaximises(const QWidget *window)

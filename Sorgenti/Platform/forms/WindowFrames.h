@@ -12,10 +12,14 @@ class QWidget;
 //
 // The windows concerned: those whose flags name their buttons (Qt::CustomizeWindowHint) without
 // minimise and maximise, and the message boxes. Qt's own dialogs (files, printing, colours)
-// keep their frames.
+// keep their frames, and so does a window that keepWindowManagerFrame names.
 
 // Installs the frames for every window the application shows from now on.
 void installWindowFrames();
+
+// The window keeps the frame the window manager gives it, since the program has the window
+// manager minimise and maximise it: Openbox does neither to a helper, whatever it is asked.
+void keepWindowManagerFrame(QWidget *window);
 
 // Whether the window manager maximises this window when asked: false for a window shown with
 // the helper type, which Openbox does not maximise; such a window fills the screen itself.

@@ -158,6 +158,8 @@ QJsonObject describe(const QWidget *widget, int depth = 0)
     }
     if (widget->isWindow()) {
         entry.insert(QStringLiteral("title"), widget->windowTitle());
+        // The X11 window, for what the window manager sets on it.
+        entry.insert(QStringLiteral("winId"), QString::number(widget->winId()));
         // The frame the window manager drew, and the part of the screen windows may take.
         const QRect frame = widget->frameGeometry();
         entry.insert(QStringLiteral("frame"),

@@ -14,7 +14,6 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QWindow>
 
 ObjectWindowFrame::ObjectWindowFrame(const QString &className, const QString &designCaption,
                                      QSize designSize, ObjectWindowClass windowClass, int barHeight,
@@ -29,6 +28,9 @@ ObjectWindowFrame::ObjectWindowFrame(const QString &className, const QString &de
 {
     setObjectName(className);
     setWindowTitle(designCaption);
+    // The main window has the window manager minimise these windows with it, and the full-
+    // screen tool has it maximise them: under Openbox they keep its buttons for that.
+    keepWindowManagerFrame(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setProperty("ButtonIndex", m_buttonIndex);
     // The groove under the toolbar: a grey line over a white one.
@@ -163,24 +165,15 @@ void ObjectWindowFrame::checkFullScreenTool()
 {
     if (CommandBand *band = m_bar.band(QStringLiteral("Main")))
         if (CommandTool *tool = band->tool(QStringLiteral("FullScreen")))
-            tool->setChecked(isMaximized() || m_fillingScreen);
+            tool->setChecked(isMaximized());
 }
 
 void ObjectWindowFrame::toggleFullScreen()
 {
-    if (m_fillingScreen) {
-        m_fillingScreen = false;
-        setGeometry(m_normalGeometry);
-    } else if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
         showNormal();
-    } else if (windowManagerMaximises(this) || !screen()) {
+    else
         showMaximized();
-    } else {
-        m_normalGeometry = geometry();
-        m_fillingScreen = true;
-        const QMargins frame = windowHandle() ? windowHandle()->frameMargins() : QMargins();
-        setGeometry(screen()->availableGeometry().marginsRemoved(frame));
-    }
     checkFullScreenTool();
 }
 

@@ -81,9 +81,7 @@ protected:
 
     // Checks tool FullScreen of band "Main" when the window is maximised.
     void checkFullScreenTool();
-    // Maximises a normal window, gives any other its normal size back. Where the window manager
-    // does not maximise the window (windowManagerMaximises), it fills the screen's work area
-    // itself and counts as maximised until it is toggled back.
+    // Maximises a normal window, gives any other its normal size back.
     void toggleFullScreen();
 
     bool event(QEvent *event) override;
@@ -110,6 +108,4 @@ private:
     int m_left = 0;
     int m_top = 0;
     int m_resizing = 0;
-    bool m_fillingScreen = false;
-    QRect m_normalGeometry; // while it fills the screen, pixels
 };
