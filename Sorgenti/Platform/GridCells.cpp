@@ -196,7 +196,7 @@ std::optional<QString> display(const GridCellType &type, const QString &text, bo
     case GridCellKind::Decimal:
         return decimalDisplay(text, valueForm);
     case GridCellKind::Text:
-        if (text.size() > qMax(0, type.maxLength))
+        if (type.maxLength > 0 && text.size() > type.maxLength)
             return std::nullopt;
         return text;
     case GridCellKind::Masked:

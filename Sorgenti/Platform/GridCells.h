@@ -26,7 +26,7 @@ struct GridCellType
     GridCellKind kind = GridCellKind::Default;
     double minimum = 0;
     double maximum = 0;
-    int maxLength = 0; // Text: 0 or less allows nothing beyond the empty text
+    int maxLength = 0; // Text: the most characters; 0 or less, no limit
     QString mask; // Masked
     QStringList items; // List, in order
     QDate minimumDate; // Date: no earlier date is taken

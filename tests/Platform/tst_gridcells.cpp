@@ -89,6 +89,9 @@ private slots:
                               << QStringLiteral("abc");
         QTest::newRow("text too long")
             << GridCellType::text(3) << QStringLiteral("abcd") << false << none;
+        const QString long300 = QString(300, u'x');
+        QTest::newRow("text without a limit")
+            << GridCellType::text(0) << long300 << false << long300;
         QTest::newRow("mask") << GridCellType::masked(QStringLiteral("##-##"))
                               << QStringLiteral("12-34") << true << QStringLiteral("12-34");
         QTest::newRow("mask misfit") << GridCellType::masked(QStringLiteral("##-##"))

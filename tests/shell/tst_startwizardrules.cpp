@@ -326,6 +326,18 @@ private slots:
                                << beep;
         QTest::newRow("arrow") << int(Qt::Key_Left) << QString() << QStringLiteral("12") << false
                                << take;
+        // The editing shortcuts, whatever they type.
+        QTest::newRow("Ctrl+A") << int(Qt::Key_A) + int(Qt::ControlModifier) << QStringLiteral("a")
+                                << QStringLiteral("Tutte9") << false << take;
+        QTest::newRow("Ctrl+A as the X server types it")
+            << int(Qt::Key_A) << QStringLiteral("\x01") << QStringLiteral("12") << false << take;
+        // A paste types the clipboard's text.
+        QTest::newRow("digits pasted over Tutte")
+            << int(Qt::Key_V) << QStringLiteral("25") << QStringLiteral("Tutte") << false << take;
+        QTest::newRow("letters pasted")
+            << int(Qt::Key_V) << QStringLiteral("2a") << QStringLiteral("1") << false << beep;
+        QTest::newRow("a paste beyond five digits")
+            << int(Qt::Key_V) << QStringLiteral("1234") << QStringLiteral("12") << false << beep;
     }
     void keyFilter()
     {
@@ -334,7 +346,9 @@ private slots:
         QFETCH(QString, boxText);
         QFETCH(bool, selected);
         QFETCH(int, action);
-        QCOMPARE(int(FilterOptionKey(key, typed, boxText, QStringLiteral("Tutte"), selected)),
+        const Qt::KeyboardModifiers modifiers(key & Qt::KeyboardModifierMask);
+        QCOMPARE(int(FilterOptionKey(key & ~Qt::KeyboardModifierMask, typed, boxText,
+                                     QStringLiteral("Tutte"), selected, modifiers)),
                  action);
     }
 

@@ -378,6 +378,69 @@ private slots:
         delete wizard;
     }
 
+    // A text field whose length is 0 has no limit: whatever is typed is kept whole.
+    void textFieldWithoutALimit()
+    {
+        m_questionnaire.UserDataFields[1].MaxLength = 0;
+        QPointer<WizardBeginTestFrm> wizard = open({1});
+        const QString name = QStringLiteral("Giovanni Battista Draghi detto il Pergolesi");
+        typeIntoCell(wizard, 0, name);
+        QCOMPARE(wizard->fpSpread1->cellText(0, 1), name);
+        delete wizard;
+    }
+
+    // The editable option boxes as a person types into them: digits typed while the box shows
+    // its first entry replace it, wherever the cursor stands; Ctrl+A selects all to type over;
+    // a typed 1 stays 1 (nothing is completed from the entries); a sixth digit and a letter are
+    // refused with a beep.
+    void typingIntoTheOptionBoxes_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<int>("cursor"); // where the cursor stands first; -1 at the end
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("afterSelectAll"); // typed after Ctrl+A; null: no Ctrl+A
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("a digit after Tutte") << 0 << -1 << "9" << QString() << "9" << 0;
+        QTest::newRow("a digit inside Tutte") << 0 << 2 << "7" << QString() << "7" << 0;
+        QTest::newRow("a typed 1 stays 1") << 0 << -1 << "1" << QString() << "1" << 0;
+        QTest::newRow("Ctrl+A, then digits") << 0 << -1 << "12"
+                                             << "34"
+                                             << "34" << 0;
+        QTest::newRow("a sixth digit") << 0 << -1 << "123456" << QString() << "12345" << 1;
+        QTest::newRow("a digit after Illimitati") << 2 << -1 << "3" << QString() << "3" << 0;
+        QTest::newRow("a letter") << 3 << -1 << "x" << QString() << "Illimitati" << 1;
+    }
+    void typingIntoTheOptionBoxes()
+    {
+        QFETCH(int, box);
+        QFETCH(int, cursor);
+        QFETCH(QString, typed);
+        QFETCH(QString, afterSelectAll);
+        QFETCH(QString, shown);
+        QFETCH(int, beeps);
+        QuestionnaireOptions &options = m_questionnaire.QuestionnaireOptions;
+        options.QuestionsToPresent = -2;
+        options.MaxErrors = -2;
+        options.MaxHints = -2;
+        QPointer<WizardBeginTestFrm> wizard = open({2});
+        QComboBox *combo = wizard->Combo1[std::size_t(box)];
+        combo->setFocus();
+        QLineEdit *line = combo->lineEdit();
+        line->deselect();
+        line->setCursorPosition(cursor < 0 ? int(line->text().size()) : cursor);
+        (*m_messages)->beeps = 0;
+        QTest::keyClicks(line, typed);
+        if (!afterSelectAll.isNull()) {
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            QVERIFY(line->hasSelectedText());
+            QTest::keyClicks(line, afterSelectAll);
+        }
+        QCOMPARE(combo->currentText(), shown);
+        QCOMPARE((*m_messages)->beeps, beeps);
+        delete wizard;
+    }
+
     void storedResults_data()
     {
         QTest::addColumn<int>("questionsToPresent");

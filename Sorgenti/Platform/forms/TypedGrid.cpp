@@ -173,7 +173,8 @@ QWidget *TypedCellDelegate::createEditor(QWidget *parent, const QStyleOptionView
     }
     case GridCellKind::Text: {
         auto *edit = new QLineEdit(parent);
-        edit->setMaxLength(qMax(0, type.maxLength));
+        if (type.maxLength > 0)
+            edit->setMaxLength(type.maxLength);
         edit->setObjectName(QStringLiteral("TextCell"));
         return edit;
     }

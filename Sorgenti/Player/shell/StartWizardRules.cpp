@@ -231,7 +231,8 @@ QStringList LimitBoxEntries()
 }
 
 OptionKey FilterOptionKey(int key, const QString &text, const QString &boxText,
-                          const QString &firstEntry, bool hasSelection)
+                          const QString &firstEntry, bool hasSelection,
+                          Qt::KeyboardModifiers modifiers)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter)
         return OptionKey::Tab;
@@ -239,9 +240,16 @@ OptionKey FilterOptionKey(int key, const QString &text, const QString &boxText,
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete || key == Qt::Key_Tab
         || key == Qt::Key_Backtab || key == Qt::Key_Escape || text.isEmpty())
         return OptionKey::Take;
-    if (text.size() != 1 || text.at(0) < u'0' || text.at(0) > u'9')
-        return OptionKey::Beep;
-    if (boxText != firstEntry && boxText.size() > 4 && !hasSelection)
+    // Ctrl+A, Ctrl+C and the like, which type a control character if anything.
+    if ((modifiers & (Qt::ControlModifier | Qt::MetaModifier))
+        || (text.size() == 1 && text.at(0) < u' '))
+        return OptionKey::Take;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return OptionKey::Beep;
+    }
+    const qsizetype kept = boxText == firstEntry || hasSelection ? 0 : boxText.size();
+    if (kept + text.size() > 5)
         return OptionKey::Beep;
     return OptionKey::Take;
 }

@@ -119,10 +119,14 @@ QStringList LimitBoxEntries(); // "Illimitati", "1" ... "25"
 // What an option box does with a typed key.
 enum class OptionKey { Take, Beep, Tab };
 
-// key is a Qt::Key, text the character it types (empty for keys that type none); boxText the
-// box's text, firstEntry its first entry; hasSelection whether part of the text is selected.
+// key is a Qt::Key, text what it types (empty for keys that type none; a paste types the
+// clipboard's text); boxText the box's text, firstEntry its first entry; hasSelection whether
+// part of the text is selected; modifiers the keys held. Digits are taken while the number stays
+// within five digits; the first entry and a selection are typed over. The editing shortcuts
+// (Ctrl+A, Ctrl+C, Ctrl+Z and the like) are the box's own.
 OptionKey FilterOptionKey(int key, const QString &text, const QString &boxText,
-                          const QString &firstEntry, bool hasSelection);
+                          const QString &firstEntry, bool hasSelection,
+                          Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The respondent's data grid: the label of a field (one colon at its end), the cell of a field
 // type, and whether its default is given as display text (masked, date, time) or as value.

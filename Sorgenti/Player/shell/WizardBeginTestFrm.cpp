@@ -19,8 +19,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -208,6 +210,9 @@ void WizardBeginTestFrm::buildOptionsPage()
         Combo1[i]->setObjectName(QStringLiteral("Combo1_%1").arg(i));
         Combo1[i]->setEditable(i != 1);
         Combo1[i]->setInsertPolicy(QComboBox::NoInsert);
+        // Typing completes nothing: a typed "1" stays 1, never the entry "10".
+        if (Combo1[i]->isEditable())
+            Combo1[i]->setCompleter(nullptr);
         Combo1[i]->hide();
         Combo1[i]->installEventFilter(this);
         if (Combo1[i]->lineEdit())
@@ -783,13 +788,23 @@ bool WizardBeginTestFrm::eventFilter(QObject *object, QEvent *event)
             continue;
         QLineEdit *line = box->lineEdit();
         const QString text = box->currentText();
-        const OptionKey action = FilterOptionKey(key->key(), key->text(), text, box->itemText(0),
-                                                 line && line->hasSelectedText());
+        // A paste types what the clipboard holds.
+        const QString typed = key->matches(QKeySequence::Paste)
+            ? QGuiApplication::clipboard()->text().trimmed()
+            : key->text();
+        const bool paste = key->matches(QKeySequence::Paste);
+        const OptionKey action = FilterOptionKey(key->key(), typed, text, box->itemText(0),
+                                                 line && line->hasSelectedText(),
+                                                 paste ? Qt::NoModifier : key->modifiers());
         // The selection list is not typed into: only Enter moves on from it.
         if (!line && action != OptionKey::Tab)
             return QDialog::eventFilter(object, event);
         switch (action) {
         case OptionKey::Take:
+            // Digits typed while the box shows its first entry ("Tutte", "Illimitati") replace
+            // it, wherever the cursor stands in it.
+            if (line && text == box->itemText(0) && !typed.isEmpty() && typed.at(0).isDigit())
+                line->selectAll();
             return QDialog::eventFilter(object, event);
         case OptionKey::Beep:
             messageService().beep();
