@@ -20,8 +20,10 @@
 #include "support/ScriptedMessageService.h"
 #include "support/ScriptedProtectionPages.h"
 #include "support/TestEnvironment.h"
+#include "support/WholeTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -152,7 +154,8 @@ private slots:
         o.ProgressItems = {-1, -1, 0, 0, 0, 0, -1, 0};
         o.QuestionsToPresent = 10;
         o.MaxErrors = -1;
-        o.MaxHints = -2;
+        o.MaxHints = 3; // the longest entry, "Limita il numero di suggerimenti"
+        o.ProgressInStatusBar = -1; // as the sample holds it
         QuestionnaireOptionsFrm options(document);
         options.show();
         QVERIFY(QTest::qWaitForWindowExposed(&options, 20000));
@@ -160,10 +163,13 @@ private slots:
         settleEvents();
         keepScreenshot(grabScreenArea(frameOnScreen(&options)),
                        QStringLiteral("options-general.png"));
+        QCOMPARE(options.Combo2->currentIndex(), 1);
+        QVERIFY2(CutOffTexts(&options).isEmpty(), qPrintable(CutOffTexts(&options).join(u',')));
         options.fpTabPro1->setCurrentIndex(1);
         settleEvents();
         keepScreenshot(grabScreenArea(frameOnScreen(&options)),
                        QStringLiteral("options-advanced.png"));
+        QVERIFY2(CutOffTexts(&options).isEmpty(), qPrintable(CutOffTexts(&options).join(u',')));
         QVERIFY(options.silgEdit1[0]->isVisible());
         QVERIFY(options.rect().contains(options.Command3->geometry()));
         options.close();

@@ -13,11 +13,13 @@
 #include "support/ScriptedCommonDialogs.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
+#include "support/WholeTexts.h"
 
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStorageInfo>
 #include <QTabWidget>
 #include <QToolButton>
@@ -234,6 +236,27 @@ private slots:
         QCOMPARE(dialog.fpTabPro1->currentIndex(), int(OpenFrm::WelcomePage));
         emit dialog.csHyperText1->Jump(QStringLiteral("NEW"));
         QCOMPARE(dialog.fpTabPro1->currentIndex(), int(OpenFrm::FilePage));
+    }
+
+    // The welcome page shows its whole text from the top at the window's size: its first and
+    // its last paragraph, with no need to scroll; and every text of the dialog shows whole.
+    void welcomeTextFits()
+    {
+        OpenFrm dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        dialog.csHyperText1->setFocus();
+        QCoreApplication::processEvents();
+        const QScrollBar *bar = dialog.csHyperText1->verticalScrollBar();
+        QCOMPARE(bar->value(), 0);
+        QCOMPARE(bar->maximum(), 0);
+        const QRect page = dialog.csHyperText1->parentWidget()->rect();
+        QVERIFY(page.contains(dialog.csHyperText1->geometry()));
+        for (int tab = 0; tab < 2; ++tab) {
+            dialog.fpTabPro1->setCurrentIndex(tab);
+            const QStringList cut = CutOffTexts(&dialog);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        }
     }
 
     void oldLinkWithRecentFiles()

@@ -17,6 +17,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/ScriptedProtectionPages.h"
 #include "support/TestEnvironment.h"
+#include "support/WholeTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +270,54 @@ private slots:
         QCOMPARE(int(options().ProgressInStatusBar), 0);
         const std::array<qint16, 8> items {0, -1, -1, 0, 0, -1, -1, -1};
         QCOMPARE(options().ProgressItems, items);
+    }
+
+    // Where the progress shows: any flag that is set (the sample writes -1) is the status band,
+    // and OK without a change keeps the stored value.
+    void progressPlace_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("entry");
+        QTest::newRow("window") << 0 << 0;
+        QTest::newRow("status band") << 1 << 1;
+        QTest::newRow("status band as a flag") << -1 << 1;
+        QTest::newRow("any other flag") << 5 << 1;
+    }
+    void progressPlace()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, entry);
+        options().ProgressInStatusBar = qint16(stored);
+        QuestionnaireOptionsFrm dialog(*m_document);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.Combo2->currentIndex(), entry);
+        QTest::mouseClick(dialog.Command1, Qt::LeftButton);
+        QCOMPARE(int(options().ProgressInStatusBar), stored);
+    }
+
+    // Every text of both pages shows whole, whichever entry the restrictions show.
+    void everyTextShowsWhole()
+    {
+        options().QuestionsToPresent = 10;
+        options().MaxErrors = 3;
+        options().MaxHints = 2;
+        QuestionnaireOptionsFrm dialog(*m_document);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (int page = 0; page < 2; ++page) {
+            dialog.fpTabPro1->setCurrentIndex(page);
+            const QStringList cut = CutOffTexts(&dialog);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        }
+        // The count fields stand beside their lists, inside the page.
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(dialog.silgEdit1[k]->isVisible());
+            QVERIFY(dialog.silgEdit1[k]->geometry().left() > dialog.Combo1[k]->geometry().right());
+            const QWidget *page = dialog.fpTabPro1->currentWidget();
+            const QSpinBox *count = dialog.silgEdit1[k];
+            QVERIFY(page->rect().contains(QRect(count->mapTo(page, QPoint()), count->size())));
+        }
     }
 
     // Cancel, Esc and the close box write nothing after any change.

@@ -1,6 +1,7 @@
 // The start wizard on a real X11 display: a private Xvfb server with a window manager
-// (openbox), both started by the test. Every page is shown framed; with QUORILO_SCREENSHOTS
-// naming a folder, a picture of each page and of the open calendar is kept there.
+// (openbox), both started by the test. Every page is shown framed, with every text whole; with
+// QUORILO_SCREENSHOTS naming a folder, a picture of each page and of the open calendar is kept
+// there.
 
 #include "Platform/Units.h"
 #include "Platform/forms/TypedGrid.h"
@@ -9,8 +10,10 @@
 #include "support/PrivateDisplay.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
+#include "support/WholeTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -118,6 +121,11 @@ private slots:
             // The page is inside the window: nothing of it is cut off by the frame.
             QVERIFY(wizard->fpTabProADO1->geometry().bottom() < wizard->Command1->y());
             QVERIFY(wizard->Command1->geometry().right() < wizard->width());
+            if (page == 2)
+                wizard->Combo1[2]->setFocus(); // its explanation, the longest, shown below
+            settleEvents();
+            const QStringList cut = CutOffTexts(wizard);
+            QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
             keepScreenshot(grabScreenArea(frameOnScreen(wizard)), names.at(page));
             if (page == 1) {
                 // The calendar of the date cell, open over the grid.

@@ -126,4 +126,7 @@ void HyperTextView::setText(const QString &markup)
         m_keys.append(key.isEmpty() ? shown : key);
         m_texts.append(shown);
     }
+    // The view's own cursor moved along with every insertion, to the end of the text, where a
+    // show or the focus would scroll the page: the page is read from its start.
+    moveCursor(QTextCursor::Start);
 }

@@ -31,9 +31,12 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <cmath>
 
 namespace {
 
@@ -316,10 +319,26 @@ void OpenFrm::showEvent(QShowEvent *event)
     if (!m_welcomeHidden && AniGIF1->isLoaded())
         AniGIF1->Start();
     setPointer(PointerShape::Normal);
-    // The welcome text is read from its start.
-    csHyperText1->verticalScrollBar()->setValue(0);
+    fitWelcomeText();
     Command1->setFocus();
     pageShown(fpTabPro1->currentIndex());
+}
+
+void OpenFrm::fitWelcomeText()
+{
+    // The text needs more lines in this face than in the design's: below its place the control
+    // takes the height the text needs at its width, down to the foot of the page, so that its
+    // last paragraph shows too. It is read from its start.
+    const QWidget *page = csHyperText1->parentWidget();
+    QTextDocument *text = csHyperText1->document();
+    // Measured beside a scroll bar, so the height found holds whether the bar shows or not.
+    text->setTextWidth(csHyperText1->width() - 2 * csHyperText1->frameWidth()
+                       - csHyperText1->verticalScrollBar()->sizeHint().width());
+    const int needed = int(std::ceil(text->size().height())) + 2 * csHyperText1->frameWidth();
+    const int room = page->height() - csHyperText1->y() - twipsToPixels(60);
+    const int height = qMin(qMax(twipsToPixels(2295), needed), qMax(room, twipsToPixels(2295)));
+    csHyperText1->resize(csHyperText1->width(), height);
+    csHyperText1->verticalScrollBar()->setValue(0);
 }
 
 void OpenFrm::pageShown(int page)

@@ -68,6 +68,7 @@ private:
     void Command4_Click(int index);
     void csHyperText1_Jump(const QString &key);
     void pageShown(int page);
+    void fitWelcomeText();
     void returnToArchive();
     void FileView1_DblClick(const QModelIndex &index);
     void closeDialog();

@@ -194,6 +194,9 @@ void QuestionnaireOptionsFrm::buildAdvancedPage()
         list->setObjectName(QStringLiteral("Combo1_%1").arg(k));
         list->addItems(entries[k]);
         PlaceTwips(list, 1080, top, 2535, 315);
+        // An entry longer in this face than in the design's shows whole: the list takes the
+        // width its longest entry needs, and its count field follows it.
+        list->resize(qMax(list->width(), list->sizeHint().width()), list->height());
         label->setBuddy(list);
         // The field and its arrows: 495 and 240 twips side by side in one control.
         QSpinBox *count = new CountBox(box);
@@ -202,10 +205,14 @@ void QuestionnaireOptionsFrm::buildAdvancedPage()
         count->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
         count->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
         PlaceTwips(count, 3720, top + 15, 760, 285);
+        count->move(qMax(count->x(), list->geometry().right() + 1 + twipsToPixels(105)),
+                    count->y());
         count->hide();
         connect(list, &QComboBox::currentIndexChanged, this, [this, k] { Combo1_Click(k); });
         Combo1[std::size_t(k)] = list;
         silgEdit1[std::size_t(k)] = count;
+        // The box reaches as far as its fields do.
+        box->resize(qMax(box->width(), count->geometry().right() + 1), box->height());
     }
 }
 
@@ -225,9 +232,8 @@ void QuestionnaireOptionsFrm::Load()
         List1->item(i)->setCheckState(options.ProgressItems[std::size_t(i)] != 0 ? Qt::Checked
                                                                                  : Qt::Unchecked);
     List1->setCurrentRow(-1);
-    Combo2->setCurrentIndex(options.ProgressInStatusBar >= 0 && options.ProgressInStatusBar < 2
-                                ? options.ProgressInStatusBar
-                                : -1);
+    // Like every flag, any value but 0 is set: the sample, as the editor writes it, holds -1.
+    Combo2->setCurrentIndex(options.ProgressInStatusBar != 0 ? 1 : 0);
     const qint16 stored[] = {options.QuestionsToPresent, options.MaxErrors, options.MaxHints};
     for (int k = 0; k < 3; ++k) {
         Combo1[std::size_t(k)]->setCurrentIndex(RestrictionEntry(Restriction(k), stored[k]));
@@ -273,7 +279,8 @@ void QuestionnaireOptionsFrm::Command1_Click()
     for (int k = 0; k < 2; ++k)
         if (Option2[std::size_t(k)]->isChecked())
             options.RandomOrder = qint16(k);
-    if (Combo2->currentIndex() >= 0)
+    // The entry's index, unless the stored flag already says the same.
+    if ((options.ProgressInStatusBar != 0) != (Combo2->currentIndex() == 1))
         options.ProgressInStatusBar = qint16(Combo2->currentIndex());
     qint16 *restrictions[] = {&options.QuestionsToPresent, &options.MaxErrors, &options.MaxHints};
     for (int k = 0; k < 3; ++k) {

@@ -108,6 +108,13 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
     UseSmallFont(CSCmdBtn1);
     CSCmdBtn1->setBackColour(palette().color(QPalette::Button));
     PlaceTwips(CSCmdBtn1, 480, buttonTop, 1335, 375);
+    // Its caption, wider in this face than the design's, shows whole: the button grows into the
+    // margin at its left, keeping its right edge.
+    const int captionWidth
+        = CSCmdBtn1->fontMetrics().horizontalAdvance(CSCmdBtn1->text()) + twipsToPixels(180);
+    if (captionWidth > CSCmdBtn1->width())
+        CSCmdBtn1->setGeometry(CSCmdBtn1->geometry().right() + 1 - captionWidth, CSCmdBtn1->y(),
+                               captionWidth, CSCmdBtn1->height());
     CSCmdBtn1->hide();
 
     auto button = [this](const QString &caption, const char *name, int left) {

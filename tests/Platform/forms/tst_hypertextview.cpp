@@ -1,5 +1,6 @@
 #include "Platform/forms/HyperTextView.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
@@ -170,6 +171,25 @@ private slots:
         QVERIFY(view.jumpKeys().isEmpty());
         QCOMPARE(view.toPlainText(), QStringLiteral("solo testo"));
         QCOMPARE(view.document()->blockCount(), 1);
+    }
+
+    // A page longer than the view is read from its start: it opens at the top, and getting the
+    // focus does not carry it to the end.
+    void aLongPageOpensAtItsTop()
+    {
+        HyperTextView view;
+        view.resize(200, 60);
+        QStringList paragraphs;
+        for (int i = 1; i <= 20; ++i)
+            paragraphs << QStringLiteral("Paragrafo %1").arg(i);
+        view.setText(paragraphs.join(QStringLiteral("\r\n")));
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        QCoreApplication::processEvents();
+        QVERIFY(view.verticalScrollBar()->maximum() > 0);
+        QCOMPARE(view.verticalScrollBar()->value(), 0);
+        QCOMPARE(view.textCursor().position(), 0);
     }
 };
 
