@@ -6,6 +6,7 @@
 #include "Platform/Cp1252.h"
 #include "Platform/ProgramLocale.h"
 #include "Platform/forms/FileColumns.h"
+#include "Platform/forms/QtCommonDialogs.h"
 #include "core/Questionnaire.h"
 #include "core/StartUp.h"
 #include "core/TextFieldCode.h"
@@ -17,11 +18,16 @@
 
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QMimeDatabase>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 
 namespace {
 
@@ -141,6 +147,43 @@ private slots:
                  QStringLiteral("Cartella"));
         QCOMPARE(ReportScoreText(7.5), QStringLiteral("7.5"));
         QCOMPARE(ReportDateText(thursday), QStringLiteral("giovedì, 24 dicembre 2026 @ 17:08:09"));
+
+        // Qt's own file dialog, as the open command shows it: its list in Italian.
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("classe")));
+        QFile zip(folder.filePath(QStringLiteral("esercizi.zip")));
+        QVERIFY(zip.open(QIODevice::WriteOnly));
+        QCOMPARE(zip.write("PK\x03\x04"), 4);
+        zip.close();
+        QStringList rows;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            // What the dialog's list shows once it has read the folder.
+            if (auto *list = dialog->findChild<QTreeView *>(QStringLiteral("treeView"))) {
+                const QAbstractItemModel *model = list->model();
+                if (QTest::qWaitFor([&] { return model->rowCount(list->rootIndex()) == 2; },
+                                    5000)) {
+                    for (int row = 0; row < model->rowCount(list->rootIndex()); ++row) {
+                        QStringList cells;
+                        for (int column = 0; column < 3; ++column)
+                            cells << model->index(row, column, list->rootIndex()).data().toString();
+                        rows << cells.join(u'|');
+                    }
+                }
+            }
+            dialog->reject();
+        });
+        FileDialogRequest request;
+        request.title = QStringLiteral("Apri file...");
+        request.initialFolder = folder.path();
+        QtCommonDialogs dialogs;
+        QVERIFY(!dialogs.showFileDialog(request).accepted);
+        QCOMPARE(rows,
+                 (QStringList {QStringLiteral("classe||Cartella"),
+                               QStringLiteral("esercizi.zip|4 byte|Archivio zip")}));
         QLocale::setDefault(QLocale::c());
     }
 };
