@@ -43,9 +43,10 @@ void filter(QtMsgType type, const QMessageLogContext &context, const QString &me
 
 const char *SoundServerMissingLine()
 {
-    return "No sound server answers (PulseAudio or PipeWire), so the questionnaires' sounds "
-           "may not be heard: start the desktop's sound server (for example with "
-           "'pulseaudio --start') to hear them.";
+    // The one line of the program's own on the terminal: in the program's language.
+    return "Nessun server audio risponde (PulseAudio o PipeWire): i suoni dei questionari "
+           "potrebbero non sentirsi. Per ascoltarli avviare il server audio del desktop (per "
+           "esempio con 'pulseaudio --start').";
 }
 
 void QuietSoundServerFailures()

@@ -132,10 +132,10 @@ private slots:
         QTest::qWait(500);
         sounds.stop();
         QCOMPARE(terminalLinesWith(
-                     QStringLiteral("No sound server answers (PulseAudio or PipeWire), so the "
-                                    "questionnaires' sounds may not be heard: start the desktop's "
-                                    "sound server (for example with 'pulseaudio --start') to hear "
-                                    "them.")),
+                     QStringLiteral("Nessun server audio risponde (PulseAudio o PipeWire): i "
+                                    "suoni dei questionari potrebbero non sentirsi. Per ascoltarli "
+                                    "avviare il server audio del desktop (per esempio con "
+                                    "'pulseaudio --start').")),
                  1);
         for (const QString &text :
              {QStringLiteral("pa_context_connect"), QStringLiteral("No audio device detected"),
