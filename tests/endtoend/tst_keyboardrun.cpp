@@ -259,7 +259,8 @@ private slots:
                        .contains(QLatin1String("terminare"))
                 && player.press(QStringLiteral("Return"))
                 && player.waitForNoWindow(QString::fromLatin1(MessageBoxWindow)));
-        E2E_STEP(player, "test goes on", currentQuestion(player) == 1);
+        // The window manager gives the main window the keyboard back once the box is gone.
+        E2E_STEP(player, "test goes on", currentQuestion(player) == 1 && keyboardIn(player, Main));
 
         // 1. The capital: Tab to its mark, Space.
         const int rome = answerRow(player, QStringLiteral("Roma"));
