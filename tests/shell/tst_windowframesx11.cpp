@@ -6,6 +6,7 @@
 // window manager cannot maximise fills the screen itself.
 
 #include "Platform/CommandBar.h"
+#include "Platform/MessageService.h"
 #include "Platform/forms/QtMessageService.h"
 #include "Platform/forms/WindowFrames.h"
 #include "core/QuestionRecord.h"
@@ -30,6 +31,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -237,6 +239,26 @@ private slots:
             QVERIFY2(actions.contains(QLatin1String("CLOSE")), qPrintable(actions.join(u' ')));
             QVERIFY2(!offersMinimiseOrMaximise(actions), qPrintable(actions.join(u' ')));
         }
+    }
+
+    // A box asked for while no window is active (the window manager has not yet given the
+    // keyboard back after a window closed) still belongs to the main window.
+    void boxWithNoActiveWindowBelongsToTheMainWindow()
+    {
+        QMainWindow main;
+        main.show();
+        QVERIFY(framedByManager(&main));
+        QApplication::setActiveWindow(nullptr);
+        QVERIFY(!QApplication::activeWindow());
+        QWidget *owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            QWidget *box = nullptr;
+            QTRY_VERIFY(box = QApplication::activeModalWidget());
+            owner = box->parentWidget();
+            static_cast<QDialog *>(box)->reject();
+        });
+        MsgBox(QStringLiteral("Impossibile trovare il file specificato."));
+        QCOMPARE(owner, &main);
     }
 
     // Windows that ask for nothing special keep what the window manager gives them: the main

@@ -64,11 +64,25 @@ QMessageBox::Icon iconFor(MessageIcon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window a box belongs to: the active one; while none is (the window manager has not yet
+// given the keyboard back after a window closed), the program's main window, so that the box
+// still stands over it and goes with it.
+QWidget *boxOwner()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible() && window->inherits("QMainWindow"))
+            return window;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 MessageAnswer QtMessageService::ask(const MessageRequest &request)
 {
-    QMessageBox box(QApplication::activeWindow());
+    QMessageBox box(boxOwner());
     box.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
     box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
@@ -96,7 +110,7 @@ MessageAnswer QtMessageService::ask(const MessageRequest &request)
 std::optional<QString> QtMessageService::input(const InputRequest &request)
 {
     // A box like the message boxes: a caption and a close box, no minimise or maximise button.
-    QInputDialog dialog(QApplication::activeWindow(),
+    QInputDialog dialog(boxOwner(),
                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                             | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
