@@ -1,4 +1,5 @@
 #include "CheckedSave.h"
+#include "WholeWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,25 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 // Compares the file's whole content with bytes, reading from the start of fd.
 int compareContent(int fd, const QByteArray &bytes)
@@ -100,7 +82,7 @@ int SaveWholeFile(const QString &path, const QByteArray &bytes)
         if (::fchmod(fd, existing.st_mode & 07777) != 0)
             return fail(errno);
     }
-    if (!writeAll(fd, bytes.constData(), bytes.size()))
+    if (!WriteWhole(fd, bytes.constData(), bytes.size()))
         return fail(errno);
     if (::fsync(fd) != 0)
         return fail(errno);

@@ -1,4 +1,5 @@
 #include "LockFiles.h"
+#include "WholeWrite.h"
 
 #include <QFile>
 
@@ -11,25 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-bool writeAll(int fd, const QByteArray &bytes)
-{
-    const char *data = bytes.constData();
-    qsizetype size = bytes.size();
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
 
 QByteArray folderOf(const QByteArray &path)
 {
@@ -54,7 +36,7 @@ int createThroughUnnamedFile(const QByteArray &name, const QByteArray &content, 
     fd = ::open(folderOf(name).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd < 0)
         return unsupported(errno) ? -1 : errno;
-    if (!writeAll(fd, content)) {
+    if (!WriteWhole(fd, content.constData(), content.size())) {
         const int error = errno;
         ::close(fd);
         return error;
@@ -82,7 +64,7 @@ int createThroughNamedFile(const QByteArray &name, const QByteArray &content, mo
     const mode_t mask = ::umask(0);
     ::umask(mask);
     int error = 0;
-    if (::fchmod(fd, mode & ~mask) != 0 || !writeAll(fd, content)) {
+    if (::fchmod(fd, mode & ~mask) != 0 || !WriteWhole(fd, content.constData(), content.size())) {
         error = errno;
     } else if (::link(pattern.constData(), name.constData()) != 0) {
         error = errno;
@@ -118,7 +100,7 @@ int CreateLockFile(const QString &path, const QByteArray &content, mode_t mode)
     fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0)
         return -errno;
-    if (!writeAll(fd, content)) {
+    if (!WriteWhole(fd, content.constData(), content.size())) {
         error = errno;
         ::unlink(name.constData());
         ::close(fd);

@@ -1,6 +1,7 @@
 #include "ZipArchive.h"
 
 #include "Platform/Cp1252.h"
+#include "Platform/WholeWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -279,21 +280,6 @@ qint64 declaredTotal(const QList<Entry> &entries, const QString &pattern)
             total += entry.size;
     }
     return total;
-}
-
-bool writeAll(int fd, const char *data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
 }
 
 // The archive as libzip reads and rewrites it: read from one descriptor of the file, written
@@ -669,7 +655,7 @@ int ZipArchive::extract(const QString &targetFolder, const QString &pattern)
         int writeErrno = 0;
         code = readEntry(archive.get(), entry, buffer,
                          [this, fd, &writeErrno, &done, total](const char *data, qsizetype size) {
-                             if (!writeAll(fd, data, size)) {
+                             if (!WriteWhole(fd, data, size)) {
                                  writeErrno = errno;
                                  return codeForErrno(writeErrno);
                              }

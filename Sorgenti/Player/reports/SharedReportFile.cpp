@@ -1,5 +1,7 @@
 #include "SharedReportFile.h"
 
+#include "Platform/WholeWrite.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -36,25 +38,6 @@ public:
 private:
     struct sigaction m_previous = {};
 };
-
-bool writeAllAt(int fd, const char *data, qint64 size, qint64 offset, bool append)
-{
-    while (size > 0) {
-        const ssize_t n = append ? ::write(fd, data, size_t(size))
-                                 : ::pwrite(fd, data, size_t(size), off_t(offset));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-        offset += n;
-    }
-    return true;
-}
 
 bool readAt(int fd, char *data, qint64 size, qint64 offset)
 {
@@ -386,7 +369,8 @@ bool SharedReportFile::append(const QByteArray &block)
         }
     }
     const QByteArray data = m_lineEnd.isEmpty() ? block : m_lineEnd + block;
-    if (writeAllAt(m_fd, data.constData(), data.size(), at, !m_locked)) {
+    if (m_locked ? WriteWholeAt(m_fd, data.constData(), data.size(), at)
+                 : WriteWhole(m_fd, data.constData(), data.size())) {
         const qint64 end = at + data.size();
         if (end < oldSize && ::ftruncate(m_fd, off_t(end)) != 0) {
             m_error = errno;
@@ -401,7 +385,7 @@ bool SharedReportFile::append(const QByteArray &block)
     // Back to the former bytes: a torn line overwritten here is put back (it lies within the
     // old length, so it fits again), and whatever was added is cut.
     if (!torn.isEmpty())
-        writeAllAt(m_fd, torn.constData(), torn.size(), at, false);
+        WriteWholeAt(m_fd, torn.constData(), torn.size(), at);
     if (::ftruncate(m_fd, off_t(oldSize)) != 0) {
         // Nothing more can be done; the box tells the first error.
     }
