@@ -72,14 +72,7 @@ private slots:
         setTwipsPerPixel(0);
         ShowWelcomeWindow = false;
         QVERIFY(EnsureTempFolder());
-        bool managed = false;
-        for (int attempt = 0; attempt < 50 && !managed; ++attempt) {
-            QWidget probe;
-            probe.resize(100, 100);
-            probe.show();
-            managed = QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300);
-        }
-        QVERIFY2(managed, "openbox manages no window");
+        QVERIFY2(waitForWindowManager(), "openbox manages no window");
     }
 
     void cleanup()

@@ -151,15 +151,7 @@ private slots:
             QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         setMessageService(std::make_unique<QtMessageService>());
-        // The window manager starts beside the test: a window mapped once it runs is framed.
-        bool managed = false;
-        for (int attempt = 0; attempt < 50 && !managed; ++attempt) {
-            QWidget probe;
-            probe.resize(100, 100);
-            probe.show();
-            managed = QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300);
-        }
-        QVERIFY2(managed, "openbox manages no window");
+        QVERIFY2(waitForWindowManager(), "openbox manages no window");
         m_main.setWindowTitle(QStringLiteral("Quorilo Player"));
         m_main.resize(800, 600);
         m_main.show();

@@ -84,14 +84,7 @@ private slots:
             QSKIP(qPrintable(PrivateDisplay::unavailable()));
         prepareTestEnvironment();
         setTwipsPerPixel(0);
-        bool managed = false;
-        for (int attempt = 0; attempt < 50 && !managed; ++attempt) {
-            QWidget probe;
-            probe.resize(100, 100);
-            probe.show();
-            managed = QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300);
-        }
-        QVERIFY2(managed, "openbox manages no window");
+        QVERIFY2(waitForWindowManager(), "openbox manages no window");
     }
 
     // Every page in turn, framed by the window manager, and the calendar of the date cell.

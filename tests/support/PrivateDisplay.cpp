@@ -137,3 +137,16 @@ bool framedByManager(QWidget *window)
 {
     return QTest::qWaitFor([window] { return isFramed(window); }, 20000);
 }
+
+bool waitForWindowManager()
+{
+    // A probe mapped before the manager ran stays unframed: a new one is mapped each time.
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        QWidget probe;
+        probe.resize(100, 100);
+        probe.show();
+        if (QTest::qWaitFor([&probe] { return isFramed(&probe); }, 300))
+            return true;
+    }
+    return false;
+}

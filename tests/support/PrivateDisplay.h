@@ -48,3 +48,6 @@ QRect frameOnScreen(const QWidget *window);
 bool isFramed(const QWidget *window);
 // Waits until the window manager has framed the window.
 bool framedByManager(QWidget *window);
+// Waits until the window manager, which starts beside the test, manages windows: a window mapped
+// once it runs is framed. False when none was framed in some fifteen seconds.
+bool waitForWindowManager();
