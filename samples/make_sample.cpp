@@ -3,6 +3,7 @@
 
 #include "support/QrlBuilder.h"
 #include "support/QuestionnaireBuilder.h"
+#include "support/WaveFiles.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -51,31 +52,7 @@ QByteArray chime()
         const auto v = qint16(std::lround(12000.0 * envelope * std::sin(2 * M_PI * 440.0 * t)));
         qToLittleEndian(v, pcm.data() + 2 * i);
     }
-    QByteArray wav;
-    auto u32 = [&wav](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    auto u16 = [&wav](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    wav += "RIFF";
-    u32(quint32(36 + pcm.size()));
-    wav += "WAVEfmt ";
-    u32(16);
-    u16(1); // PCM
-    u16(1); // mono
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    wav += "data";
-    u32(quint32(pcm.size()));
-    wav += pcm;
-    return wav;
+    return monoWave(pcm, rate);
 }
 
 QString digits4(int n)

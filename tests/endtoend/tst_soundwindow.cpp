@@ -6,42 +6,15 @@
 #include "PlayerSession.h"
 #include "support/SoundServer.h"
 #include "support/TestEnvironment.h"
+#include "support/WaveFiles.h"
 
 #include <QRect>
 #include <QTest>
-#include <QtEndian>
 
 namespace {
 
 const QString Main = QStringLiteral("QuoriloFrm");
 const QString Sound = QStringLiteral("ObjectWindow2Frm");
-
-// Two seconds of a quiet tone, 16-bit mono at 8000 Hz.
-QByteArray wave()
-{
-    const int rate = 8000;
-    QByteArray pcm(rate * 2 * 2, '\0');
-    for (int i = 0; i < rate * 2; ++i)
-        qToLittleEndian<qint16>(qint16((i / 10) % 2 ? 2000 : -2000), pcm.data() + i * 2);
-    QByteArray out("RIFF");
-    const auto put = [&out](quint32 value, int bytes) {
-        char b[4];
-        qToLittleEndian(value, b);
-        out.append(b, bytes);
-    };
-    put(quint32(36 + pcm.size()), 4);
-    out += "WAVEfmt ";
-    put(16, 4);
-    put(1, 2);
-    put(1, 2);
-    put(rate, 4);
-    put(rate * 2, 4);
-    put(2, 2);
-    put(16, 2);
-    out += "data";
-    put(quint32(pcm.size()), 4);
-    return out + pcm;
-}
 
 // One question with an object button "Ascolta" that opens the sound.
 bool writeSoundQuestionnaire(const QString &path)
@@ -53,7 +26,8 @@ bool writeSoundQuestionnaire(const QString &path)
     sound.Placement = 5;
     sound.FileName = QStringLiteral("intervista.wav");
     return writeQuestionnaireFile(
-        path, b, QrlBuilder().addUser({}).addFile(QStringLiteral("intervista.wav"), wave()));
+        path, b,
+        QrlBuilder().addUser({}).addFile(QStringLiteral("intervista.wav"), quietToneWave(2)));
 }
 
 } // namespace

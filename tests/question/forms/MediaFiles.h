@@ -4,46 +4,18 @@
 // GStreamer's own tools.
 
 #include "support/TestEnvironment.h"
+#include "support/WaveFiles.h"
 
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
-#include <QtEndian>
 
 // A mono 16-bit wave of `seconds` of a quiet tone; answers its path.
 inline QString writeWave(const QString &path, double seconds)
 {
-    const int rate = 8000;
-    const int samples = int(rate * seconds);
-    QByteArray data(samples * 2, '\0');
-    for (int i = 0; i < samples; ++i)
-        qToLittleEndian<qint16>(qint16((i / 10) % 2 ? 2000 : -2000), data.data() + i * 2);
-    QByteArray wave("RIFF");
-    auto put32 = [&wave](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wave.append(b, 4);
-    };
-    auto put16 = [&wave](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wave.append(b, 2);
-    };
-    put32(quint32(36 + data.size()));
-    wave += "WAVEfmt ";
-    put32(16);
-    put16(1);
-    put16(1);
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    wave += "data";
-    put32(quint32(data.size()));
-    wave += data;
-    return writeTestFile(path, wave);
+    return writeTestFile(path, quietToneWave(seconds));
 }
 
 // A second of a 160 x 120 test picture in Ogg Theora, with a Vorbis tone when withSound; answers
