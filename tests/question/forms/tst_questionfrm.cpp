@@ -58,6 +58,37 @@
 
 namespace {
 
+// The pixels where two pictures of one size differ, as one rectangle.
+QRect changedPixels(const QImage &drawn, const QImage &plain)
+{
+    const QImage a = drawn.convertToFormat(QImage::Format_ARGB32);
+    const QImage b = plain.convertToFormat(QImage::Format_ARGB32);
+    QRect changed;
+    for (int y = 0; y < a.height() && y < b.height(); ++y) {
+        for (int x = 0; x < a.width() && x < b.width(); ++x) {
+            if (a.pixel(x, y) != b.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    return changed;
+}
+
+// Text in font and colour drawn alone on a transparent picture, the top-left corner of its line
+// (the baseline an ascent below it) at (margin, margin).
+QImage textAlone(const QFont &font, const QString &text, const QColor &colour, int margin)
+{
+    const QFontMetrics metrics(font);
+    QImage alone(metrics.horizontalAdvance(text) + 2 * margin, metrics.height() + 2 * margin,
+                 QImage::Format_ARGB32);
+    alone.fill(Qt::transparent);
+    QPainter painter(&alone);
+    painter.setFont(font);
+    painter.setPen(colour);
+    painter.drawText(QPointF(margin, margin + metrics.ascent()), text);
+    painter.end();
+    return alone;
+}
+
 QStringList topMenus(QuoriloFrm &main)
 {
     QStringList titles;
@@ -932,29 +963,43 @@ private slots:
         if (!captions)
             return;
         // Each caption stands where the layout's rule puts it: the room left by its size in
-        // twips, halved with the fraction dropped, from the box's top-left corner.
-        const auto expected = [](const QLabel *mark, const QPixmap &icon, const QString &caption) {
-            QPixmap picture = icon;
+        // twips, halved with the fraction dropped, from the box's top-left corner. Where it
+        // stands is read from the pixels it changed on the box's picture.
+        const auto check = [](const QLabel *mark, const QPixmap &icon, const QString &caption) {
             const QFontMetrics metrics(mark->font());
-            const QSizeF box = picture.deviceIndependentSize();
-            const QPoint origin = TrueFalseCaptionOrigin(
+            const QSizeF box = icon.deviceIndependentSize();
+            const QPoint rule = TrueFalseCaptionOrigin(
                 box.width() * twipsPerPixel(), box.height() * twipsPerPixelY(),
                 metrics.horizontalAdvance(caption) * twipsPerPixel(),
                 metrics.height() * twipsPerPixelY());
-            QPainter painter(&picture);
-            painter.setFont(mark->font());
-            painter.setPen(mark->palette().color(QPalette::WindowText));
-            painter.drawText(
-                QPointF(double(roundHalfEven(origin.x() / twipsPerPixel())),
-                        double(roundHalfEven(origin.y() / twipsPerPixelY())) + metrics.ascent()),
-                caption);
-            painter.end();
-            return picture.toImage();
+            const QPoint expected(int(roundHalfEven(rule.x() / twipsPerPixel())),
+                                  int(roundHalfEven(rule.y() / twipsPerPixelY())));
+            const int margin = metrics.height();
+            const QImage alone = textAlone(mark->font(), caption,
+                                           mark->palette().color(QPalette::WindowText), margin);
+            QImage empty(alone.size(), QImage::Format_ARGB32);
+            empty.fill(Qt::transparent);
+            const QRect ink = changedPixels(alone, empty);
+            const QImage drawn = mark->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+            const QRect changed = changedPixels(drawn, icon.toImage());
+            QVERIFY2(!ink.isEmpty() && changed.size() == ink.size(),
+                     qPrintable(QStringLiteral("the caption's ink %1x%2, changed %3x%4")
+                                    .arg(ink.width())
+                                    .arg(ink.height())
+                                    .arg(changed.width())
+                                    .arg(changed.height())));
+            QCOMPARE(changed.topLeft() - ink.topLeft() + QPoint(margin, margin), expected);
+            // The caption itself, in the window's text colour: its solid pixels stand as they are.
+            const QPoint shift = changed.topLeft() - ink.topLeft();
+            for (int y = ink.top(); y <= ink.bottom(); ++y) {
+                for (int x = ink.left(); x <= ink.right(); ++x) {
+                    if (qAlpha(alone.pixel(x, y)) == 255)
+                        QCOMPARE(drawn.pixel(QPoint(x, y) + shift), alone.pixel(x, y));
+                }
+            }
         };
-        QCOMPARE(w.Picture4a.at(0)->pixmap().toImage(),
-                 expected(w.Picture4a.at(0), IconsFrm::Image1a(0), QStringLiteral("V")));
-        QCOMPARE(w.Picture4b.at(0)->pixmap().toImage(),
-                 expected(w.Picture4b.at(0), IconsFrm::Image1c(0), QStringLiteral("F")));
+        check(w.Picture4a.at(0), IconsFrm::Image1a(0), QStringLiteral("V"));
+        check(w.Picture4b.at(0), IconsFrm::Image1c(0), QStringLiteral("F"));
     }
 
     void objectButtonsOfOneKind()
