@@ -1,6 +1,10 @@
 #include "Flows.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
+#include <QTest>
 #include <QThread>
 
 bool answerMessage(PlayerSession &player, const QString &text, const QString &button, int timeoutMs)
@@ -117,4 +121,88 @@ bool finishTest(PlayerSession &player, QStringList *seen)
         QThread::msleep(200);
     }
     return player.fail(QStringLiteral("the main window's band did not come back"));
+}
+
+bool closeEndWindows(PlayerSession &player, const std::function<bool(const QString &)> &close)
+{
+    const QString main = QStringLiteral("QuoriloFrm");
+    for (int round = 0; round < 100; ++round) {
+        const QJsonArray tops = player.windows();
+        if (tops.size() == 1 && !player.props(main, QStringLiteral("=Inizia")).isEmpty())
+            return true;
+        if (tops.size() == 1) {
+            QTest::qWait(200);
+            continue;
+        }
+        const QJsonObject top = tops.first().toObject();
+        QString name = top.value(QStringLiteral("name")).toString();
+        if (name.isEmpty())
+            name = QLatin1Char('.') + top.value(QStringLiteral("class")).toString();
+        if (!close(name))
+            return false;
+        if (!player.waitFor([&] {
+                const QJsonArray now = player.windows();
+                return now.isEmpty() || now.first().toObject() != top;
+            }))
+            return player.fail(QStringLiteral("end window %1 not gone").arg(name));
+    }
+    return player.fail(QStringLiteral("the main window's band did not come back"));
+}
+
+bool clickClosingButton(PlayerSession &player, const QString &window)
+{
+    for (const QString &caption : {QStringLiteral("Ok"), QStringLiteral("OK"),
+                                   QStringLiteral("Chiudi"), QStringLiteral("Continua")}) {
+        if (player.clickButton(window, caption))
+            return true;
+    }
+    return player.fail(QStringLiteral("no button closes %1").arg(window));
+}
+
+int currentQuestion(PlayerSession &player)
+{
+    const QString band
+        = player.props(QStringLiteral("QuoriloFrm"), QStringLiteral("ProgressBar1(0)"))
+              .value(QStringLiteral("text"))
+              .toString();
+    const qsizetype at = band.indexOf(QLatin1String("Domanda corrente: "));
+    if (at < 0)
+        return 0;
+    return band.mid(at + 18).section(QLatin1Char(','), 0, 0).toInt();
+}
+
+int answerRow(PlayerSession &player, const QString &text)
+{
+    for (int i = 0; i < 10; ++i) {
+        const QJsonObject row = player.props(QStringLiteral("QuoriloFrm"),
+                                             QStringLiteral("TXTextControl2(%1)").arg(i));
+        if (row.isEmpty())
+            return -1;
+        if (row.value(QStringLiteral("text")).toString().trimmed() == text)
+            return i;
+    }
+    return -1;
+}
+
+QString sampleQuestionnaire()
+{
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral("../samples/esempio.qrl"));
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList delimitedFields(const QByteArray &line)
+{
+    QStringList fields;
+    for (QByteArray field : line.trimmed().split(';')) {
+        if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
+            field = field.mid(1, field.size() - 2);
+        fields << QString::fromLatin1(field);
+    }
+    return fields;
 }

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Steps every scenario takes the way a respondent takes them, each answering false with the
 // session's error set when the program did not show what a person would see.
 
@@ -38,3 +40,29 @@ QuestionnaireBuilder reportingQuestionnaire(int questions, const QString &title,
 // Ends the running test with "Termina", confirms, and closes the windows the end shows until
 // the main window's band is back; the captions of the windows met are added to seen.
 bool finishTest(PlayerSession &player, QStringList *seen = nullptr);
+
+// Closes what the end of a test shows, the top window at a time, until the main window's band
+// is back alone: close is given the top window's name ("." and its class for a window without
+// one) and answers whether it closed it, with the session's error set when not; the next one is
+// looked at once it is gone.
+bool closeEndWindows(PlayerSession &player, const std::function<bool(const QString &)> &close);
+
+// Clicks the first shown of the buttons that close a window of the end: "Ok", "OK", "Chiudi",
+// "Continua".
+bool clickClosingButton(PlayerSession &player, const QString &window);
+
+// The question shown, read from the status band ("Domanda corrente: n, ..."); 0 when the band
+// shows none.
+int currentQuestion(PlayerSession &player);
+
+// The shown answer row whose text is text: its index, -1 when none.
+int answerRow(PlayerSession &player, const QString &text);
+
+// The bundled sample questionnaire, as the build wrote it.
+QString sampleQuestionnaire();
+
+// A file's bytes; empty when it cannot be read.
+QByteArray fileBytes(const QString &path);
+
+// The fields of a delimited report's line: quoted, separated by ";".
+QStringList delimitedFields(const QByteArray &line);

@@ -20,18 +20,6 @@ QString clockText(PlayerSession &player, const QString &name)
     return player.props(Main, name).value(QStringLiteral("text")).toString();
 }
 
-// The fields of a delimited report's line: quoted, separated by ";".
-QStringList fieldsOf(const QByteArray &line)
-{
-    QStringList fields;
-    for (QByteArray field : line.trimmed().split(';')) {
-        if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
-            field = field.mid(1, field.size() - 2);
-        fields << QString::fromLatin1(field);
-    }
-    return fields;
-}
-
 } // namespace
 
 class TestClocks : public QObject
@@ -107,8 +95,8 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
-        const QStringList names = fieldsOf(lines.at(0));
-        const QStringList values = fieldsOf(lines.at(1));
+        const QStringList names = delimitedFields(lines.at(0));
+        const QStringList values = delimitedFields(lines.at(1));
         const auto field = [&](const char *name) {
             return values.value(names.indexOf(QString::fromLatin1(name)), QStringLiteral("<none>"));
         };

@@ -8,7 +8,6 @@
 #include "support/TestEnvironment.h"
 
 #include <QFile>
-#include <QJsonArray>
 #include <QTest>
 
 namespace {
@@ -40,17 +39,6 @@ bool confirmUntil(PlayerSession &player, const QString &awaited)
         }
         return progressLine(player).contains(awaited);
     });
-}
-
-QStringList fieldsOf(const QByteArray &line)
-{
-    QStringList fields;
-    for (QByteArray field : line.trimmed().split(';')) {
-        if (field.size() >= 2 && field.startsWith('"') && field.endsWith('"'))
-            field = field.mid(1, field.size() - 2);
-        fields << QString::fromLatin1(field);
-    }
-    return fields;
 }
 
 } // namespace
@@ -106,29 +94,11 @@ private slots:
 
         // Whatever else the end shows is closed as a person closes it; no second budget box.
         QStringList seen;
-        for (int round = 0; round < 100; ++round) {
-            const QJsonArray tops = player.windows();
-            if (tops.size() == 1 && !player.props(Main, QStringLiteral("=Inizia")).isEmpty())
-                break;
-            if (tops.size() == 1) {
-                QTest::qWait(200);
-                continue;
-            }
-            const QJsonObject top = tops.first().toObject();
-            QString name = top.value(QStringLiteral("name")).toString();
-            if (name.isEmpty())
-                name = QLatin1Char('.') + top.value(QStringLiteral("class")).toString();
+        const auto readAndClose = [&](const QString &name) {
             seen << name + QStringLiteral(": ") + player.windowText(name).simplified();
-            bool closed = false;
-            for (const QString &caption : {QStringLiteral("Ok"), QStringLiteral("OK"),
-                                           QStringLiteral("Chiudi"), QStringLiteral("Continua")})
-                closed = closed || player.clickButton(name, caption);
-            E2E_STEP(player, QStringLiteral("end window %1 closed").arg(name), closed);
-            E2E_STEP(player, QStringLiteral("end window %1 gone").arg(name), player.waitFor([&] {
-                const QJsonArray now = player.windows();
-                return now.isEmpty() || now.first().toObject() != top;
-            }));
-        }
+            return clickClosingButton(player, name);
+        };
+        E2E_STEP(player, "end windows closed", closeEndWindows(player, readAndClose));
         E2E_STEP(player, "test ended", player.waitFor([&] {
             return player.windows().size() == 1
                 && !player.props(Main, QStringLiteral("=Inizia")).isEmpty();
@@ -141,8 +111,8 @@ private slots:
         QVERIFY(written.open(QIODevice::ReadOnly));
         const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
         QCOMPARE(lines.size(), 2);
-        const QStringList names = fieldsOf(lines.at(0));
-        const QStringList values = fieldsOf(lines.at(1));
+        const QStringList names = delimitedFields(lines.at(0));
+        const QStringList values = delimitedFields(lines.at(1));
         const auto field = [&](const char *name) {
             return values.value(names.indexOf(QString::fromLatin1(name)), QStringLiteral("<none>"));
         };

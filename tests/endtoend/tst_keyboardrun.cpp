@@ -10,10 +10,8 @@
 #include "PlayerSession.h"
 #include "support/TestEnvironment.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QProcess>
 #include <QTest>
 
@@ -21,18 +19,6 @@ namespace {
 
 const QString Main = QStringLiteral("QuoriloFrm");
 const QString Respondent = QStringLiteral("Łucja Kowalska");
-
-QString sampleFile()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("../samples/esempio.qrl"));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Waits until the keyboard's focus is in the window named window ("." and a class: of that
 // class), as a person waits for a window to take the keys before typing into it.
@@ -102,15 +88,6 @@ bool framedWithCloseBoxOnly(PlayerSession &player, const TestDisplay &display,
     return true;
 }
 
-int currentQuestion(PlayerSession &player)
-{
-    const QString band = player.props(Main, QStringLiteral("ProgressBar1(0)"))
-                             .value(QStringLiteral("text"))
-                             .toString();
-    const qsizetype at = band.indexOf(QLatin1String("Domanda corrente: "));
-    return at < 0 ? 0 : band.mid(at + 18).section(QLatin1Char(','), 0, 0).toInt();
-}
-
 // The question window's menu, opened with its letter, then "&Avanti" with its own; boxes the
 // move shows (feedback on the answer left) are closed with Enter, as their default button.
 bool nextQuestion(PlayerSession &player, int question)
@@ -128,19 +105,6 @@ bool nextQuestion(PlayerSession &player, int question)
         }
         return currentQuestion(player) == question;
     });
-}
-
-// The shown answer row whose text is text: its index, -1 when none.
-int answerRow(PlayerSession &player, const QString &text)
-{
-    for (int i = 0; i < 10; ++i) {
-        const QJsonObject row = player.props(Main, QStringLiteral("TXTextControl2(%1)").arg(i));
-        if (row.isEmpty())
-            return -1;
-        if (row.value(QStringLiteral("text")).toString().trimmed() == text)
-            return i;
-    }
-    return -1;
 }
 
 bool marked(PlayerSession &player, const QString &mark)
@@ -192,7 +156,7 @@ private slots:
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
         const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-        QVERIFY(QFile::copy(sampleFile(), file));
+        QVERIFY(QFile::copy(sampleQuestionnaire(), file));
         PlayerSession player(display, home, QStringLiteral("keyboard-run"));
         E2E_STEP(player, "start", player.start({file}));
 
@@ -349,36 +313,21 @@ private slots:
         E2E_STEP(player, "check tool reached", tabTo(player, QStringLiteral("Verifica"), true));
         E2E_STEP(player, "test ended", player.press(QStringLiteral("Space")));
         QStringList seen;
-        for (int round = 0; round < 100; ++round) {
-            const QJsonArray tops = player.windows();
-            if (tops.size() == 1 && !player.props(Main, QStringLiteral("=Inizia")).isEmpty())
-                break;
-            if (tops.size() == 1) {
-                QTest::qWait(200);
-                continue;
-            }
-            const QJsonObject top = tops.first().toObject();
-            QString name = top.value(QStringLiteral("name")).toString();
-            if (name.isEmpty())
-                name = QLatin1Char('.') + top.value(QStringLiteral("class")).toString();
-            E2E_STEP(player, QStringLiteral("end window %1 has the keyboard").arg(name),
-                     keyboardIn(player, name));
+        const auto closeWithEnter = [&](const QString &name) {
+            if (!keyboardIn(player, name))
+                return false;
             seen << name;
             player.shot(QStringLiteral("09-end-%1").arg(seen.size()));
-            E2E_STEP(player, QStringLiteral("end window %1 closed").arg(name),
-                     player.press(QStringLiteral("Return")));
-            E2E_STEP(player, QStringLiteral("end window %1 gone").arg(name), player.waitFor([&] {
-                const QJsonArray now = player.windows();
-                return now.isEmpty() || now.first().toObject() != top;
-            }));
-        }
+            return player.press(QStringLiteral("Return"));
+        };
+        E2E_STEP(player, "end windows closed", closeEndWindows(player, closeWithEnter));
         QVERIFY2(seen.contains(QStringLiteral("EvaluationFrm")), qPrintable(seen.join(u'|')));
 
         // The text report holds the name (its letter outside the report's character set as
         // "?") and every answer the keyboard gave.
         const QDir folder(home.filePath(QStringLiteral("Documenti")));
         const QString text
-            = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.txt"))));
+            = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.txt"))));
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (const QString &line :
              {QStringLiteral("    Nome e cognome: ?ucja Kowalska"),
@@ -390,7 +339,7 @@ private slots:
             QVERIFY2(lines.contains(line), qPrintable(line));
         // The shared HTML report writes the letter as a character reference.
         const QString html
-            = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.htm"))));
+            = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.htm"))));
         QVERIFY(html.contains(QLatin1String("&#321;ucja Kowalska")));
     }
 };

@@ -12,12 +12,6 @@
 
 namespace {
 
-QByteArray contentsOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QStringList entriesOf(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -50,7 +44,7 @@ private slots:
             E2E_STEP(first, "first test", waitForTest(first));
             first.shot(QStringLiteral("1-first-test"));
             E2E_STEP(first, "first end", finishTest(first));
-            written = contentsOf(report);
+            written = fileBytes(report);
             // The header and the first respondent's row.
             const QList<QByteArray> lines = written.trimmed().split('\n');
             QCOMPARE(lines.size(), 2);
@@ -75,7 +69,7 @@ private slots:
         }
         const QStringList leftOver = entriesOf(home.workingFolder());
         QVERIFY2(!leftOver.isEmpty(), "the killed run leaves its working files behind");
-        QCOMPARE(contentsOf(report), written);
+        QCOMPARE(fileBytes(report), written);
         // One more file of the dead run's, as an answer it was saving would be.
         const QString stray = QDir(home.workingFolder()).filePath(QStringLiteral("3.ans"));
         QVERIFY(QFile(stray).open(QIODevice::WriteOnly));
@@ -88,7 +82,7 @@ private slots:
         next.shot(QStringLiteral("3-opened-again"));
         // Nothing the dead run left is there any more; what the folder holds is this open's.
         QVERIFY(!QFile::exists(stray));
-        QCOMPARE(contentsOf(report), written);
+        QCOMPARE(fileBytes(report), written);
     }
 };
 

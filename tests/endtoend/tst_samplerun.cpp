@@ -8,10 +8,8 @@
 #include "PlayerSession.h"
 #include "support/TestEnvironment.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
 #include <QTest>
 
 namespace {
@@ -19,56 +17,6 @@ namespace {
 const QString Main = QStringLiteral("QuoriloFrm");
 // The respondent's name, typed into the wizard as a person types it, accents and all.
 const QString Respondent = QStringLiteral("Zoë Niccolò Bianchi");
-
-QString sampleFile()
-{
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("../samples/esempio.qrl"));
-}
-
-QByteArray readBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The fields of a delimited report's line: quoted, separated by ";".
-QStringList fieldsOf(const QByteArray &line)
-{
-    QStringList fields;
-    for (const QByteArray &quoted : line.trimmed().split(';')) {
-        QByteArray field = quoted;
-        if (field.startsWith('"') && field.endsWith('"') && field.size() >= 2)
-            field = field.mid(1, field.size() - 2);
-        fields << QString::fromLatin1(field);
-    }
-    return fields;
-}
-
-// The shown answer row whose text is text: its index, -1 when none.
-int answerRow(PlayerSession &player, const QString &text)
-{
-    for (int i = 0; i < 10; ++i) {
-        const QJsonObject row = player.props(Main, QStringLiteral("TXTextControl2(%1)").arg(i));
-        if (row.isEmpty())
-            return -1;
-        if (row.value(QStringLiteral("text")).toString().trimmed() == text)
-            return i;
-    }
-    return -1;
-}
-
-// The question shown, read from the status band ("Domanda corrente: n, ...").
-int currentQuestion(PlayerSession &player)
-{
-    const QString band = player.props(Main, QStringLiteral("ProgressBar1(0)"))
-                             .value(QStringLiteral("text"))
-                             .toString();
-    const qsizetype at = band.indexOf(QLatin1String("Domanda corrente: "));
-    if (at < 0)
-        return 0;
-    return band.mid(at + 18).section(QLatin1Char(','), 0, 0).toInt();
-}
 
 bool waitForQuestion(PlayerSession &player, int question)
 {
@@ -144,7 +92,7 @@ private slots:
         TestHome home;
         // The respondent keeps the questionnaire among the documents; the reports go beside it.
         const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-        QVERIFY(QFile::copy(sampleFile(), file));
+        QVERIFY(QFile::copy(sampleQuestionnaire(), file));
         PlayerSession player(display, home, QStringLiteral("sample-run"));
         E2E_STEP(player, "start", player.start({file}));
 
@@ -298,31 +246,12 @@ private slots:
         // Each window the end shows is read and closed as a person closes it, until the main
         // window's band is back.
         QStringList seen;
-        for (int round = 0; round < 100; ++round) {
-            const QJsonArray tops = player.windows();
-            if (tops.size() == 1 && !player.props(Main, QStringLiteral("=Inizia")).isEmpty())
-                break;
-            if (tops.size() == 1) {
-                QTest::qWait(200);
-                continue;
-            }
-            const QJsonObject top = tops.first().toObject();
-            QString name = top.value(QStringLiteral("name")).toString();
-            if (name.isEmpty())
-                name = QLatin1Char('.') + top.value(QStringLiteral("class")).toString();
+        const auto readAndClose = [&](const QString &name) {
             seen << name + QStringLiteral(": ") + player.windowText(name).simplified().left(200);
             player.shot(QStringLiteral("12-end-%1").arg(seen.size()));
-            bool closed = false;
-            for (const QString &caption : {QStringLiteral("Ok"), QStringLiteral("OK"),
-                                           QStringLiteral("Chiudi"), QStringLiteral("Continua")}) {
-                closed = closed || player.clickButton(name, caption);
-            }
-            E2E_STEP(player, QStringLiteral("end window %1 closed").arg(name), closed);
-            E2E_STEP(player, QStringLiteral("end window %1 gone").arg(name), player.waitFor([&] {
-                const QJsonArray now = player.windows();
-                return now.isEmpty() || now.first().toObject() != top;
-            }));
-        }
+            return clickClosingButton(player, name);
+        };
+        E2E_STEP(player, "end windows closed", closeEndWindows(player, readAndClose));
         // What the end showed: the final check of the answers, the evaluation of the score
         // (5.5: six right answers, half a point spent on the hint) and the closing message.
         QCOMPARE(seen.size(), 3);
@@ -341,7 +270,7 @@ private slots:
         // The text report, in the program's 8-bit character set: the score per scale, the
         // counts, who answered, and each answer as given.
         const QString text
-            = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.txt"))));
+            = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.txt"))));
         const QStringList reportLines = text.split(QStringLiteral("\r\n"));
         for (const QString &line :
              {QStringLiteral("    Punteggio: 5,5"), QStringLiteral("    Cultura generale: 6"),
@@ -358,12 +287,12 @@ private slots:
 
         // The class's delimited report: one header and this respondent's row, field by field.
         const QList<QByteArray> rows
-            = readBytes(folder.filePath(QStringLiteral("esempio_classe.txt")))
+            = fileBytes(folder.filePath(QStringLiteral("esempio_classe.txt")))
                   .trimmed()
                   .split('\n');
         QCOMPARE(rows.size(), 2);
-        const QStringList names = fieldsOf(rows.at(0));
-        const QStringList values = fieldsOf(rows.at(1));
+        const QStringList names = delimitedFields(rows.at(0));
+        const QStringList values = delimitedFields(rows.at(1));
         QCOMPARE(values.size(), names.size());
         const auto field = [&](const char *name) {
             return values.value(names.indexOf(QString::fromLatin1(name)));
@@ -381,13 +310,13 @@ private slots:
 
         // The shared HTML report: this respondent's row, linked to a detail page of its own.
         const QString html
-            = QString::fromLatin1(readBytes(folder.filePath(QStringLiteral("esempio.htm"))));
+            = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.htm"))));
         QVERIFY(html.contains(u'>' + Respondent + u'<'));
         QVERIFY(html.contains(QLatin1String(">3A<")));
         const qsizetype link = html.indexOf(QLatin1String("<a href=\"esempio"));
         QVERIFY(link >= 0);
         const QString detail = html.mid(link + 9).section(u'"', 0, 0);
-        const QString page = QString::fromLatin1(readBytes(folder.filePath(detail)));
+        const QString page = QString::fromLatin1(fileBytes(folder.filePath(detail)));
         QVERIFY2(page.contains(Respondent), qPrintable(detail));
         // The evaluation as the window showed it, with its score (not the author's placeholder).
         QVERIFY2(page.contains(QLatin1String("Complimenti: 5.5 punti!")), qPrintable(detail));
