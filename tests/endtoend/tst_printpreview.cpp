@@ -5,8 +5,6 @@
 #include "PlayerSession.h"
 #include "support/TestEnvironment.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -30,9 +28,7 @@ QRect rectOf(const QJsonObject &widget)
 bool openPreview(PlayerSession &player, const TestHome &home)
 {
     const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-    if (!QFile::copy(QDir(QCoreApplication::applicationDirPath())
-                         .filePath(QStringLiteral("../samples/esempio.qrl")),
-                     file))
+    if (!QFile::copy(sampleQuestionnaire(), file))
         return player.fail(QStringLiteral("no sample to copy"));
     const QString wizard = QStringLiteral("WizardBeginTestFrm");
     return player.start({file}) && player.waitForWindow(QStringLiteral("MessageFrm"))
@@ -112,6 +108,18 @@ bool insideTheScreen(PlayerSession &player, const QString &window)
     return inside || player.fail(seen);
 }
 
+// The first page shown at zoom percent, and the zoom box saying so. A4 is 11906 twips wide:
+// 1240 pixels at 150 % on a screen of 15 twips a pixel, and the page's frame round it.
+bool shownAtZoom(PlayerSession &player, int percent)
+{
+    const QRect page = shownPage(player);
+    return std::abs(page.width() - (11906 * percent / 100 / 15 + 2)) <= 2
+        && player.props(Preview, QStringLiteral(".QComboBox"))
+               .value(QStringLiteral("text"))
+               .toString()
+        == QStringLiteral("%1 %").arg(percent);
+}
+
 bool noMenuShown(PlayerSession &player)
 {
     for (const QJsonValue &value : player.windows()) {
@@ -135,40 +143,14 @@ private slots:
         TestDisplay display;
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
-        const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-        QVERIFY(QFile::copy(QDir(QCoreApplication::applicationDirPath())
-                                .filePath(QStringLiteral("../samples/esempio.qrl")),
-                            file));
         PlayerSession player(display, home, QStringLiteral("print-preview"));
-        E2E_STEP(player, "start", player.start({file}));
-        E2E_STEP(player, "opening message closed",
-                 player.waitForWindow(QStringLiteral("MessageFrm"))
-                     && player.click(QStringLiteral("MessageFrm"), QStringLiteral("Command1")));
-        const QString wizard = QStringLiteral("WizardBeginTestFrm");
-        E2E_STEP(player, "wizard cancelled",
-                 player.waitForWindow(wizard) && player.click(wizard, QStringLiteral("Command2"))
-                     && player.waitForNoWindow(wizard));
-
-        E2E_STEP(player, "preview asked",
-                 player.action(QStringLiteral("QuoriloFrm"), QStringLiteral("mnuF_PrintPreview")));
-        // A machine without a printer says so first; the preview follows.
-        const QString preview = QStringLiteral("PrintPreviewTestFrm");
-        E2E_STEP(
-            player, "preview shown",
-            player.waitFor(
-                [&] {
-                    if (!player.props(QString::fromLatin1(MessageBoxWindow), QString()).isEmpty())
-                        player.clickButton(QString::fromLatin1(MessageBoxWindow),
-                                           QStringLiteral("OK"));
-                    return !player.props(preview, QString()).isEmpty();
-                },
-                30000));
+        E2E_STEP(player, "preview shown", openPreview(player, home));
         // The sample's questionnaire copy fits one page.
         E2E_STEP(player, "one page", player.waitFor([&] {
-            return !player.props(preview, QStringLiteral("=Pagina 1 di 1")).isEmpty();
+            return !player.props(Preview, QStringLiteral("=Pagina 1 di 1")).isEmpty();
         }));
         QTest::qWait(500);
-        const QJsonObject window = player.props(preview, QString());
+        const QJsonObject window = player.props(Preview, QString());
         const QString shot = player.shot(QStringLiteral("1-preview"));
 
         // The page as the screen shows it: mostly white paper with dark text, not dark blocks.
@@ -196,8 +178,8 @@ private slots:
                      QStringLiteral("dark %1 on paper %2, see %3").arg(dark).arg(white).arg(shot)));
 
         E2E_STEP(player, "preview closed",
-                 player.clickButton(preview, QStringLiteral("Chiudi"))
-                     && player.waitForNoWindow(preview));
+                 player.clickButton(Preview, QStringLiteral("Chiudi"))
+                     && player.waitForNoWindow(Preview));
     }
 
     // On a screen narrower than the design's proportions want (1280 x 1024 pixels, as many
@@ -289,16 +271,7 @@ private slots:
                  clickMenuEntry(player, display, QStringLiteral("mnuPP_Zoom"),
                                 QStringLiteral("mnuPP_Zoom_Percent4")));
         E2E_STEP(player, "menu gone", player.waitFor([&] { return noMenuShown(player); }, 5000));
-        // A4 is 11906 twips wide: 1240 pixels at 150 % on a screen of 15 twips a pixel, and
-        // the page's frame round it.
-        E2E_STEP(player, "page at 150 %", player.waitFor([&] {
-            const QRect page = shownPage(player);
-            return std::abs(page.width() - (11906 * 150 / 100 / 15 + 2)) <= 2
-                && player.props(Preview, QStringLiteral(".QComboBox"))
-                       .value(QStringLiteral("text"))
-                       .toString()
-                == u"150 %";
-        }));
+        E2E_STEP(player, "page at 150 %", player.waitFor([&] { return shownAtZoom(player, 150); }));
         player.shot(QStringLiteral("1-zoom-150"));
 
         // The custom entry: the zoom asked for in a box.
@@ -318,14 +291,8 @@ private slots:
                      && player.type(box, QStringLiteral(".QLineEdit"), QStringLiteral("175"))
                      && player.clickButton(box, QStringLiteral("OK"))
                      && player.waitForNoWindow(box));
-        E2E_STEP(player, "page at 175 %", player.waitFor([&] {
-            const QRect page = shownPage(player);
-            return noMenuShown(player) && std::abs(page.width() - (11906 * 175 / 100 / 15 + 2)) <= 2
-                && player.props(Preview, QStringLiteral(".QComboBox"))
-                       .value(QStringLiteral("text"))
-                       .toString()
-                == u"175 %";
-        }));
+        E2E_STEP(player, "page at 175 %",
+                 player.waitFor([&] { return noMenuShown(player) && shownAtZoom(player, 175); }));
         player.shot(QStringLiteral("2-zoom-175"));
 
         // Typed into the zoom box and taken with Enter.
@@ -337,14 +304,8 @@ private slots:
                      && display.server().keyClick(QStringLiteral("5"))
                      && display.server().keyClick(QStringLiteral("0"))
                      && display.server().keyClick(QStringLiteral("Return")));
-        E2E_STEP(player, "page at 150 % again", player.waitFor([&] {
-            const QRect page = shownPage(player);
-            return std::abs(page.width() - (11906 * 150 / 100 / 15 + 2)) <= 2
-                && player.props(Preview, QStringLiteral(".QComboBox"))
-                       .value(QStringLiteral("text"))
-                       .toString()
-                == u"150 %";
-        }));
+        E2E_STEP(player, "page at 150 % again",
+                 player.waitFor([&] { return shownAtZoom(player, 150); }));
 
         if (close == u"escape") {
             E2E_STEP(player, "escape", display.server().keyClick(QStringLiteral("Escape")));
