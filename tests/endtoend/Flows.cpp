@@ -184,10 +184,12 @@ int answerRow(PlayerSession &player, const QString &text)
     return -1;
 }
 
-QString sampleQuestionnaire()
+QString copySample(const TestHome &home)
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("../samples/esempio.qrl"));
+    const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
+    const QString sample = QDir(QCoreApplication::applicationDirPath())
+                               .filePath(QStringLiteral("../samples/esempio.qrl"));
+    return QFile::copy(sample, file) ? file : QString();
 }
 
 QByteArray fileBytes(const QString &path)
@@ -196,6 +198,15 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString DelimitedReport::field(int row, const char *name) const
+{
+    return rows.value(row).value(names.indexOf(QString::fromLatin1(name)),
+                                 QStringLiteral("<none>"));
+}
+
+namespace {
+
+// The fields of a delimited report's line.
 QStringList delimitedFields(const QByteArray &line)
 {
     QStringList fields;
@@ -205,4 +216,19 @@ QStringList delimitedFields(const QByteArray &line)
         fields << QString::fromLatin1(field);
     }
     return fields;
+}
+
+} // namespace
+
+DelimitedReport readDelimitedReport(const QString &path)
+{
+    DelimitedReport report;
+    const QByteArray bytes = fileBytes(path).trimmed();
+    if (bytes.isEmpty())
+        return report;
+    const QList<QByteArray> lines = bytes.split('\n');
+    report.names = delimitedFields(lines.first());
+    for (qsizetype i = 1; i < lines.size(); ++i)
+        report.rows << delimitedFields(lines.at(i));
+    return report;
 }

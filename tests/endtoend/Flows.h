@@ -58,11 +58,23 @@ int currentQuestion(PlayerSession &player);
 // The shown answer row whose text is text: its index, -1 when none.
 int answerRow(PlayerSession &player, const QString &text);
 
-// The bundled sample questionnaire, as the build wrote it.
-QString sampleQuestionnaire();
+// The bundled sample questionnaire, as the build wrote it, copied among the home's documents as
+// a respondent keeps it (Documenti/esempio.qrl); its path, empty when it could not be copied.
+QString copySample(const TestHome &home);
 
 // A file's bytes; empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 
-// The fields of a delimited report's line: quoted, separated by ";".
-QStringList delimitedFields(const QByteArray &line);
+// A delimited report as read back: its header's names and its rows' fields, each quoted and
+// separated by ";" in the file.
+struct DelimitedReport
+{
+    QStringList names;
+    QList<QStringList> rows;
+
+    // The field of row under the header's name; "<none>" when the header has no such name.
+    QString field(int row, const char *name) const;
+};
+
+// The delimited report at path; without rows when it cannot be read.
+DelimitedReport readDelimitedReport(const QString &path);

@@ -107,14 +107,10 @@ private slots:
                  qPrintable(seen.join(u'|')));
         player.shot(QStringLiteral("4-ended"));
 
-        QFile written(report);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
-        QCOMPARE(lines.size(), 2);
-        const QStringList names = delimitedFields(lines.at(0));
-        const QStringList values = delimitedFields(lines.at(1));
+        const DelimitedReport written = readDelimitedReport(report);
+        QCOMPARE(written.rows.size(), 1);
         const auto field = [&](const char *name) {
-            return values.value(names.indexOf(QString::fromLatin1(name)), QStringLiteral("<none>"));
+            return written.field(0, name);
         };
         QCOMPARE(field("Domande totali"), QStringLiteral("4"));
         QCOMPARE(field("Domande mostrate"), QStringLiteral("2"));

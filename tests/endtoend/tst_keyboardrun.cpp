@@ -155,8 +155,8 @@ private slots:
         TestDisplay display;
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
-        const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-        QVERIFY(QFile::copy(sampleQuestionnaire(), file));
+        const QString file = copySample(home);
+        QVERIFY(!file.isEmpty());
         PlayerSession player(display, home, QStringLiteral("keyboard-run"));
         E2E_STEP(player, "start", player.start({file}));
 

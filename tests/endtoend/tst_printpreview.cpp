@@ -27,8 +27,8 @@ QRect rectOf(const QJsonObject &widget)
 // first.
 bool openPreview(PlayerSession &player, const TestHome &home)
 {
-    const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-    if (!QFile::copy(sampleQuestionnaire(), file))
+    const QString file = copySample(home);
+    if (file.isEmpty())
         return player.fail(QStringLiteral("no sample to copy"));
     const QString wizard = QStringLiteral("WizardBeginTestFrm");
     return player.start({file}) && player.waitForWindow(QStringLiteral("MessageFrm"))

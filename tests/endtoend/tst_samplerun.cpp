@@ -91,8 +91,8 @@ private slots:
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
         // The respondent keeps the questionnaire among the documents; the reports go beside it.
-        const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));
-        QVERIFY(QFile::copy(sampleQuestionnaire(), file));
+        const QString file = copySample(home);
+        QVERIFY(!file.isEmpty());
         PlayerSession player(display, home, QStringLiteral("sample-run"));
         E2E_STEP(player, "start", player.start({file}));
 
@@ -286,16 +286,12 @@ private slots:
         QCOMPARE(text.count(QLatin1String("*X* ")), 0);
 
         // The class's delimited report: one header and this respondent's row, field by field.
-        const QList<QByteArray> rows
-            = fileBytes(folder.filePath(QStringLiteral("esempio_classe.txt")))
-                  .trimmed()
-                  .split('\n');
-        QCOMPARE(rows.size(), 2);
-        const QStringList names = delimitedFields(rows.at(0));
-        const QStringList values = delimitedFields(rows.at(1));
-        QCOMPARE(values.size(), names.size());
+        const DelimitedReport classReport
+            = readDelimitedReport(folder.filePath(QStringLiteral("esempio_classe.txt")));
+        QCOMPARE(classReport.rows.size(), 1);
+        QCOMPARE(classReport.rows.at(0).size(), classReport.names.size());
         const auto field = [&](const char *name) {
-            return values.value(names.indexOf(QString::fromLatin1(name)));
+            return classReport.field(0, name);
         };
         QCOMPARE(field("Nome file"), file);
         QCOMPARE(field("Punteggio"), QStringLiteral("5,5"));
