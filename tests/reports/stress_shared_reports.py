@@ -8,9 +8,12 @@ when one is killed, starts a new one, under a new name prefix, for what it still
 `--kills` kills have landed, each new writer is given a moment to die at, drawn at random within
 the time its first few reports should take (as long as the last reports took, waits included),
 and is killed then with SIGKILL, sent by a thread of its own so that it lands at that moment
-however busy the machine is: in waits, under locks, in the middle of writes. The text and
-delimited reports carry a long typed answer (`--padding`), so that they are written in several
-pieces and can be torn. Then:
+however busy the machine is: in waits, under locks, in the middle of writes. A writer that is
+done before its moment comes (the pace was misjudged: the machine got faster, or the first
+estimate was taken in a slow moment) is followed by a new one of its slot, owing a few more
+respondents, with the kill planned again, so that the kills land however the pace goes. The
+text and delimited reports carry a long typed answer (`--padding`), so that they are written in
+several pieces and can be torn. Then:
 
 - every report a writer confirmed is in the file exactly once, no respondent twice, every
   record whole (a report a writer wrote but was killed before confirming may be there, once);
@@ -100,6 +103,8 @@ class Run:
         self.lock = threading.Lock()
         self.kills = 0  # landed
         self.pending = 0  # planned, not landed yet
+        self.missed = 0  # planned, the writer done before its moment
+        self.extra = 0  # respondents owed beyond writers * respondents, for missed kills
         self.processes = 0
         self.confirmed = []
         self.took = []
@@ -123,6 +128,17 @@ class Run:
                 return None
             self.pending += 1
         return random.uniform(0, min(owed, self.spread) * self.report_time())
+
+    def plan_again(self):
+        """After a kill that came too late: whether a new writer owing a few more respondents
+        is to have it. Bounded, so that kills that never land end the run as a failure."""
+        with self.lock:
+            if (self.kills + self.pending >= self.args.kills
+                    or self.missed >= 10 * self.args.kills):
+                return 0
+            self.missed += 1
+            self.extra += self.spread
+        return self.spread
 
     def slot(self, number):
         owed = self.args.respondents
@@ -150,6 +166,8 @@ class Run:
                 self.failures.append("%s ended with %s owing %d: %s"
                                      % (writer.prefix, status, owed, writer.lines[-5:]))
                 return
+            if writer.die_in is not None:
+                owed = self.plan_again()
 
     def run(self):
         # One writer's pace alone, before any kill is planned.
@@ -313,7 +331,7 @@ def check(run, scratch):
         problems.append("respondents twice: %s" % twice[:10])
     if lost:
         problems.append("confirmed respondents lost: %s" % lost[:10])
-    if len(run.confirmed) != run.args.writers * run.args.respondents:
+    if len(run.confirmed) != run.args.writers * run.args.respondents + run.extra:
         problems.append("%d reports confirmed" % len(run.confirmed))
     left = sorted(set(os.listdir(run.folder)) - {KINDS[run.kind]} - linked)
     if left:
@@ -328,10 +346,12 @@ def check(run, scratch):
     longest = took[-1] if took else 0
     p99 = took[int(len(took) * 0.99)] if took else 0
     unconfirmed = len(names) - len(set(run.confirmed) & set(names))
-    print("%-9s %3d confirmed, %3d kills in %3d processes, %2d unconfirmed kept; report time "
-          "max %5.0f ms, p99 %5.0f ms, alone %4.0f ms; longest stand-still %4.0f ms; %5.1f s: %s"
-          % (run.kind, len(run.confirmed), run.kills, run.processes, unconfirmed, longest, p99,
-             alone, still * 1000, run.ended - run.started, "ok" if not problems else "FAILED"))
+    print("%-9s %3d confirmed, %3d kills in %3d processes (%d came too late), %2d unconfirmed "
+          "kept; report time max %5.0f ms, p99 %5.0f ms, alone %4.0f ms; longest stand-still "
+          "%4.0f ms; %5.1f s: %s"
+          % (run.kind, len(run.confirmed), run.kills, run.processes, run.missed, unconfirmed,
+             longest, p99, alone, still * 1000, run.ended - run.started,
+             "ok" if not problems else "FAILED"))
     for problem in problems:
         print("    " + problem)
     sys.stdout.flush()
