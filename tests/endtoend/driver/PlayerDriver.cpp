@@ -2,7 +2,8 @@
 // to the test's local socket (QUORILO_TEST_DRIVER_SOCKET) and answers one JSON request per line:
 // what the windows show, and the mouse and key input a person would give. Input is answered at
 // once and sent from the event loop afterwards, since a click may open a modal box whose own
-// loop then serves the next requests.
+// loop then serves the next requests; input for a widget is sent once its window is on the
+// screen, as a person sees it before clicking or typing.
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -28,8 +29,11 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -286,6 +290,16 @@ void typeCharacter(QWidget *receiver, const QString &character, Qt::KeyboardModi
     QTest::sendKeyEvent(QTest::Click, receiver, key, character, modifiers);
 }
 
+// Whether a person can reach the widget: its window is shown by the window system (exposed)
+// and the widget has an area there. Just after a window is shown the window manager may still
+// give it, for a moment, the size it was created with instead of the one the program asked
+// for (a message box with buttons 0 pixels high): a click then would miss.
+bool onScreen(const QWidget *widget)
+{
+    const QWindow *window = widget->window()->windowHandle();
+    return window && window->isExposed() && !widget->rect().isEmpty();
+}
+
 // The widget a person clicks for an action: its tool button or menu entry, else none.
 QWidget *widgetOfAction(const QAction *action)
 {
@@ -331,11 +345,22 @@ private:
     // An input is carried out by the event loop after its answer is written, so that one that
     // opens a modal window does not hold the answer back. The test asks whether every input
     // has begun before its next step: once begun, an input has either ended or waits in the
-    // modal loop it opened, the loop that serves the asking request.
-    template<typename Input> void post(Input input)
+    // modal loop it opened, the loop that serves the asking request. An input for a widget
+    // begins once the widget is on the screen (onScreen); one for a widget that has gone
+    // begins at once, and finds it gone.
+    template<typename Input> void post(const QPointer<QWidget> &target, Input input)
     {
         ++m_posted;
-        QTimer::singleShot(0, this, [this, input] {
+        deliver(target, std::function<void()>(input), 0);
+    }
+
+    void deliver(const QPointer<QWidget> &target, const std::function<void()> &input, int delayMs)
+    {
+        QTimer::singleShot(delayMs, this, [this, target, input] {
+            if (target && !onScreen(target)) {
+                deliver(target, input, 10);
+                return;
+            }
             ++m_started;
             input();
         });
@@ -391,7 +416,7 @@ private:
             const QString keys = request.value(QStringLiteral("keys")).toString();
             if (op == QLatin1String("press") && key == Qt::Key_unknown)
                 return failure(QStringLiteral("unknown key"));
-            post([op, key, keys, modifiers] {
+            post(nullptr, [op, key, keys, modifiers] {
                 const auto receiver = [] {
                     if (QWidget *popup = QApplication::activePopupWidget())
                         return popup;
@@ -441,7 +466,7 @@ private:
                 return failure(QStringLiteral("action disabled ") + name);
             QPointer<QWidget> target = widgetOfAction(action);
             QPointer<QAction> guarded = action;
-            post([target, guarded] {
+            post(target, [target, guarded] {
                 if (target)
                     QTest::mouseClick(target, Qt::LeftButton);
                 else if (guarded)
@@ -472,19 +497,22 @@ private:
                 ? Qt::RightButton
                 : (buttonName == QLatin1String("middle") ? Qt::MiddleButton : Qt::LeftButton);
             const bool twice = request.value(QStringLiteral("double")).toBool();
-            QPoint at = widget->rect().center();
-            if (request.contains(QStringLiteral("x")))
-                at = QPoint(request.value(QStringLiteral("x")).toInt(),
-                            request.value(QStringLiteral("y")).toInt());
-            // The window system gives a click to the innermost widget under the pointer (a
-            // scroll area's viewport, say), never to the widget that merely contains it.
-            if (QWidget *inner = widget->childAt(at)) {
-                at = inner->mapFrom(widget, at);
-                target = inner;
-            }
-            post([target, button, modifiers, at, twice] {
-                if (!target)
+            const std::optional<QPoint> given = request.contains(QStringLiteral("x"))
+                ? std::optional<QPoint>(QPoint(request.value(QStringLiteral("x")).toInt(),
+                                               request.value(QStringLiteral("y")).toInt()))
+                : std::nullopt;
+            post(target, [clicked = target, button, modifiers, given, twice] {
+                if (!clicked)
                     return;
+                // Where the widget is now that it is on the screen.
+                QPoint at = given.value_or(clicked->rect().center());
+                // The window system gives a click to the innermost widget under the pointer (a
+                // scroll area's viewport, say), never to the widget that merely contains it.
+                QPointer<QWidget> target = clicked;
+                if (QWidget *inner = clicked->childAt(at)) {
+                    at = inner->mapFrom(clicked.data(), at);
+                    target = inner;
+                }
                 if (twice) {
                     // A double-click as the system delivers it: press, release, double, release.
                     QTest::mouseClick(target, button, modifiers, at);
@@ -511,12 +539,14 @@ private:
                 for (int c = 0; c < model->columnCount(); ++c) {
                     if (model->index(row, c).data().toString() != item)
                         continue;
-                    const QRect cell = view->visualRect(model->index(row, column));
-                    QPointer<QWidget> port = view->viewport();
+                    const QPersistentModelIndex index = model->index(row, column);
+                    QPointer<QAbstractItemView> list = view;
                     const bool twice = request.value(QStringLiteral("double")).toBool();
-                    post([port, cell, twice] {
-                        if (!port)
+                    post(view->viewport(), [list, index, twice] {
+                        if (!list || !index.isValid())
                             return;
+                        const QRect cell = list->visualRect(index);
+                        QPointer<QWidget> port = list->viewport();
                         QTest::mouseClick(port, Qt::LeftButton, {}, cell.center());
                         if (twice && port)
                             QTest::mouseDClick(port, Qt::LeftButton, {}, cell.center());
@@ -533,7 +563,7 @@ private:
                               request.value(QStringLiteral("y")).toInt());
             const QPoint to(request.value(QStringLiteral("tx")).toInt(),
                             request.value(QStringLiteral("ty")).toInt());
-            post([target, from, to] {
+            post(target, [target, from, to] {
                 if (!target)
                     return;
                 QTest::mousePress(target, Qt::LeftButton, {}, from);
@@ -551,7 +581,7 @@ private:
         }
         if (op == QLatin1String("type")) {
             const QString keys = request.value(QStringLiteral("keys")).toString();
-            post([target, keys, modifiers] {
+            post(target, [target, keys, modifiers] {
                 if (!target)
                     return;
                 // Keys go where the keyboard's focus is, as the window system sends them: into
@@ -572,7 +602,7 @@ private:
             const Qt::Key key = keyOf(request.value(QStringLiteral("key")).toString());
             if (key == Qt::Key_unknown)
                 return failure(QStringLiteral("unknown key"));
-            post([target, key, modifiers] {
+            post(target, [target, key, modifiers] {
                 if (!target)
                     return;
                 // To the focus when it is inside the widget (an editor the widget opened).
@@ -593,7 +623,7 @@ private:
             QPointer<QComboBox> list = combo;
             // The keyboard's way through a closed list, which the program sees as a choice:
             // from no choice the first Down shows the first entry.
-            post([list, entry] {
+            post(combo, [list, entry] {
                 while (list && list->currentIndex() != entry) {
                     const int before = list->currentIndex();
                     QTest::keyClick(list, before < entry ? Qt::Key_Down : Qt::Key_Up);
