@@ -8,12 +8,12 @@ when one is killed, starts a new one, under a new name prefix, for what it still
 `--kills` kills have landed, each new writer is given a moment to die at, drawn at random within
 the time its first few reports should take (as long as the last reports took, waits included),
 and is killed then with SIGKILL, sent by a thread of its own so that it lands at that moment
-however busy the machine is: in waits, under locks, in the middle of writes. A writer that is
-done before its moment comes (the pace was misjudged: the machine got faster, or the first
-estimate was taken in a slow moment) is followed by a new one of its slot, owing a few more
-respondents, with the kill planned again, so that the kills land however the pace goes. The
-text and delimited reports carry a long typed answer (`--padding`), so that they are written in
-several pieces and can be torn. Then:
+however busy the machine is: in waits, under locks, in the middle of writes. A slot whose
+respondents are all confirmed while kills are still to land (the pace was misjudged: its writer
+was done before its moment came, or was killed only after its last report) takes a few more
+respondents for a new writer, with a kill planned, so that the kills land however the pace
+goes. The text and delimited reports carry a long typed answer (`--padding`), so that they are
+written in several pieces and can be torn. Then:
 
 - every report a writer confirmed is in the file exactly once, no respondent twice, every
   record whole (a report a writer wrote but was killed before confirming may be there, once);
@@ -103,8 +103,8 @@ class Run:
         self.lock = threading.Lock()
         self.kills = 0  # landed
         self.pending = 0  # planned, not landed yet
-        self.missed = 0  # planned, the writer done before its moment
-        self.extra = 0  # respondents owed beyond writers * respondents, for missed kills
+        self.added = 0  # writers given more respondents for kills still to land
+        self.extra = 0  # respondents owed beyond writers * respondents, for those
         self.processes = 0
         self.confirmed = []
         self.took = []
@@ -129,14 +129,15 @@ class Run:
             self.pending += 1
         return random.uniform(0, min(owed, self.spread) * self.report_time())
 
-    def plan_again(self):
-        """After a kill that came too late: whether a new writer owing a few more respondents
-        is to have it. Bounded, so that kills that never land end the run as a failure."""
+    def more_respondents(self):
+        """For a slot done with its respondents: how many more a new writer owes, for kills
+        still to land (none once they will). Bounded, so that kills that never land end the
+        run as a failure."""
         with self.lock:
             if (self.kills + self.pending >= self.args.kills
-                    or self.missed >= 10 * self.args.kills):
+                    or self.added >= 10 * self.args.kills):
                 return 0
-            self.missed += 1
+            self.added += 1
             self.extra += self.spread
         return self.spread
 
@@ -160,14 +161,12 @@ class Run:
                 self.failures.append("%s gave a report up: %s" % (writer.prefix, writer.lines))
                 return
             owed -= len(names)
-            if status == -signal.SIGKILL:
-                continue
-            if status != 0 or owed > 0:
+            if status != -signal.SIGKILL and (status != 0 or owed > 0):
                 self.failures.append("%s ended with %s owing %d: %s"
                                      % (writer.prefix, status, owed, writer.lines[-5:]))
                 return
-            if writer.die_in is not None:
-                owed = self.plan_again()
+            if owed == 0:
+                owed = self.more_respondents()
 
     def run(self):
         # One writer's pace alone, before any kill is planned.
@@ -346,10 +345,10 @@ def check(run, scratch):
     longest = took[-1] if took else 0
     p99 = took[int(len(took) * 0.99)] if took else 0
     unconfirmed = len(names) - len(set(run.confirmed) & set(names))
-    print("%-9s %3d confirmed, %3d kills in %3d processes (%d came too late), %2d unconfirmed "
-          "kept; report time max %5.0f ms, p99 %5.0f ms, alone %4.0f ms; longest stand-still "
-          "%4.0f ms; %5.1f s: %s"
-          % (run.kind, len(run.confirmed), run.kills, run.processes, run.missed, unconfirmed,
+    print("%-9s %3d confirmed, %3d kills in %3d processes (%d given more respondents), %2d "
+          "unconfirmed kept; report time max %5.0f ms, p99 %5.0f ms, alone %4.0f ms; longest "
+          "stand-still %4.0f ms; %5.1f s: %s"
+          % (run.kind, len(run.confirmed), run.kills, run.processes, run.added, unconfirmed,
              longest, p99, alone, still * 1000, run.ended - run.started,
              "ok" if not problems else "FAILED"))
     for problem in problems:
