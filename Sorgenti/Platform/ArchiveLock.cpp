@@ -66,20 +66,33 @@ bool heldByDeadProcess(const QByteArray &lockFile)
     return ProcessHasEnded(pid, known ? started : -1);
 }
 
+QByteArray recoveryFileOf(const QByteArray &lockFile)
+{
+    return lockFile + ".recover";
+}
+
+// Removes the recovery file when its waiter died: at once when that waiter was of this
+// machine, else once the file is stale.
+void removeAbandonedRecoveryFile(const QByteArray &lockFile, int staleSeconds)
+{
+    const QByteArray guard = recoveryFileOf(lockFile);
+    struct stat st;
+    if (::lstat(guard.constData(), &st) == 0
+        && (olderThan(st, staleSeconds) || heldByDeadProcess(guard)))
+        ::unlink(guard.constData());
+}
+
 // Removes the lock file when it is still the stale one seen (device and inode) and still stale,
 // as the one waiter holding the recovery file. A recovery file whose waiter died is itself
-// removed, at once when that waiter was of this machine, else once stale. (Should two waiters
-// then both recover, each still checks, just before it removes the lock, that the lock is the
-// abandoned one.)
+// removed (removeAbandonedRecoveryFile). (Should two waiters then both recover, each still
+// checks, just before it removes the lock, that the lock is the abandoned one.)
 void recoverStaleLock(const QByteArray &lockFile, const struct stat &seen, int staleSeconds)
 {
-    const QByteArray guard = lockFile + ".recover";
+    const QByteArray guard = recoveryFileOf(lockFile);
     const int fd = CreateLockFile(QFile::decodeName(guard), holderText());
     if (fd < 0) {
-        struct stat st;
-        if (fd == -EEXIST && ::lstat(guard.constData(), &st) == 0
-            && (olderThan(st, staleSeconds) || heldByDeadProcess(guard)))
-            ::unlink(guard.constData());
+        if (fd == -EEXIST)
+            removeAbandonedRecoveryFile(lockFile, staleSeconds);
         return;
     }
     ::close(fd);
@@ -132,6 +145,9 @@ ArchiveLock::ArchiveLock(const QString &path, int timeoutMs, int staleSeconds)
             }
             m_lockDevice = st.st_dev;
             m_lockInode = st.st_ino;
+            // A waiter that died after removing a stale lock but before its recovery file
+            // leaves no stale lock for a later waiter to meet: the holder removes that file.
+            removeAbandonedRecoveryFile(nativeLock, staleSeconds);
             break;
         }
         if (fd != -EEXIST) {

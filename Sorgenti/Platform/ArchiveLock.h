@@ -13,7 +13,9 @@
 //   on any file system that honours an exclusive create, also shares that do not carry fcntl
 //   locks to the server. A lock file of a process of this machine that has ended, or one older
 //   than staleSeconds, is taken to be left by a player that died; one waiter at a time removes
-//   it (the one that creates "NAME.lock.recover"), and the others go on waiting;
+//   it (the one that creates "NAME.lock.recover"), and the others go on waiting. A recovery
+//   file whose waiter died, judged the same way, is removed by the next waiter that meets a
+//   stale lock or the next player that takes the lock;
 // - an open-file-description lock on the archive itself: it is not released when some other
 //   descriptor of the file is closed (as the zip layer does), it holds between players on one
 //   machine and, where the file system carries it, across machines. Since a writer replaces the

@@ -215,6 +215,41 @@ private slots:
         QVERIFY(!QFileInfo::exists(lockFile + QStringLiteral(".recover")));
     }
 
+    // A waiter killed after it removed a stale lock, before its recovery file, leaves no stale
+    // lock for a later waiter to meet: the next player to take the lock removes that file,
+    // unless its waiter may still be at work.
+    void recoveryFilesOfGoneWaitersAreRemovedByTheNextHolder_data()
+    {
+        QTest::addColumn<QByteArray>("recoverer");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<bool>("removed");
+        const QByteArray host = QSysInfo::machineHostName().toUtf8();
+        const QByteArray live = host + "\n" + QByteArray::number(qint64(::getppid())) + "\nnow\n"
+            + QByteArray::number(ProcessStartTime(::getppid())) + "\n";
+        QTest::newRow("a waiter of this machine that is gone")
+            << QByteArray(host + "\n" + QByteArray::number(0x3ffffff0) + "\nnow\n") << 0 << true;
+        QTest::newRow("a live waiter of this machine") << live << 0 << false;
+        QTest::newRow("another machine, recent")
+            << QByteArray("elsewhere\n4242\nnow\n") << 10 << false;
+        QTest::newRow("another machine, older than the stale age")
+            << QByteArray("elsewhere\n4242\n2026-01-01T00:00:00Z\n") << 400 << true;
+    }
+    void recoveryFilesOfGoneWaitersAreRemovedByTheNextHolder()
+    {
+        QFETCH(QByteArray, recoverer);
+        QFETCH(int, age);
+        QFETCH(bool, removed);
+        const QString archive = archiveWith(3);
+        const QString recovery = ArchiveLock::lockFilePath(archive) + QStringLiteral(".recover");
+        writeTestFile(recovery, recoverer);
+        makeOld(recovery, age);
+        QVERIFY(spend(archive));
+        QCOMPARE(remainingOpenings(archive), 2);
+        QVERIFY(!QFileInfo::exists(ArchiveLock::lockFilePath(archive)));
+        QCOMPARE(QFileInfo::exists(recovery), !removed);
+        QCOMPARE(readFile(recovery), removed ? QByteArray() : recoverer);
+    }
+
     void leftoverCopiesAreRemoved_data()
     {
         QTest::addColumn<bool>("heldByAWriter");
