@@ -378,21 +378,10 @@ private:
 
     zip_int64_t write(const void *data, zip_uint64_t length)
     {
-        const char *bytes = static_cast<const char *>(data);
-        zip_uint64_t left = length;
-        while (left > 0) {
-            const ssize_t n = ::pwrite(m_writeFd, bytes, size_t(left), off_t(m_writeAt));
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return fail(ZIP_ER_WRITE, errno);
-            }
-            if (n == 0)
-                return fail(ZIP_ER_WRITE, EIO);
-            bytes += n;
-            left -= zip_uint64_t(n);
-            m_writeAt += zip_uint64_t(n);
-        }
+        if (!WriteWholeAt(m_writeFd, static_cast<const char *>(data), qint64(length),
+                          qint64(m_writeAt)))
+            return fail(ZIP_ER_WRITE, errno);
+        m_writeAt += length;
         m_writeEnd = std::max(m_writeEnd, m_writeAt);
         return zip_int64_t(length);
     }

@@ -15,12 +15,6 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
 // The settings file of a home, as a person writes it: C: and \\server\classe mapped to the
 // shared folder.
 bool mapDrives(const TestHome &home, const QString &shared)
@@ -99,7 +93,7 @@ private slots:
         }));
 
         // The delimited report: one header, both rows.
-        const QList<QByteArray> lines = readAll(delimited).trimmed().split('\n');
+        const QList<QByteArray> lines = fileBytes(delimited).trimmed().split('\n');
         QCOMPARE(lines.size(), 3);
         QVERIFY(lines.at(0).startsWith("\"Nome file\";\"Titolo\""));
         for (int row = 1; row <= 2; ++row)
@@ -108,13 +102,13 @@ private slots:
         QCOMPARE(lines.count(lines.at(0)), qsizetype(1));
 
         // The text report, on the mapped share: two whole blocks.
-        const QByteArray text = readAll(shared.filePath(QStringLiteral("classe/esito.dat")));
+        const QByteArray text = fileBytes(shared.filePath(QStringLiteral("classe/esito.dat")));
         QCOMPARE(text.count(QByteArray(80, '*') + "\r\nRapporto di Quorilo Player 2000 (creato "),
                  2);
         QVERIFY(text.endsWith("\r\n\r\n\r\n"));
 
         // The HTML report beside the questionnaire: two rows, each with its page.
-        const QByteArray html = readAll(shared.filePath(QStringLiteral("esito.html")));
+        const QByteArray html = fileBytes(shared.filePath(QStringLiteral("esito.html")));
         QVERIFY2(html.contains("<!--QopUsers=00002-->"), html.left(200).constData());
         QCOMPARE(html.count("\">Dettagli...</a>"), 2);
         QCOMPARE(QDir(shared.path()).entryList({QStringLiteral("esito*.htm*")}, QDir::Files).size(),

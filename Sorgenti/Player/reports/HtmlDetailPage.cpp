@@ -6,6 +6,7 @@
 #include "reports/ReportModel.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/WholeWrite.h"
 #include "core/Files.h"
 #include "core/Questionnaire.h"
 #include "engine/RunState.h"
@@ -274,18 +275,7 @@ int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive,
     const int fd = ::open(name.constData(), flags, 0644);
     if (fd < 0)
         return errno;
-    qsizetype done = 0;
-    int error = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, std::size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = n < 0 ? errno : ENOSPC;
-            break;
-        }
-        done += n;
-    }
+    int error = WriteWhole(fd, bytes.constData(), bytes.size()) ? 0 : errno;
     if (!error && sync && ::fdatasync(fd) != 0 && errno != EINVAL)
         error = errno;
     if (::close(fd) != 0 && !error && errno != EINTR)

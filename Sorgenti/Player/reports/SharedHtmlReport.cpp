@@ -8,6 +8,7 @@
 #include "Platform/LockFiles.h"
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
+#include "Platform/WholeWrite.h"
 #include "core/CommonDialogs.h"
 #include "core/Files.h"
 #include "core/NumericValue.h"
@@ -180,8 +181,7 @@ public:
     // Rewrites what the lock says (the page is named once it is chosen).
     void describe(const QByteArray &text)
     {
-        const ssize_t written = ::pwrite(m_fd, text.constData(), std::size_t(text.size()), 0);
-        if (written == ssize_t(text.size())) {
+        if (WriteWholeAt(m_fd, text.constData(), text.size(), 0)) {
             [[maybe_unused]] const int cut = ::ftruncate(m_fd, off_t(text.size()));
         }
     }

@@ -796,10 +796,8 @@ bool WizardBeginTestFrm::eventFilter(QObject *object, QEvent *event)
         QLineEdit *line = box->lineEdit();
         const QString text = box->currentText();
         // A paste types what the clipboard holds.
-        const QString typed = key->matches(QKeySequence::Paste)
-            ? QGuiApplication::clipboard()->text().trimmed()
-            : key->text();
         const bool paste = key->matches(QKeySequence::Paste);
+        const QString typed = paste ? QGuiApplication::clipboard()->text().trimmed() : key->text();
         const OptionKey action = FilterOptionKey(key->key(), typed, text, box->itemText(0),
                                                  line && line->hasSelectedText(),
                                                  paste ? Qt::NoModifier : key->modifiers());
