@@ -1,6 +1,10 @@
 #pragma once
 
+#include "SharedLockFile.h"
+
 #include <QString>
+
+#include <memory>
 
 #include <sys/types.h>
 
@@ -8,20 +12,18 @@
 // players sharing one questionnaire never read, change and write it back at the same time.
 //
 // Two locks are taken, in this order, and both are held until the object goes:
-// - a lock file beside the archive ("NAME.lock"), created exclusively with its content already
-//   in it (CreateLockFile): the host, the process and its start, the time. It excludes players
-//   on any file system that honours an exclusive create, also shares that do not carry fcntl
-//   locks to the server. A lock file of a process of this machine that has ended, or one older
-//   than staleSeconds, is taken to be left by a player that died; one waiter at a time removes
-//   it (the one that creates "NAME.lock.recover"), and the others go on waiting. A recovery
-//   file whose waiter died, judged the same way, is removed by the next waiter that meets a
-//   stale lock or the next player that takes the lock;
+// - the archive's lock file ("NAME.lock", a SharedLockFile): it excludes players on any file
+//   system that honours an exclusive create, also shares that do not carry fcntl locks to the
+//   server, and is taken over from a player that died (at once on its own machine, after
+//   staleSeconds of the file server's time from another one);
 // - an open-file-description lock on the archive itself: it is not released when some other
 //   descriptor of the file is closed (as the zip layer does), it holds between players on one
 //   machine and, where the file system carries it, across machines. Since a writer replaces the
 //   file, a lock taken on a file that has meanwhile been replaced is dropped and taken again on
 //   the new one.
-// A path that is a symbolic link to a regular file locks the link's target.
+// A path that is a symbolic link to a regular file locks the link's target. A holder asks
+// isStillHeld() before it puts a rewritten archive in place (ZipArchive::setCommitCheck): one
+// that was stopped past the stale age and taken over gives up its rewrite.
 class ArchiveLock
 {
 public:
@@ -39,12 +41,11 @@ public:
     // The name of the lock file of an archive.
     static QString lockFilePath(const QString &archivePath);
 
-private:
-    void releaseLockFile();
+    // True while the lock file is still this lock's: false once another player took it over.
+    bool isStillHeld() const { return m_fd >= 0 && m_lockFile && m_lockFile->isStillOurs(); }
 
+private:
     int m_fd = -1;
     int m_error = 0;
-    QString m_lockFile;
-    dev_t m_lockDevice = 0;
-    ino_t m_lockInode = 0;
+    std::unique_ptr<SharedLockFile> m_lockFile;
 };

@@ -1,7 +1,13 @@
 #include "LockFiles.h"
 #include "WholeWrite.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+
+#include <chrono>
+#include <mutex>
 
 #include <cerrno>
 #include <csignal>
@@ -61,17 +67,17 @@ int createThroughNamedFile(const QByteArray &name, const QByteArray &content, mo
     fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
     int error = 0;
-    if (::fchmod(fd, mode & ~mask) != 0 || !WriteWhole(fd, content.constData(), content.size())) {
+    if (::fchmod(fd, mode & ~FileCreationMask()) != 0
+        || !WriteWhole(fd, content.constData(), content.size())) {
         error = errno;
     } else if (::link(pattern.constData(), name.constData()) != 0) {
         error = errno;
-        // Over NFS a link whose reply was lost may still have been made: the file then has two
-        // names.
+        // Over NFS a link whose reply was lost may still have been made, and the repeated call
+        // then fails, with EEXIST too: whatever link answered, the file has two names when the
+        // link is ours.
         struct stat st;
-        if (error != EEXIST && ::fstat(fd, &st) == 0 && st.st_nlink == 2)
+        if (::fstat(fd, &st) == 0 && st.st_nlink == 2)
             error = 0;
         else if (unsupported(error))
             error = -1;
@@ -159,4 +165,122 @@ bool ProcessHasEnded(qint64 pid, qint64 startTime)
     if (status.state == 'Z' || status.state == 'X')
         return true;
     return startTime >= 0 && status.startTime >= 0 && status.startTime != startTime;
+}
+
+namespace {
+
+QByteArray firstLineOf(const char *path)
+{
+    QFile file(QString::fromLatin1(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readLine(256).trimmed();
+}
+
+} // namespace
+
+QByteArray MachineIdentity()
+{
+    static const QByteArray identity = [] {
+        const QByteArray boot = firstLineOf("/proc/sys/kernel/random/boot_id");
+        if (boot.isEmpty())
+            return QByteArray();
+        char space[64] = {};
+        const ssize_t n = ::readlink("/proc/self/ns/pid", space, sizeof space - 1);
+        return n > 0 ? boot + '/' + QByteArray(space, int(n)) : boot;
+    }();
+    return identity;
+}
+
+mode_t FileCreationMask()
+{
+    static const mode_t mask = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            while (!status.atEnd()) {
+                const QByteArray line = status.readLine(256);
+                if (line.startsWith("Umask:")) {
+                    bool ok = false;
+                    const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                    if (ok)
+                        return mode_t(value & 0777);
+                }
+            }
+        }
+        // Kernels before 4.7 do not show the mask; reading it this way, once, happens before
+        // the program starts any thread of its own.
+        const mode_t old = ::umask(022);
+        ::umask(old);
+        return old;
+    }();
+    return mask;
+}
+
+namespace {
+
+qint64 nowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+// The time stamp of a new file in folder, in milliseconds, with this machine's time halfway
+// through its creation; false where no file can be made there.
+bool probeFolderClock(const QByteArray &folder, qint64 &stamp, qint64 &local)
+{
+    const qint64 before = nowMs();
+    int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        QByteArray pattern = folder + QByteArrayLiteral("/.quorilo-clock-XXXXXX");
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        ::unlink(pattern.constData());
+    }
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    ::close(fd);
+    const qint64 after = nowMs();
+    if (!known)
+        return false;
+    stamp = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    local = before + (after - before) / 2;
+    return true;
+}
+
+} // namespace
+
+qint64 ServerTimeNowMs(const QString &folder)
+{
+    struct Lead
+    {
+        qint64 ms = 0;
+        std::chrono::steady_clock::time_point measured;
+    };
+    static std::mutex mutex;
+    static QHash<QString, Lead> leads;
+    constexpr auto remeasureAfter = std::chrono::seconds(3);
+
+    const auto steadyNow = std::chrono::steady_clock::now();
+    {
+        const std::lock_guard guard(mutex);
+        const auto found = leads.constFind(folder);
+        if (found != leads.constEnd() && steadyNow - found->measured < remeasureAfter)
+            return nowMs() + found->ms;
+    }
+    qint64 stamp = 0;
+    qint64 local = 0;
+    Lead lead;
+    lead.measured = steadyNow;
+    if (probeFolderClock(QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder), stamp,
+                         local))
+        lead.ms = stamp - local;
+    const std::lock_guard guard(mutex);
+    leads.insert(folder, lead);
+    return nowMs() + lead.ms;
+}
+
+QByteArray UniqueToken()
+{
+    const quint64 value = QRandomGenerator::system()->generate64();
+    return QByteArray::number(value, 16).rightJustified(16, '0');
 }

@@ -25,3 +25,22 @@ qint64 ProcessStartTime(qint64 pid);
 // its exit status is left for its parent to collect, or (startTime >= 0, as ProcessStartTime
 // gave it) what runs under it started at another time, the number having gone to a new process.
 bool ProcessHasEnded(qint64 pid, qint64 startTime = -1);
+
+// What tells this running system from every other one, also from lab PCs cloned from one image
+// that share a host name: the kernel's boot id and this process's pid namespace. Process
+// numbers mean something only between processes of one identity. Empty when it cannot be told.
+QByteArray MachineIdentity();
+
+// The process's file-creation mask, read without changing it (umask() sets it, for a moment,
+// for every thread).
+mode_t FileCreationMask();
+
+// The time now as the file server of folder keeps it, in milliseconds since the epoch: a file
+// just created there carries the server's time, so its time stamp less this machine's clock is
+// the server's lead, measured again after a few seconds. This machine's clock where nothing can
+// be created in folder.
+qint64 ServerTimeNowMs(const QString &folder);
+
+// Sixteen random hexadecimal digits from the system's source: names that another process of
+// another machine (with the same host name and process number) never draws too.
+QByteArray UniqueToken();

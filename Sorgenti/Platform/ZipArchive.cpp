@@ -1,4 +1,5 @@
 #include "ZipArchive.h"
+#include "LockFiles.h"
 
 #include "Platform/Cp1252.h"
 #include "Platform/WholeWrite.h"
@@ -290,9 +291,10 @@ qint64 declaredTotal(const QList<Entry> &entries, const QString &pattern)
 class ArchiveRewrite
 {
 public:
-    ArchiveRewrite(QString path, bool followLinks)
+    ArchiveRewrite(QString path, bool followLinks, ZipArchive::CommitCheck check)
         : m_path(std::move(path))
         , m_followLinks(followLinks)
+        , m_commitCheck(std::move(check))
     {
         zip_error_init(&m_error);
     }
@@ -398,6 +400,10 @@ private:
         m_writeFd = -1;
         if (::close(fd) != 0)
             return fail(ZIP_ER_CLOSE, errno);
+        if (m_commitCheck && !m_commitCheck()) {
+            m_failure = ZipResult::LockLost;
+            return fail(ZIP_ER_RENAME, 0);
+        }
         if (::rename(m_copyPath.constData(), QFile::encodeName(m_path).constData()) != 0)
             return fail(ZIP_ER_RENAME, errno);
         m_copyPath.clear();
@@ -486,6 +492,7 @@ private:
 
     QString m_path;
     bool m_followLinks = true;
+    ZipArchive::CommitCheck m_commitCheck;
     int m_readFd = -1;
     struct stat m_stat = {};
     zip_uint64_t m_readAt = 0;
@@ -711,7 +718,7 @@ int ZipArchive::addFile(const QString &filePath, bool emptyFileIsNewArchive)
     if (content.size() != source.size())
         return ZipResult::ReadError;
 
-    ArchiveRewrite rewrite(archivePath, m_followLinks);
+    ArchiveRewrite rewrite(archivePath, m_followLinks, m_commitCheck);
     code = rewrite.open();
     if (code != ZipResult::Ok)
         return code;
@@ -825,7 +832,10 @@ int ZipArchive::removeLeftoverCopies(const QString &archivePath, int staleSecond
             lock.l_type = F_WRLCK;
             lock.l_whence = SEEK_SET;
             const bool unheld = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
-            const bool stale = ::time(nullptr) - st.st_mtime > staleSeconds;
+            // Aged in the file server's time: the clocks of a class's PCs differ.
+            const qint64 stamp = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+            const bool stale
+                = ServerTimeNowMs(folder.absolutePath()) - stamp > qint64(staleSeconds) * 1000;
             leftover = unheld || stale;
         }
         if (leftover && ::unlink(native.constData()) == 0)

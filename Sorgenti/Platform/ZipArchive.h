@@ -9,13 +9,16 @@
 #include <functional>
 
 // Result codes of the zip layer. 0 is success; every other value is a number shown to the user,
-// except -4 (the user cancelled an overwrite question) and -7 (an entry was written with a
-// compression or encryption method this layer does not read, as archives of old editors were).
+// except -4 (the user cancelled an overwrite question), -7 (an entry was written with a
+// compression or encryption method this layer does not read, as archives of old editors were)
+// and -11 (the commit check found the archive's lock taken over by another player before the
+// rewrite was put in place: nothing was changed, and the caller starts again under a new lock).
 namespace ZipResult {
 constexpr int Ok = 0;
 constexpr int Cancelled = -4;
 constexpr int OldFormat = -7;
 constexpr int DiskFull = -10;
+constexpr int LockLost = -11;
 constexpr int WriteProtected = 105;
 constexpr int OutOfMemory = 108;
 constexpr int ArchiveNotFound = 2;
@@ -103,6 +106,11 @@ public:
     void idle() { }
 
     void setOverwriteQuestion(OverwriteQuestion question) { m_overwrite = std::move(question); }
+    // Asked by addFile just before the rewritten archive is renamed over the old one: false
+    // (the lock it was written under is no longer this player's) leaves the old archive as it
+    // is and answers LockLost. Empty: no check.
+    using CommitCheck = std::function<bool()>;
+    void setCommitCheck(CommitCheck check) { m_commitCheck = std::move(check); }
 
     // The most the entries of one archive may declare together, in bytes.
     void setCeiling(qint64 bytes) { m_ceiling = bytes; }
@@ -128,6 +136,7 @@ private:
     QByteArray m_password;
     QString m_path;
     OverwriteQuestion m_overwrite;
+    CommitCheck m_commitCheck;
     qint64 m_ceiling = DefaultCeiling;
     bool m_followLinks = true;
     Progress m_progress;

@@ -8,6 +8,7 @@
 #include "core/QuestionnaireAccess.h"
 #include "core/QuestionnaireArchive.h"
 #include "core/ShowZipError.h"
+#include "support/LockFixtures.h"
 #include "support/QrlBuilder.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -177,77 +179,76 @@ private slots:
         QTest::addColumn<QByteArray>("holder");
         QTest::addColumn<int>("age");
         QTest::addColumn<bool>("recovered");
-        QTest::addColumn<QByteArray>("recoverer"); // a recovery file left behind
+        const qint64 parent = ::getppid();
         const QByteArray host = QSysInfo::machineHostName().toUtf8();
-        const QByteArray live = host + "\n" + QByteArray::number(qint64(::getppid())) + "\nnow\n";
-        const QByteArray gone = host + "\n" + QByteArray::number(0x3ffffff0) + "\nnow\n";
         QTest::newRow("a process whose number a new process has")
-            << QByteArray(live + QByteArray::number(ProcessStartTime(::getppid()) + 1) + "\n") << 0
-            << true << QByteArray();
+            << lockNaming(parent, ProcessStartTime(parent) + 1) << 0 << true;
         QTest::newRow("a live process, its start time written")
-            << QByteArray(live + QByteArray::number(ProcessStartTime(::getppid())) + "\n") << 0
-            << false << QByteArray();
-        QTest::newRow("a recovery file of a waiter that is gone") << gone << 0 << true << gone;
-        QTest::newRow("older than the stale age")
-            << QByteArray("elsewhere\n4242\n2026-01-01T00:00:00Z\n") << 400 << true << QByteArray();
+            << lockNaming(parent, ProcessStartTime(parent)) << 0 << false;
         QTest::newRow("a process of this machine that is gone")
-            << gone << 0 << true << QByteArray();
-        QTest::newRow("a live process of this machine") << live << 0 << false << QByteArray();
+            << lockNaming(endedProcess()) << 0 << true;
+        QTest::newRow("a live process of this machine") << lockNaming(parent) << 0 << false;
+        QTest::newRow("older than the stale age")
+            << lockNaming(4242, -1, "another-boot/pid:[1]") << 400 << true;
         QTest::newRow("another machine, recent")
-            << QByteArray("elsewhere\n4242\nnow\n") << 10 << false << QByteArray();
+            << lockNaming(4242, -1, "another-boot/pid:[1]") << 10 << false;
+        // Lab PCs cloned from one image share their host name: a number that runs nothing here
+        // may run there.
+        QTest::newRow("another machine of the same host name, its number ended here, recent")
+            << lockNaming(endedProcess(), -1, "another-boot/pid:[1]") << 10 << false;
+        QTest::newRow("an older player's lock of this host name, recent")
+            << QByteArray(host + "\n" + QByteArray::number(endedProcess()) + "\nnow\n") << 10
+            << false;
+        QTest::newRow("an older player's lock, older than the stale age")
+            << QByteArray(host + "\n" + QByteArray::number(endedProcess()) + "\nnow\n") << 400
+            << true;
     }
     void staleLockFilesAreRecovered()
     {
         QFETCH(QByteArray, holder);
         QFETCH(int, age);
         QFETCH(bool, recovered);
-        QFETCH(QByteArray, recoverer);
         const QString archive = archiveWith(3);
         const QString lockFile = ArchiveLock::lockFilePath(archive);
         writeTestFile(lockFile, holder);
         makeOld(lockFile, age);
-        if (!recoverer.isEmpty())
-            writeTestFile(lockFile + QStringLiteral(".recover"), recoverer);
         SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"), QStringLiteral("1"));
         QCOMPARE(spend(archive), recovered);
         QCOMPARE(remainingOpenings(archive), recovered ? 2 : 3);
         QCOMPARE(QFileInfo::exists(lockFile), !recovered);
-        QVERIFY(!QFileInfo::exists(lockFile + QStringLiteral(".recover")));
+        QCOMPARE(QDir(QFileInfo(archive).path())
+                     .entryList({QStringLiteral(".*.taken-*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
-    // A waiter killed after it removed a stale lock, before its recovery file, leaves no stale
-    // lock for a later waiter to meet: the next player to take the lock removes that file,
-    // unless its waiter may still be at work.
-    void recoveryFilesOfGoneWaitersAreRemovedByTheNextHolder_data()
+    // A waiter killed after it moved a stale lock aside, before it removed it, leaves no stale
+    // lock for a later waiter to meet: the next player to take the lock removes the moved file
+    // once it is older than the stale age (a taker at work is done with it in moments).
+    void lockFilesMovedAsideByGoneTakersAreRemovedByTheNextHolder_data()
     {
-        QTest::addColumn<QByteArray>("recoverer");
-        QTest::addColumn<int>("age");
-        QTest::addColumn<bool>("removed");
-        const QByteArray host = QSysInfo::machineHostName().toUtf8();
-        const QByteArray live = host + "\n" + QByteArray::number(qint64(::getppid())) + "\nnow\n"
-            + QByteArray::number(ProcessStartTime(::getppid())) + "\n";
-        QTest::newRow("a waiter of this machine that is gone")
-            << QByteArray(host + "\n" + QByteArray::number(0x3ffffff0) + "\nnow\n") << 0 << true;
-        QTest::newRow("a live waiter of this machine") << live << 0 << false;
-        QTest::newRow("another machine, recent")
-            << QByteArray("elsewhere\n4242\nnow\n") << 10 << false;
-        QTest::newRow("another machine, older than the stale age")
-            << QByteArray("elsewhere\n4242\n2026-01-01T00:00:00Z\n") << 400 << true;
+        QTest::addColumn<bool>("old");
+        QTest::newRow("just moved") << false;
+        QTest::newRow("older than the stale age") << true;
     }
-    void recoveryFilesOfGoneWaitersAreRemovedByTheNextHolder()
+    void lockFilesMovedAsideByGoneTakersAreRemovedByTheNextHolder()
     {
-        QFETCH(QByteArray, recoverer);
-        QFETCH(int, age);
-        QFETCH(bool, removed);
+        QFETCH(bool, old);
+        SaveRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"),
+                            QStringLiteral("1"));
+        const auto restore = qScopeGuard([] {
+            SaveRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"),
+                                QStringLiteral("300"));
+        });
         const QString archive = archiveWith(3);
-        const QString recovery = ArchiveLock::lockFilePath(archive) + QStringLiteral(".recover");
-        writeTestFile(recovery, recoverer);
-        makeOld(recovery, age);
+        const QString moved = SharedLockFile::takenOverPrefix(ArchiveLock::lockFilePath(archive))
+            + QStringLiteral("0123456789abcdef");
+        writeTestFile(moved, lockNaming(endedProcess()));
+        if (old)
+            QTest::qSleep(1300);
         QVERIFY(spend(archive));
         QCOMPARE(remainingOpenings(archive), 2);
         QVERIFY(!QFileInfo::exists(ArchiveLock::lockFilePath(archive)));
-        QCOMPARE(QFileInfo::exists(recovery), !removed);
-        QCOMPARE(readFile(recovery), removed ? QByteArray() : recoverer);
+        QCOMPARE(QFileInfo::exists(moved), !old);
     }
 
     void leftoverCopiesAreRemoved_data()

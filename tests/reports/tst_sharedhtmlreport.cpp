@@ -9,6 +9,7 @@
 #include "core/PlayerSettings.h"
 #include "engine/RunFakes.h"
 
+#include "support/LockFixtures.h"
 #include "support/ScriptedCommonDialogs.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -589,14 +590,11 @@ private slots:
                           "rep0001.htm\n");
         } else if (kind == QLatin1String("ended") || kind == QLatin1String("reused")) {
             writeTestFile(path, report);
-            char host[256] = {};
-            QVERIFY(::gethostname(host, sizeof host - 1) == 0);
             // A live process (the test's parent) that started at another time than the holder.
-            const qint64 pid = kind == QLatin1String("ended") ? 999999 : ::getppid();
+            const qint64 pid = kind == QLatin1String("ended") ? endedProcess() : ::getppid();
             writeTestFile(lock,
-                          "quorilo-html-lock\n" + QByteArray(host) + '\n' + QByteArray::number(pid)
-                              + "\n0\nrep.htm.x.tmp\nrep0001.htm\n"
-                              + QByteArray::number(ProcessStartTime(::getppid()) + 1) + '\n');
+                          lockNaming(pid, ProcessStartTime(::getppid()) + 1, MachineIdentity(),
+                                     {"temporary=rep.htm.x.tmp", "page=rep0001.htm"}));
         } else if (kind == QLatin1String("readable")) {
             writeTestFile(path, report);
             writeTestFile(lock, "quorilo-html-lock\naltro\n4242\n0\nrep.htm.altro-4242.tmp\n\n");

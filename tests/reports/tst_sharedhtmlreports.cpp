@@ -116,7 +116,7 @@ private slots:
             const QByteArray name = QFile::encodeName(report);
             const QByteArray lock = QFile::encodeName(folder + QStringLiteral("/rep.~tm"));
             struct stat st;
-            char start[18];
+            char start[13];
             while (watching) {
                 const bool there = ::stat(name.constData(), &st) == 0;
                 if (there)
@@ -127,7 +127,7 @@ private slots:
                 if (fd >= 0) {
                     ++locksRead;
                     if (::read(fd, start, sizeof start) != ssize_t(sizeof start)
-                        || std::memcmp(start, "quorilo-html-lock\n", sizeof start) != 0)
+                        || std::memcmp(start, "quorilo-lock\n", sizeof start) != 0)
                         ++locksNamingNobody;
                     ::close(fd);
                 }

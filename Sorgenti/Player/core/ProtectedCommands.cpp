@@ -18,7 +18,9 @@
 #include <QDir>
 
 #include <cerrno>
+#include <functional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -107,16 +109,26 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
         ? QStringLiteral("Function") + QString::number(qAbs(functionIndex))
         : QStringLiteral("User") + QString::number(functionIndex);
 
-    const auto outcome = [&]() -> bool {
+    // A box is shown only once the archive's lock is released: one left open by a respondent
+    // would otherwise keep every other player of the class waiting.
+    std::function<void()> notice;
+    const auto later = [&notice](std::function<void()> show) {
+        notice = std::move(show);
+    };
+    const auto zipError = [&later](int code) {
+        later([code] { ShowZipError(code); });
+    };
+
+    const auto attempt = [&]() -> std::optional<bool> {
         // A link to the questionnaire reads and rewrites its target.
         QString archive;
         const int resolved = ZipArchive::resolveArchivePath(named, archive);
         if (resolved == ZipResult::NotAnArchive) {
-            inform(notRegularText(named));
+            later([named] { inform(notRegularText(named)); });
             return false;
         }
         if (resolved != ZipResult::Ok) {
-            ShowZipError(resolved);
+            zipError(resolved);
             return false;
         }
         // Read, change and write back as one step against other players sharing the archive.
@@ -124,9 +136,9 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
         const ArchiveLock lock(archive, lockWaitMs(), stale);
         if (!lock.isLocked()) {
             if (lock.error() == EWOULDBLOCK)
-                inform(inUseText(named));
+                later([named] { inform(inUseText(named)); });
             else
-                ShowZipError(lockFailureCode(lock.error()));
+                zipError(lockFailureCode(lock.error()));
             return false;
         }
         ZipArchive::removeLeftoverCopies(archive, stale);
@@ -134,22 +146,26 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
         zip.setPassword(ArchivePassword());
         int code = zip.open(archive);
         if (code == ZipResult::Ok) {
-            if (FileExists(ini) && !DeleteFiles(ini, true))
+            if (FileExists(ini) && !DeleteFiles(ini, false)) {
+                later([ini] { DeleteFiles(ini, true); });
                 return false;
+            }
             code = zip.extract(folder, QStringLiteral("qofile.ini"));
         }
         if (code != ZipResult::Ok) {
-            ShowZipError(code);
+            zipError(code);
             zip.idle();
             return false;
         }
 
         const QString value = ReadIniString(ini, QStringLiteral("Protection"), key, missingKey());
         if (value == missingKey()) {
-            setPointer(PointerShape::Normal);
-            MsgBox(QStringLiteral("Errore interno all'applicazione. Contattare immediatamente "
-                                  "Corvaldix Software."),
-                   MessageButtons::Ok, MessageIcon::Critical);
+            later([] {
+                setPointer(PointerShape::Normal);
+                MsgBox(QStringLiteral("Errore interno all'applicazione. Contattare immediatamente "
+                                      "Corvaldix Software."),
+                       MessageButtons::Ok, MessageIcon::Critical);
+            });
             zip.idle();
             return false;
         }
@@ -175,7 +191,7 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
             // Another player took the last one meanwhile.
             if (tracked)
                 protection[functionIndex].Accesses = 0;
-            inform(ExhaustedAccessesText());
+            later([] { inform(ExhaustedAccessesText()); });
             zip.idle();
             return false;
         }
@@ -194,19 +210,31 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
             || ReadIniString(ini, QStringLiteral("Protection"), key, missingKey(), 32767)
                 != line.trimmed()) {
             zip.idle();
-            ShowZipError(ZipResult::DiskFull);
+            zipError(ZipResult::DiskFull);
             return false;
         }
+        // A player stopped past the stale age, whose lock another player took over, puts
+        // nothing in place: it reads the count again under a new lock.
+        zip.setCommitCheck([&lock] { return lock.isStillHeld(); });
         code = zip.addFile(QLatin1Char('"') + ini + QLatin1Char('"'));
+        zip.setCommitCheck({});
         zip.idle();
+        if (code == ZipResult::LockLost)
+            return std::nullopt;
         if (code != ZipResult::Ok) {
-            ShowZipError(code);
+            zipError(code);
             return false;
         }
         if (tracked)
             protection[functionIndex].Accesses = lowered;
         return true;
-    }();
+    };
+    std::optional<bool> result;
+    while (!(result = attempt()))
+        notice = {};
+    const bool outcome = *result;
+    if (notice)
+        notice();
 
     if (countCommand && FileExists(ini))
         DeleteFiles(ini, false);

@@ -186,29 +186,42 @@ bool PackReportArchive(const QString &archivePath, QString &documentName)
     if (code != ZipResult::Ok)
         return finish(code);
 
-    const int stale = staleLockSeconds();
-    const ArchiveLock lock(archive, lockWaitMs(), stale);
-    if (!lock.isLocked()) {
-        // Another player that holds the lock goes on with the file; where nobody can take it
-        // (a full disk, a folder not writable), the file made here goes again.
-        if (lock.error() != EWOULDBLOCK && created && fileSize(archive) == 0)
-            ::unlink(QFile::encodeName(archive).constData());
-        return finish(codeForErrno(lock.error()));
-    }
-    ZipArchive::removeLeftoverCopies(archive, stale);
+    // The add runs under the lock; its error box only once the lock is released, since a box
+    // left open would keep every other player of the class waiting.
+    const auto add = [&]() -> int {
+        const int stale = staleLockSeconds();
+        const ArchiveLock lock(archive, lockWaitMs(), stale);
+        if (!lock.isLocked()) {
+            // Another player that holds the lock goes on with the file; where nobody can take
+            // it (a full disk, a folder not writable), the file made here goes again.
+            if (lock.error() != EWOULDBLOCK && created && fileSize(archive) == 0)
+                ::unlink(QFile::encodeName(archive).constData());
+            return codeForErrno(lock.error());
+        }
+        ZipArchive::removeLeftoverCopies(archive, stale);
 
-    zip.setPassword(ArchivePassword());
-    QStringList entries;
-    code = readEntryNames(zip, archive, entries);
-    if (code == ZipResult::Ok && drawFreeName(entries, documentName, code)) {
-        zip.open(archive);
-        code = zip.addFile(QLatin1Char('"') + JoinPath(TempFolder(), documentName)
-                               + QLatin1Char('"'),
-                           /*emptyFileIsNewArchive=*/true);
-    }
-    // The empty archive made for a first add that failed goes again, while still locked.
-    if (code != ZipResult::Ok && created && fileSize(archive) == 0)
-        ::unlink(QFile::encodeName(archive).constData());
+        zip.setPassword(ArchivePassword());
+        QStringList entries;
+        int result = readEntryNames(zip, archive, entries);
+        if (result == ZipResult::Ok && drawFreeName(entries, documentName, result)) {
+            zip.open(archive);
+            // A player stopped past the stale age, whose lock another player took over, puts
+            // nothing in place: it reads the entries again under a new lock.
+            zip.setCommitCheck([&lock] { return lock.isStillHeld(); });
+            result = zip.addFile(QLatin1Char('"') + JoinPath(TempFolder(), documentName)
+                                     + QLatin1Char('"'),
+                                 /*emptyFileIsNewArchive=*/true);
+            zip.setCommitCheck({});
+        }
+        // The empty archive made for a first add that failed goes again, while still locked.
+        if (result != ZipResult::Ok && result != ZipResult::LockLost && created
+            && fileSize(archive) == 0)
+            ::unlink(QFile::encodeName(archive).constData());
+        return result;
+    };
+    do {
+        code = add();
+    } while (code == ZipResult::LockLost);
     return finish(code);
 }
 

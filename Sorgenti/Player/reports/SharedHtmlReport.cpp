@@ -8,6 +8,7 @@
 #include "Platform/LockFiles.h"
 #include "Platform/MessageService.h"
 #include "Platform/Pointer.h"
+#include "Platform/SharedLockFile.h"
 #include "Platform/WholeWrite.h"
 #include "core/CommonDialogs.h"
 #include "core/Files.h"
@@ -36,7 +37,6 @@ const QByteArray markerEnd = QByteArrayLiteral("-->");
 // so a title that holds the phrase cannot be taken for it.
 const QByteArray updateMarker = QByteArrayLiteral("<br>\r\nUltimo aggiornamento: ");
 const QByteArray tableEnd = QByteArrayLiteral("</table>");
-const QByteArray lockMagic = QByteArrayLiteral("quorilo-html-lock\n");
 constexpr int dateLength = 20;
 constexpr qint32 saveFlags = 2054; // prompt before overwriting, no read-only box, path must exist
 
@@ -67,24 +67,11 @@ QString titleOf(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-QByteArray hostName()
-{
-    char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0)
-        return QByteArrayLiteral("localhost");
-    QByteArray name(host);
-    // Only characters that keep the temporary file's name a plain name.
-    for (char &c : name) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'
-              || c == '.'))
-            c = '_';
-    }
-    return name.isEmpty() ? QByteArrayLiteral("localhost") : name;
-}
-
+// A name beside the report for this attempt's new report: unique to the attempt, since host
+// names and process numbers repeat on lab PCs cloned from one image.
 QString temporaryNameOf(const QString &path)
 {
-    return path + QStringLiteral(".%1-%2.tmp").arg(QString::fromLatin1(hostName())).arg(::getpid());
+    return path + QLatin1Char('.') + QString::fromLatin1(UniqueToken()) + QStringLiteral(".tmp");
 }
 
 // Reads a whole regular file of at most MaxHtmlReportBytes. Answers 0, ENOENT or the errno.
@@ -136,84 +123,161 @@ int readReport(const QString &path, QByteArray &content, mode_t *mode = nullptr)
 // The outcome of one pass under the lock.
 struct Pass
 {
-    enum Outcome { Written, LockTaken, OtherQuestionnaire, Failed } outcome = Failed;
+    enum Outcome { Written, LockTaken, LockLost, OtherQuestionnaire, Failed } outcome = Failed;
     int error = 0;
     HtmlReportMarker missing = HtmlReportMarker::None;
     QString detail;
 };
 
-// What the lock says of its holder: this host, this process and when it started, the time, the
-// temporary file and the detail page the update writes (empty until it is named), one a line.
-QByteArray lockDescription(const QString &temporary, const QString &page)
+// What the lock notes besides its holder: the temporary file and the detail page the update
+// writes (empty until it is named), so that a player that takes an abandoned lock over removes
+// them.
+QList<QByteArray> lockNotes(const QString &temporary, const QString &page)
 {
-    static const qint64 started = ProcessStartTime(::getpid());
-    return lockMagic + hostName() + '\n' + QByteArray::number(::getpid()) + '\n'
-        + QByteArray::number(QDateTime::currentSecsSinceEpoch()) + '\n'
-        + QFile::encodeName(titleOf(temporary)) + '\n' + QFile::encodeName(titleOf(page)) + '\n'
-        + QByteArray::number(started) + '\n';
+    return {"temporary=" + QFile::encodeName(titleOf(temporary)),
+            "page=" + QFile::encodeName(titleOf(page))};
 }
 
-// The lock while it is held: released (removed) when it goes out of scope. It appears with its
-// holder already written in it, so a waiter never finds a lock that names nobody.
-class HeldLock
+void ignoreFileSizeSignal()
+{
+    // A write beyond the file size limit then fails with EFBIG instead of ending the program.
+    static const bool ignored = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    Q_UNUSED(ignored);
+}
+
+// A file this update created, removed on failure only while its name is still that file: once
+// a player has taken the lock over, the name may be its own.
+class OwnFile
 {
 public:
-    HeldLock(const QString &path, const QByteArray &description)
-        : m_name(nameOf(path))
+    OwnFile() = default;
+    ~OwnFile() { close(); }
+    OwnFile(const OwnFile &) = delete;
+    OwnFile &operator=(const OwnFile &) = delete;
+
+    // Creates path exclusively; 0 or the errno.
+    int create(const QString &path)
     {
-        const int fd = CreateLockFile(path, description);
-        m_fd = fd >= 0 ? fd : -1;
-        m_error = fd >= 0 ? 0 : -fd;
+        m_name = nameOf(path);
+        m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                      0644);
+        if (m_fd < 0)
+            return errno;
+        if (::fstat(m_fd, &m_stat) != 0) {
+            const int error = errno;
+            removeIfOurs();
+            return error;
+        }
+        return 0;
     }
-    ~HeldLock()
+    // Writes the whole content, synced to the disk when asked, with the mode when it is given;
+    // 0 or the errno.
+    int write(const QByteArray &bytes, bool sync, std::optional<mode_t> mode = std::nullopt)
     {
-        if (m_fd >= 0) {
+        ignoreFileSizeSignal();
+        if (!WriteWhole(m_fd, bytes.constData(), bytes.size()))
+            return errno;
+        if (mode && ::fchmod(m_fd, *mode) != 0)
+            return errno;
+        if (sync && ::fdatasync(m_fd) != 0 && errno != EINVAL)
+            return errno;
+        return 0;
+    }
+    // Closes the file; 0 or the errno of a failed close (a write the server refused late).
+    int close()
+    {
+        if (m_fd < 0)
+            return 0;
+        const int fd = std::exchange(m_fd, -1);
+        return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+    }
+    void removeIfOurs()
+    {
+        close();
+        struct stat now;
+        if (!m_name.isEmpty() && ::lstat(m_name.constData(), &now) == 0
+            && now.st_dev == m_stat.st_dev && now.st_ino == m_stat.st_ino)
             ::unlink(m_name.constData());
-            ::close(m_fd);
-        }
+        m_name.clear();
     }
-    HeldLock(const HeldLock &) = delete;
-    HeldLock &operator=(const HeldLock &) = delete;
-
-    bool held() const { return m_fd >= 0; }
-    int error() const { return m_error; }
-
-    // Rewrites what the lock says (the page is named once it is chosen).
-    void describe(const QByteArray &text)
-    {
-        if (WriteWholeAt(m_fd, text.constData(), text.size(), 0)) {
-            [[maybe_unused]] const int cut = ::ftruncate(m_fd, off_t(text.size()));
-        }
-    }
+    void keep() { m_name.clear(); }
 
 private:
     QByteArray m_name;
     int m_fd = -1;
-    int m_error = 0;
+    struct stat m_stat = {};
 };
 
 // Claims the first free page name with an exclusive create; the page then exists, empty. The
 // lock names each candidate before it is created, so that a page this update made is never
 // left behind by a player that dies.
-int claimDetailPage(const QString &path, const QString &temporary, HeldLock &held, QString &page)
+int claimDetailPage(const QString &path, const QString &temporary, SharedLockFile &held,
+                    OwnFile &file, QString &page)
 {
     for (int n = FirstFreeDetailNumber(path); n < INT_MAX; n = FirstFreeDetailNumber(path, n + 1)) {
         const QString candidate = DetailFileName(path, n);
-        held.describe(lockDescription(temporary, candidate));
-        const int fd = ::open(nameOf(candidate).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        held.setNotes(lockNotes(temporary, candidate));
+        const int error = file.create(candidate);
+        if (error == 0) {
             page = candidate;
             return 0;
         }
-        if (errno != EEXIST) {
-            const int error = errno;
-            held.describe(lockDescription(temporary, QString()));
+        if (error != EEXIST) {
+            held.setNotes(lockNotes(temporary, QString()));
             return error;
         }
     }
     return EEXIST;
+}
+
+// What is done with an abandoned lock of the report that this player has moved aside (as
+// moved): a report left in it (players that move the report into the lock leave it so) is
+// renamed back when the report is missing and otherwise kept as the first free "<lock
+// name><n>"; any other lock's temporary file goes, and its detail page unless the report
+// already links to it. Answers true when the moved file was dealt with here.
+bool handleTakenOverLock(const QByteArray &content, const QByteArray &moved, const QString &report)
+{
+    const QString lock = ReportLockFile(report);
+    if (content.startsWith("<html>")) {
+        if (!FileExists(report))
+            return ::rename(moved.constData(), nameOf(report).constData()) == 0;
+        // Both exist: the one in the lock may hold rows the other lacks, so it is kept.
+        for (int i = 1; i < INT_MAX; ++i) {
+            const QByteArray kept = nameOf(lock + QString::number(i));
+            if (::link(moved.constData(), kept.constData()) == 0) {
+                ::unlink(moved.constData());
+                return true;
+            }
+            if (errno != EEXIST)
+                return true; // left beside the lock, where a person finds it
+        }
+        return true;
+    }
+    const SharedLockFile::Holder holder = SharedLockFile::readHolder(content);
+    if (!holder.described)
+        return false;
+    // Only files of this report's folder whose names fit what an update makes.
+    const QString folder = folderOf(report);
+    const QString temporary = QFile::decodeName(holder.note("temporary"));
+    const QString reportTitle = titleOf(report);
+    if (!temporary.contains(QLatin1Char('/'))
+        && temporary.startsWith(reportTitle + QLatin1Char('.'))
+        && temporary.endsWith(QLatin1String(".tmp")))
+        ::unlink(nameOf(folder + temporary).constData());
+    // The update's page goes too, unless the report already links to it.
+    const QString page = QFile::decodeName(holder.note("page"));
+    const QString stem = titleOf(DetailFileName(report, 0)).chopped(8);
+    if (!page.isEmpty() && !page.contains(QLatin1Char('/')) && page.startsWith(stem)
+        && page.endsWith(QLatin1String(".htm"))) {
+        QByteArray current;
+        readReport(report, current);
+        if (!current.contains("<a href=\"" + HtmlLinkTarget(page) + "\">"))
+            ::unlink(nameOf(folder + page).constData());
+    }
+    return false;
 }
 
 Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportSource &source,
@@ -221,13 +285,17 @@ Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportS
 {
     Pass pass;
     const QString temporary = temporaryNameOf(path);
-    HeldLock held(lock, lockDescription(temporary, QString()));
-    if (!held.held()) {
-        pass.outcome = held.error() == EEXIST ? Pass::LockTaken : Pass::Failed;
-        pass.error = held.error();
+    SharedLockFile held(lock, StaleLockSeconds());
+    if (const int error = held.tryCreate(lockNotes(temporary, QString()))) {
+        pass.outcome = error == EEXIST ? Pass::LockTaken : Pass::Failed;
+        pass.error = error;
         return pass;
     }
     reached(HtmlUpdateStage::LockCreated);
+    SharedLockFile::sweepTakenOver(lock, StaleLockSeconds(),
+                                   [&path](const QByteArray &content, const QByteArray &moved) {
+                                       return handleTakenOverLock(content, moved, path);
+                                   });
 
     QByteArray report;
     mode_t mode = 0644;
@@ -247,22 +315,28 @@ Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportS
         pass.missing = MissingHtmlReportMarker(report);
     }
 
+    OwnFile pageFile;
     QString page;
-    if (const int error = claimDetailPage(path, temporary, held, page)) {
+    if (const int error = claimDetailPage(path, temporary, held, pageFile, page)) {
         pass.error = error;
         return pass;
     }
     reached(HtmlUpdateStage::LockTaken);
 
+    OwnFile temporaryFile;
+    // A failure, or a lock that another player took over meanwhile (it may have removed what
+    // this update wrote, and the report may have grown): what is still this update's goes, and
+    // a lost lock is no failure for the user, only a new start from reading the report.
     const auto fail = [&](int error) {
-        ::unlink(nameOf(page).constData());
-        ::unlink(nameOf(temporary).constData());
-        pass.outcome = Pass::Failed;
+        pageFile.removeIfOurs();
+        temporaryFile.removeIfOurs();
+        pass.outcome = held.isStillOurs() ? Pass::Failed : Pass::LockLost;
         pass.error = error;
         return pass;
     };
     // The page first: a row never links to a page that is not there.
-    if (const int error = WriteWholeFile(page, HtmlDetailPage(source, now), false))
+    if (int error = pageFile.write(HtmlDetailPage(source, now), false);
+        error || (error = pageFile.close()))
         return fail(error);
 
     if (pass.missing == HtmlReportMarker::None) {
@@ -270,15 +344,23 @@ Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportS
             InsertHtmlUserRow(report, source, page, now);
         else
             report = NewHtmlReport(source, page, now);
-        if (const int error = WriteWholeFile(temporary, report, false, /*sync=*/true))
+        int error = temporaryFile.create(temporary);
+        if (!error)
+            error = temporaryFile.write(report, /*sync=*/true,
+                                        exists ? std::optional<mode_t>(mode) : std::nullopt);
+        if (!error)
+            error = temporaryFile.close();
+        if (error)
             return fail(error);
-        if (exists)
-            ::chmod(nameOf(temporary).constData(), mode);
         reached(HtmlUpdateStage::TemporaryWritten);
+        if (!held.isStillOurs())
+            return fail(0);
         if (::rename(nameOf(temporary).constData(), nameOf(path).constData()) != 0)
             return fail(errno);
+        temporaryFile.keep();
         reached(HtmlUpdateStage::Renamed);
     }
+    pageFile.keep();
     pass.outcome = Pass::Written;
     pass.detail = page;
     return pass;
@@ -533,84 +615,10 @@ int StaleLockSeconds()
 
 bool RecoverStaleLock(const QString &lock, const QString &report)
 {
-    const QByteArray lockName = nameOf(lock);
-    struct stat seen;
-    if (::lstat(lockName.constData(), &seen) != 0)
-        return errno == ENOENT;
-    if (!S_ISREG(seen.st_mode))
-        return false;
-    // Where the players of a class share the folder under accounts of their own, the lock is
-    // another user's and only readable here: the waiters then exclude each other with a read
-    // lock against those that may write it, and each still removes only the very file it read.
-    int fd = ::open(lockName.constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    const bool writable = fd >= 0;
-    if (fd < 0 && (errno == EACCES || errno == EPERM))
-        fd = ::open(lockName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
-    // One waiter at a time, and only on the very file that was looked at.
-    struct flock request = {};
-    request.l_type = writable ? F_WRLCK : F_RDLCK;
-    request.l_whence = SEEK_SET;
-    struct stat opened;
-    struct stat now;
-    if (::fcntl(fd, F_OFD_SETLK, &request) != 0 || ::fstat(fd, &opened) != 0
-        || ::lstat(lockName.constData(), &now) != 0 || opened.st_ino != seen.st_ino
-        || opened.st_dev != seen.st_dev || now.st_ino != seen.st_ino || now.st_dev != seen.st_dev)
-        return false;
-    QByteArray start(4096, '\0');
-    const ssize_t n = ::pread(fd, start.data(), std::size_t(start.size()), 0);
-    start.truncate(n > 0 ? n : 0);
-    const QList<QByteArray> lines = start.split('\n');
-    const bool described = start.startsWith(lockMagic) && lines.size() >= 6;
-
-    // A lock of this machine is abandoned as soon as its process has ended (a process that now
-    // runs under its number but started at another time is not its holder); any other once it
-    // is older than the setting.
-    if (described && lines.at(1) == hostName()) {
-        const qint64 pid = lines.at(2).toLongLong();
-        bool known = false;
-        const qint64 started = lines.size() > 6 ? lines.at(6).toLongLong(&known) : -1;
-        if (pid != ::getpid() && !ProcessHasEnded(pid, known ? started : -1))
-            return false;
-    } else if (QDateTime::currentSecsSinceEpoch() - opened.st_mtime < StaleLockSeconds()) {
-        return false;
-    }
-
-    if (start.startsWith("<html>")) {
-        if (!FileExists(report))
-            return ::rename(lockName.constData(), nameOf(report).constData()) == 0;
-        // Both exist: the one in the lock may hold rows the other lacks, so it is kept.
-        for (int i = 1; i < INT_MAX; ++i) {
-            const QByteArray kept = nameOf(lock + QString::number(i));
-            if (::link(lockName.constData(), kept.constData()) == 0)
-                return ::unlink(lockName.constData()) == 0;
-            if (errno != EEXIST)
-                return false;
-        }
-        return false;
-    }
-    if (described) {
-        // Only files of this report's folder whose names fit what an update makes.
-        const QString folder = folderOf(report);
-        const QString temporary = QFile::decodeName(lines.at(4));
-        const QString reportTitle = titleOf(report);
-        if (!temporary.contains(QLatin1Char('/'))
-            && temporary.startsWith(reportTitle + QLatin1Char('.'))
-            && temporary.endsWith(QLatin1String(".tmp")))
-            ::unlink(nameOf(folder + temporary).constData());
-        // The update's page goes too, unless the report already links to it.
-        const QString page = QFile::decodeName(lines.at(5));
-        const QString stem = titleOf(DetailFileName(report, 0)).chopped(8);
-        QByteArray content;
-        readReport(report, content);
-        const bool linked = content.contains("<a href=\"" + HtmlLinkTarget(page) + "\">");
-        if (!linked && !page.isEmpty() && !page.contains(QLatin1Char('/')) && page.startsWith(stem)
-            && page.endsWith(QLatin1String(".htm")))
-            ::unlink(nameOf(folder + page).constData());
-    }
-    return ::unlink(lockName.constData()) == 0;
+    return SharedLockFile::takeOverAbandoned(
+        lock, StaleLockSeconds(), [&report](const QByteArray &content, const QByteArray &moved) {
+            return handleTakenOverLock(content, moved, report);
+        });
 }
 
 HtmlUpdateObserver setHtmlUpdateObserver(HtmlUpdateObserver observer)
@@ -634,6 +642,8 @@ QString UpdateSharedHtmlReport(QString &path, const HtmlReportSource &source)
         switch (pass.outcome) {
         case Pass::LockTaken:
             continue; // another player was quicker: wait for it
+        case Pass::LockLost:
+            continue; // taken over while this player stood still: nothing failed, start again
         case Pass::Written:
             if (pass.missing != HtmlReportMarker::None)
                 warn(HtmlMarkerMissingText(pass.missing));
