@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 
 #include <algorithm>
@@ -33,10 +34,19 @@ public:
 
     QProcess &start(const QStringList &arguments)
     {
+        return startProgram(
+            QCoreApplication::applicationDirPath() + QStringLiteral("/report_writer"), arguments);
+    }
+
+    // Any program, under the same deadline: another tool, or one that starts the writer.
+    QProcess &startProgram(const QString &program, const QStringList &arguments,
+                           const QProcessEnvironment &environment
+                           = QProcessEnvironment::systemEnvironment())
+    {
         auto process = std::make_unique<QProcess>();
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process->start(QCoreApplication::applicationDirPath() + QStringLiteral("/report_writer"),
-                       arguments);
+        process->setProcessEnvironment(environment);
+        process->start(program, arguments);
         m_processes.push_back(std::move(process));
         return *m_processes.back();
     }

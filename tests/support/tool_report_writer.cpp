@@ -16,11 +16,15 @@
 //   report_writer archive-list <file> -
 //       prints "entry=<entry name> <prefix>-<i>" for each document of the report archive
 //   report_writer html <file> <count> <prefix> [--stop created|lock|temporary|renamed]
-//                      [--probe <file>]
+//                      [--pause created|lock|temporary|renamed] [--probe <file>]
 //       adds count respondents to the shared HTML report, each with a detail page; --stop
 //       prints "stopped" at that point of the first update, with the lock held, and waits to
-//       be killed; --probe creates that file exclusively while the lock is held (printing
+//       be killed; --pause prints "paused" there and stops itself (SIGSTOP) until it is
+//       continued; --probe creates that file exclusively while the lock is held (printing
 //       "collision" when it already exists) and removes it again
+//   report_writer take-over <lock file> <stale seconds>
+//       tries to take the lock over until it is gone, printing "took" when this process took
+//       it over, then "done"
 //
 // Options: --go <file> waits for that file before writing (to release many players at once);
 // --die-in <microseconds> kills the process with SIGKILL that long after it began writing;
@@ -33,7 +37,10 @@
 // (empty after Cancel; for html the detail page) and at the end "sleeps=<n>": the number of
 // pauses the waits took. Options --stale <seconds> sets StaleLockSeconds; --timings prints
 // "took=<ms>" after each "written=" line: how long the report took, waits included.
+//
+// QUORILO_TEST_SYNC_DELAY_MS holds back each of the process's syncs (support/HeldBackSyncs.h).
 
+#include "support/HeldBackSyncs.h"
 #include "support/QuestionnaireBuilder.h"
 #include "support/ScriptedCommonDialogs.h"
 
@@ -46,6 +53,7 @@
 #include "reports/TextReport.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/SharedLockFile.h"
 #include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
 #include "core/PlayerSettings.h"
@@ -54,6 +62,7 @@
 #include "core/QuestionnaireDataFile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -224,6 +233,7 @@ int main(int argc, char *argv[])
     const QString fileSize = option(arguments, QStringLiteral("--fsize"));
     const qint64 padding = option(arguments, QStringLiteral("--padding")).toLongLong();
     const QString stop = option(arguments, QStringLiteral("--stop"));
+    const QString pause = option(arguments, QStringLiteral("--pause"));
     const QString probe = option(arguments, QStringLiteral("--probe"));
     const QString stale = option(arguments, QStringLiteral("--stale"));
     const bool timings = flag(arguments, QStringLiteral("--timings"));
@@ -241,6 +251,20 @@ int main(int argc, char *argv[])
         return 2;
     const QString command = arguments.at(0);
     QString file = arguments.at(1);
+
+    if (command == QLatin1String("take-over")) {
+        waitFor(go);
+        const QDeadlineTimer deadline(10000);
+        const auto took = [](const QByteArray &, const QByteArray &) {
+            say(QStringLiteral("took"));
+            return false;
+        };
+        while (!SharedLockFile::takeOverAbandoned(file, arguments.at(2).toInt(), took)
+               && !deadline.hasExpired())
+            QThread::usleep(100);
+        say(QStringLiteral("done"));
+        return 0;
+    }
 
     if (command == QLatin1String("hold")) {
         SharedReportFile held;
@@ -272,6 +296,7 @@ int main(int argc, char *argv[])
         const int count = arguments.at(2).toInt();
         const QString prefix = arguments.value(3, QStringLiteral("P"));
         say(QStringLiteral("ready"));
+    heldbacksyncs::armed() = true;
         waitFor(go);
         dieLater(dieIn);
         for (int i = 1; i <= count; ++i) {
@@ -320,6 +345,7 @@ int main(int argc, char *argv[])
     const int count = arguments.at(2).toInt();
     const QString prefix = arguments.value(3, QStringLiteral("P"));
     say(QStringLiteral("ready"));
+    heldbacksyncs::armed() = true;
     waitFor(go);
     dieLater(dieIn);
     if (!fileSize.isEmpty()) {
@@ -329,11 +355,15 @@ int main(int argc, char *argv[])
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
     if (command == QLatin1String("html")) {
-        const HtmlUpdateStage stopAt = stop == QLatin1String("created")
-            ? HtmlUpdateStage::LockCreated
-            : stop == QLatin1String("temporary") ? HtmlUpdateStage::TemporaryWritten
-            : stop == QLatin1String("renamed")   ? HtmlUpdateStage::Renamed
-                                                 : HtmlUpdateStage::LockTaken;
+        const auto stageNamed = [](const QString &name) {
+            return name == QLatin1String("created")  ? HtmlUpdateStage::LockCreated
+                : name == QLatin1String("temporary") ? HtmlUpdateStage::TemporaryWritten
+                : name == QLatin1String("renamed")   ? HtmlUpdateStage::Renamed
+                                                     : HtmlUpdateStage::LockTaken;
+        };
+        const HtmlUpdateStage stopAt = stageNamed(stop);
+        const HtmlUpdateStage pauseAt = stageNamed(pause);
+        bool paused = false;
         setHtmlUpdateObserver([&](HtmlUpdateStage stage) {
             if (stage == HtmlUpdateStage::LockTaken && !probe.isEmpty()) {
                 const QByteArray name = QFile::encodeName(probe);
@@ -349,6 +379,12 @@ int main(int argc, char *argv[])
                 say(QStringLiteral("stopped"));
                 for (;;)
                     QThread::sleep(60);
+            }
+            if (!pause.isEmpty() && stage == pauseAt && !paused) {
+                paused = true;
+                say(QStringLiteral("paused"));
+                ::raise(SIGSTOP);
+                say(QStringLiteral("resumed"));
             }
         });
         for (int i = 1; i <= count; ++i) {

@@ -6,7 +6,10 @@
 //   shared_archive open <archive> <count>         validates and extracts the archive count times
 //
 // Prints "spent=N exhausted=M failed=K" or "opened=N refused=M", then each unexpected message on
-// a line "message: ..."; exits 0 when nothing unexpected happened.
+// a line "message: ..."; exits 0 when nothing unexpected happened. QUORILO_TEST_SYNC_DELAY_MS
+// holds back each of the process's syncs (support/HeldBackSyncs.h).
+
+#include "support/HeldBackSyncs.h"
 
 #include "Platform/ZipArchive.h"
 #include "core/AppFolders.h"
@@ -30,6 +33,7 @@ void printUnexpected(const QStringList &texts)
 
 int spend(const QString &archive, int count, const QString &stopFile)
 {
+    heldbacksyncs::armed() = true;
     int spent = 0, exhausted = 0, failed = 0;
     QStringList unexpected;
     for (int i = 0; count == 0 ? !QFileInfo::exists(stopFile) : i < count; ++i) {
