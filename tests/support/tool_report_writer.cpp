@@ -296,7 +296,7 @@ int main(int argc, char *argv[])
         const int count = arguments.at(2).toInt();
         const QString prefix = arguments.value(3, QStringLiteral("P"));
         say(QStringLiteral("ready"));
-    heldbacksyncs::armed() = true;
+        heldbacksyncs::armed() = true;
         waitFor(go);
         dieLater(dieIn);
         for (int i = 1; i <= count; ++i) {
