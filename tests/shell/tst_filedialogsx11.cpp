@@ -1,0 +1,189 @@
+// Qt's own file dialogs as the program opens them, in Italian, on a real X11 display: a private
+// Xvfb server with a window manager (openbox), both started by the test. The file list's
+// columns show their headings and their sizes and dates whole, at 96 dpi and again, in a
+// process of its own, at 120 dpi; with QUORILO_SCREENSHOTS naming a folder, a picture of each
+// dialog is kept there (those at 120 dpi in its folder "120dpi").
+
+#include "Platform/CommonDialogService.h"
+#include "Platform/ProgramLocale.h"
+#include "Platform/forms/QtCommonDialogs.h"
+#include "core/StartUp.h"
+#include "support/PrivateDisplay.h"
+#include "support/TestEnvironment.h"
+#include "support/WholeTexts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+// The least room, in pixels, between a button and the edge of its window.
+constexpr int edgeMargin = 6;
+
+// A file of `size` bytes last changed on Christmas Eve at 22:05, a day with two digits.
+void writeFile(const QString &path, qsizetype size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(QByteArray(size, 'x')), size);
+    file.close();
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.setFileTime(QDateTime(QDate(2026, 12, 24), QTime(22, 5)),
+                             QFileDevice::FileModificationTime));
+}
+
+// What of the open file dialog's list does not show whole: a heading, a cell of the size, type
+// or date column (each named by its column's heading), or a column the list scrolls to.
+QStringList cutColumns(QFileDialog *dialog)
+{
+    QStringList cut;
+    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view || !view->isVisible())
+        return {QStringLiteral("no detailed list shown")};
+    QHeaderView *header = view->header();
+    QAbstractItemView *cells = view;
+    for (int column = 0; column < header->count(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        const QString heading
+            = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+        if (header->sectionSize(column) < header->sectionSizeHint(column))
+            cut << QStringLiteral("heading \"%1\" (%2 of %3 px)")
+                       .arg(heading)
+                       .arg(header->sectionSize(column))
+                       .arg(header->sectionSizeHint(column));
+        // The names may be long and are cut at the end, as every file list cuts them.
+        if (column > 0 && header->sectionSize(column) < cells->sizeHintForColumn(column))
+            cut << QStringLiteral("cells of \"%1\" (%2 of %3 px)")
+                       .arg(heading)
+                       .arg(header->sectionSize(column))
+                       .arg(cells->sizeHintForColumn(column));
+    }
+    // Every column shows without scrolling.
+    if (header->length() > view->viewport()->width())
+        cut << QStringLiteral("the list needs %1 px and shows %2")
+                   .arg(header->length())
+                   .arg(view->viewport()->width());
+    return cut;
+}
+
+} // namespace
+
+class TestFileDialogsX11 : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (!PrivateDisplay::unavailable().isEmpty())
+            QSKIP(qPrintable(PrivateDisplay::unavailable()));
+        prepareTestEnvironment();
+        UseItalianLocale();
+        QVERIFY2(InstallQtTranslations(), "Qt's Italian catalogs are not installed");
+        QVERIFY2(waitForWindowManager(), "openbox manages no window");
+    }
+
+    void fileListShowsItsColumnsWhole_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("open") << false << QStringLiteral("file-open.png");
+        QTest::newRow("save") << true << QStringLiteral("file-save.png");
+    }
+    void fileListShowsItsColumnsWhole()
+    {
+        QFETCH(bool, save);
+        QFETCH(QString, picture);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        writeFile(folder.filePath(QStringLiteral("storia.qrl")), 1536);
+        writeFile(folder.filePath(QStringLiteral("esito.prt")), 1200000);
+        writeFile(folder.filePath(QStringLiteral("archivio.zip")), 48);
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Risultati")));
+
+        FileDialogRequest request;
+        request.save = save;
+        request.title = save ? QStringLiteral("File di stampa...") : QStringLiteral("Apri");
+        request.initialFolder = folder.path();
+        request.filters = ParseFileFilter(QStringLiteral("Tutti i files (*.*)|*.*"));
+        QStringList cut;
+        QStringList near;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            shown = framedByManager(dialog) && view
+                && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 4; },
+                                   10000);
+            settleEvents();
+            cut = CutOffTexts(dialog) + cutColumns(dialog);
+            near = ButtonsAtTheEdge(dialog, edgeMargin);
+            keepScreenshot(grabScreenArea(frameOnScreen(dialog)), picture);
+            dialog->reject();
+        });
+        QtCommonDialogs dialogs;
+        QVERIFY(!dialogs.showFileDialog(request).accepted);
+        QVERIFY2(shown, "the dialog did not list the folder");
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
+    }
+
+    void folderPickerShowsItsColumnsWhole()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Risultati")));
+        QStringList cut;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+            shown = framedByManager(dialog) && view
+                && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; },
+                                   10000);
+            settleEvents();
+            cut = CutOffTexts(dialog) + cutColumns(dialog) + ButtonsAtTheEdge(dialog, edgeMargin);
+            keepScreenshot(grabScreenArea(frameOnScreen(dialog)), QStringLiteral("folder.png"));
+            dialog->reject();
+        });
+        QtCommonDialogs dialogs;
+        QCOMPARE(dialogs.browseForFolder(nullptr, QStringLiteral("Cartella dei rapporti:"),
+                                         folder.path()),
+                 std::nullopt);
+        QVERIFY2(shown, "the picker did not list the folder");
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    }
+
+    // The same dialogs at 120 dpi, where Qt scales them by 1.25.
+    void at120Dpi()
+    {
+        const QString failed = runScaled(QStringLiteral("1.25"),
+                                         {QStringLiteral("fileListShowsItsColumnsWhole"),
+                                          QStringLiteral("folderPickerShowsItsColumnsWhole")},
+                                         QStringLiteral("120dpi"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    }
+};
+
+int main(int argc, char **argv)
+{
+    PrivateDisplay display(PrivateDisplay::WithWindowManager);
+    QApplication app(argc, argv);
+    TestFileDialogsX11 test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_filedialogsx11.moc"
