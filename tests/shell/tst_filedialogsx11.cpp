@@ -1,13 +1,15 @@
-// Qt's own file dialogs as the program opens them, in Italian, on a real X11 display: a private
-// Xvfb server with a window manager (openbox), both started by the test. The file list's
-// columns show their headings and their sizes and dates whole, at 96 dpi and again, in a
-// process of its own, at 120 dpi; with QUORILO_SCREENSHOTS naming a folder, a picture of each
-// dialog is kept there (those at 120 dpi in its folder "120dpi").
+// Qt's own file dialogs as the program opens them, and the file list of its open dialog, in
+// Italian, on a real X11 display: a private Xvfb server with a window manager (openbox), both
+// started by the test. The lists show their headings and their sizes, types and dates whole,
+// at 96 dpi and again, in a process of its own, at 120 dpi; with QUORILO_SCREENSHOTS naming a
+// folder, a picture of each dialog is kept there (those at 120 dpi in its folder "120dpi").
 
 #include "Platform/CommonDialogService.h"
 #include "Platform/ProgramLocale.h"
 #include "Platform/forms/QtCommonDialogs.h"
+#include "core/Environment.h"
 #include "core/StartUp.h"
+#include "shell/OpenFrm.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/WholeTexts.h"
@@ -18,6 +20,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,16 +43,16 @@ void writeFile(const QString &path, qsizetype size)
                              QFileDevice::FileModificationTime));
 }
 
-// What of the open file dialog's list does not show whole: a heading, a cell of the size, type
-// or date column (each named by its column's heading), or a column the list scrolls to.
-QStringList cutColumns(QFileDialog *dialog)
+// What of a file list does not show whole: a heading, a cell of the size, type or date column
+// (each named by its column's heading), or, where the list must show every column at once, a
+// column it scrolls to.
+QStringList cutColumns(const QTreeView *view, bool mayScroll)
 {
     QStringList cut;
-    auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
     if (!view || !view->isVisible())
         return {QStringLiteral("no detailed list shown")};
     QHeaderView *header = view->header();
-    QAbstractItemView *cells = view;
+    const QAbstractItemView *cells = view;
     for (int column = 0; column < header->count(); ++column) {
         if (header->isSectionHidden(column))
             continue;
@@ -67,12 +70,17 @@ QStringList cutColumns(QFileDialog *dialog)
                        .arg(header->sectionSize(column))
                        .arg(cells->sizeHintForColumn(column));
     }
-    // Every column shows without scrolling.
-    if (header->length() > view->viewport()->width())
+    if (!mayScroll && header->length() > view->viewport()->width())
         cut << QStringLiteral("the list needs %1 px and shows %2")
                    .arg(header->length())
                    .arg(view->viewport()->width());
     return cut;
+}
+
+// The same of the detailed list of Qt's file dialog, which shows every column at once.
+QStringList cutColumns(QFileDialog *dialog)
+{
+    return cutColumns(dialog->findChild<QTreeView *>(QStringLiteral("treeView")), false);
 }
 
 } // namespace
@@ -167,12 +175,37 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
     }
 
+    // The program's own open dialog lists the archive folder with the same columns: its
+    // window has the design's size, so the list may scroll, but shows what it shows whole.
+    void openDialogArchiveList()
+    {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        writeFile(folder.filePath(QStringLiteral("storia.qrl")), 1536);
+        writeFile(folder.filePath(QStringLiteral("geografia.qrl")), 1200000);
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Classe 3B")));
+        ArchivePath = folder.path();
+        OpenFrm dialog;
+        dialog.show();
+        QVERIFY(framedByManager(&dialog));
+        dialog.fpTabPro1->setCurrentIndex(OpenFrm::ArchivePage);
+        QTreeView *view = dialog.FileView1;
+        QVERIFY(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 3; },
+                                10000));
+        settleEvents();
+        keepScreenshot(grabScreenArea(frameOnScreen(&dialog)), QStringLiteral("open-archive.png"));
+        const QStringList cut = cutColumns(view, true);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        ArchivePath.clear();
+    }
+
     // The same dialogs at 120 dpi, where Qt scales them by 1.25.
     void at120Dpi()
     {
         const QString failed = runScaled(QStringLiteral("1.25"),
                                          {QStringLiteral("fileListShowsItsColumnsWhole"),
-                                          QStringLiteral("folderPickerShowsItsColumnsWhole")},
+                                          QStringLiteral("folderPickerShowsItsColumnsWhole"),
+                                          QStringLiteral("openDialogArchiveList")},
                                          QStringLiteral("120dpi"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }

@@ -151,15 +151,12 @@ private:
 
 } // namespace
 
-void FitFileColumns(QFileDialog &dialog)
+void FitFileListColumns(QTreeView *view, const QStringList &types)
 {
-    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
-    if (!view || !view->model())
+    if (!view->model())
         return;
-    widenColumns(view, typesIn(dialog, dialog.directory()), false);
-    dialog.installEventFilter(new WidenBeforeShowing(&dialog, view));
+    widenColumns(view, types, false);
     // Rows arrive as a folder is read: the columns follow what they show once a batch is in.
-    // The window keeps its size; a wider list scrolls.
     auto *later = new QTimer(view);
     later->setSingleShot(true);
     later->setInterval(0);
@@ -172,4 +169,13 @@ void FitFileColumns(QFileDialog &dialog)
     QObject::connect(model, &QAbstractItemModel::layoutChanged, later, refit);
     QObject::connect(model, &QAbstractItemModel::modelReset, later, refit);
     QObject::connect(model, &QAbstractItemModel::dataChanged, later, refit);
+}
+
+void FitFileColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view || !view->model())
+        return;
+    FitFileListColumns(view, typesIn(dialog, dialog.directory()));
+    dialog.installEventFilter(new WidenBeforeShowing(&dialog, view));
 }

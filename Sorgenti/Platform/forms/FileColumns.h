@@ -4,6 +4,7 @@
 #include <QIdentityProxyModel>
 
 class QFileDialog;
+class QTreeView;
 
 // The size and date columns of a file list as the program writes them: Qt's file system model
 // takes both from the system's locale, which on a machine set to C shows "24 Dec 2026" and
@@ -31,11 +32,15 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
 };
 
-// Makes the list of Qt's own file dialog show its columns whole, once the dialog has these
-// columns (setProxyModel) and its starting folder: Qt sizes them for English headings and dates
-// ("Size", "10/29/81 02:02PM"), which cuts "Dimensione", "Data di modifica" and
-// "24/12/2026 22:05". The size, type and date columns get their headings' width, the widest
-// size and date and the types of the starting folder's files, and the dialog grows, as far as
-// its screen allows, to show them all; in other folders they widen to what they show, and the
-// list scrolls. The names keep the width Qt gives them, cut where they are longer.
+// Widens the size, type and date columns of a file list over these columns to their headings,
+// the widest size and date and the types given, and, whenever the list changes, to what they
+// show: the model's widths were chosen for English headings and dates ("Size", "10/29/81
+// 02:02PM"), which cut "Dimensione", "Data di modifica" and "24/12/2026 22:05". The names keep
+// their width, cut where they are longer; a list wider than its view scrolls. Called once the
+// view has its model.
+void FitFileListColumns(QTreeView *view, const QStringList &types = {});
+
+// The same for the list of Qt's own file dialog, once it has these columns (setProxyModel) and
+// its starting folder, with the types of that folder's files; the dialog opens as wide as the
+// list then needs, as far as its screen allows.
 void FitFileColumns(QFileDialog &dialog);
