@@ -97,7 +97,8 @@ void widenColumns(QTreeView *view, const QStringList &types, bool byCells)
     }
 }
 
-// The types the list gives the entries of folder (the first thousand).
+// The types the list gives the entries of folder: those of its first two hundred, since a type
+// may be read from a file's content, on a shared folder too.
 QStringList typesIn(const QFileDialog &dialog, const QDir &folder)
 {
     QStringList types;
@@ -106,7 +107,7 @@ QStringList typesIn(const QFileDialog &dialog, const QDir &folder)
         return types;
     const QFileInfoList entries
         = folder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Unsorted);
-    for (qsizetype i = 0; i < entries.size() && i < 1000; ++i) {
+    for (qsizetype i = 0; i < entries.size() && i < 200; ++i) {
         const QString type = provider->type(entries.at(i));
         if (!types.contains(type))
             types << type;
