@@ -83,6 +83,34 @@ QStringList cutColumns(QFileDialog *dialog)
     return cutColumns(dialog->findChild<QTreeView *>(QStringLiteral("treeView")), false);
 }
 
+// What the file dialog about to open showed: whether it listed its folder, and what it cut or
+// placed at its edge.
+struct DialogLook
+{
+    bool listed = false;
+    QStringList faults;
+};
+
+// Looks at the next file dialog once it lists `rows` entries, keeps a picture of it as
+// `picture`, then closes it.
+void lookAtTheNextDialog(DialogLook &look, int rows, const QString &picture)
+{
+    QTimer::singleShot(0, [&look, rows, picture] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        look.listed = framedByManager(dialog) && view
+            && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == rows; },
+                               10000);
+        settleEvents();
+        look.faults
+            = CutOffTexts(dialog) + cutColumns(dialog) + ButtonsAtTheEdge(dialog, edgeMargin);
+        keepScreenshot(grabScreenArea(frameOnScreen(dialog)), picture);
+        dialog->reject();
+    });
+}
+
 } // namespace
 
 class TestFileDialogsX11 : public QObject
@@ -123,28 +151,12 @@ private slots:
         request.title = save ? QStringLiteral("File di stampa...") : QStringLiteral("Apri");
         request.initialFolder = folder.path();
         request.filters = ParseFileFilter(QStringLiteral("Tutti i files (*.*)|*.*"));
-        QStringList cut;
-        QStringList near;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-            shown = framedByManager(dialog) && view
-                && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 4; },
-                                   10000);
-            settleEvents();
-            cut = CutOffTexts(dialog) + cutColumns(dialog);
-            near = ButtonsAtTheEdge(dialog, edgeMargin);
-            keepScreenshot(grabScreenArea(frameOnScreen(dialog)), picture);
-            dialog->reject();
-        });
+        DialogLook look;
+        lookAtTheNextDialog(look, 4, picture);
         QtCommonDialogs dialogs;
         QVERIFY(!dialogs.showFileDialog(request).accepted);
-        QVERIFY2(shown, "the dialog did not list the folder");
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
-        QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
+        QVERIFY2(look.listed, "the dialog did not list the folder");
+        QVERIFY2(look.faults.isEmpty(), qPrintable(look.faults.join(QStringLiteral(", "))));
     }
 
     void folderPickerShowsItsColumnsWhole()
@@ -152,27 +164,14 @@ private slots:
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Risultati")));
-        QStringList cut;
-        bool shown = false;
-        QTimer::singleShot(0, [&] {
-            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
-            shown = framedByManager(dialog) && view
-                && QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; },
-                                   10000);
-            settleEvents();
-            cut = CutOffTexts(dialog) + cutColumns(dialog) + ButtonsAtTheEdge(dialog, edgeMargin);
-            keepScreenshot(grabScreenArea(frameOnScreen(dialog)), QStringLiteral("folder.png"));
-            dialog->reject();
-        });
+        DialogLook look;
+        lookAtTheNextDialog(look, 1, QStringLiteral("folder.png"));
         QtCommonDialogs dialogs;
         QCOMPARE(dialogs.browseForFolder(nullptr, QStringLiteral("Cartella dei rapporti:"),
                                          folder.path()),
                  std::nullopt);
-        QVERIFY2(shown, "the picker did not list the folder");
-        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        QVERIFY2(look.listed, "the picker did not list the folder");
+        QVERIFY2(look.faults.isEmpty(), qPrintable(look.faults.join(QStringLiteral(", "))));
     }
 
     // The program's own open dialog lists the archive folder with the same columns: its
