@@ -7,7 +7,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -339,14 +338,9 @@ bool PageDocument::saveDoc(const QString &path)
         return fail(ErrorDocumentOpen);
     if (m_pages.empty())
         return fail(ErrorNoDocument);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(ErrorFile);
-    if (!writePdf(file) || !file.commit()) {
-        file.cancelWriting();
-        return fail(ErrorFile);
-    }
-    return succeed();
+    PrintJob job;
+    job.outputFile = path;
+    return writePrintFile(*this, job) == NoError ? succeed() : fail(ErrorFile);
 }
 
 // Position and text

@@ -126,8 +126,8 @@ public:
     void setFooterText(const QString &text) { m_footer = text; }
     PageFontSpec headerFont() const { return m_headerFont; }
     void setHeaderFont(const PageFontSpec &font) { m_headerFont = font; }
-    // Writes the finished document as a PDF through a save file: a failure leaves an earlier file
-    // of that name as it was.
+    // Writes the finished document as a PDF as a print file is written (writePrintFile): a
+    // failure leaves an earlier file of that name as it was.
     bool saveDoc(const QString &path);
 
     // Position.

@@ -1,7 +1,8 @@
 #include "PrinterSystem.h"
 
-#include <QSaveFile>
+#include <QBuffer>
 
+#include "CheckedSave.h"
 #include "PageDocument.h"
 
 PrinterSystem::~PrinterSystem() = default;
@@ -41,14 +42,14 @@ std::unique_ptr<PrinterSystem> &installed()
 
 int writePrintFile(const PageDocument &document, const PrintJob &job)
 {
-    QSaveFile file(job.outputFile);
-    if (!file.open(QIODevice::WriteOnly))
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    if (!document.writePdf(buffer, job.fromPage, job.toPage))
         return PageDocument::ErrorFile;
-    if (!document.writePdf(file, job.fromPage, job.toPage) || !file.commit()) {
-        file.cancelWriting();
-        return PageDocument::ErrorFile;
-    }
-    return PageDocument::NoError;
+    buffer.close();
+    return SaveWholeFile(job.outputFile, pdf) == 0 ? PageDocument::NoError
+                                                   : PageDocument::ErrorFile;
 }
 
 PrinterSystem &printerSystem()

@@ -51,6 +51,7 @@ PrinterSystem &printerSystem();
 bool hasPrinterSystem();
 std::unique_ptr<PrinterSystem> setPrinterSystem(std::unique_ptr<PrinterSystem> system);
 
-// Writes the pages of the job into its output file as a PDF, through a save file (an earlier file
-// stays as it was when writing fails): 0 or PageDocument::ErrorFile.
+// Writes the pages of the job into its output file as a PDF, whole or not at all, as a report
+// file is written (SaveWholeFile): an earlier file stays as it was when writing fails and keeps
+// its permissions, a new one gets 0666 less the umask. 0 or PageDocument::ErrorFile.
 int writePrintFile(const PageDocument &document, const PrintJob &job);

@@ -5,6 +5,8 @@
 #include "support/FakePrinterSystem.h"
 #include "support/TestEnvironment.h"
 
+#include <sys/stat.h>
+
 namespace {
 
 int textOps(const PageDocument &document, int page)
@@ -560,6 +562,60 @@ private slots:
         QFile file(doc.outputFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(5) == "%PDF-");
+    }
+
+    // A print file and a saved PDF are written as a report file is: a new one gets 0666 less
+    // the umask, one that was there keeps its mode (and its content until the new one is
+    // whole). A print file used to come out 0600 whatever the umask.
+    void filesGetTheModeOfAReport_data()
+    {
+        QTest::addColumn<bool>("pdf");
+        QTest::addColumn<int>("mask");
+        QTest::addColumn<int>("earlier"); // the mode of a file already there; -1: none
+        QTest::addColumn<int>("mode");
+        QTest::newRow("new print file, umask 022") << false << 022 << -1 << 0644;
+        QTest::newRow("new print file, umask 027") << false << 027 << -1 << 0640;
+        QTest::newRow("new print file, umask 002") << false << 002 << -1 << 0664;
+        QTest::newRow("print file over one of mode 0600") << false << 022 << 0600 << 0600;
+        QTest::newRow("new PDF, umask 027") << true << 027 << -1 << 0640;
+        QTest::newRow("PDF over one of mode 0664") << true << 022 << 0664 << 0664;
+    }
+    void filesGetTheModeOfAReport()
+    {
+        QFETCH(bool, pdf);
+        QFETCH(int, mask);
+        QFETCH(int, earlier);
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path
+            = dir.filePath(pdf ? QStringLiteral("stampa.pdf") : QStringLiteral("stampa.prt"));
+        if (earlier >= 0) {
+            writeTestFile(path, "stampa precedente");
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(earlier)) == 0);
+        }
+        PageDocument doc;
+        QVERIFY(doc.beginDoc());
+        doc.print(QStringLiteral("Pagina di prova"));
+        doc.endDoc();
+        const mode_t previous = ::umask(mode_t(mask));
+        bool written = false;
+        if (pdf) {
+            written = doc.saveDoc(path);
+        } else {
+            doc.setOutputFile(path);
+            written = doc.printDoc();
+        }
+        ::umask(previous);
+        QVERIFY(written);
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(5), QByteArray("%PDF-"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QFileInfo(path).fileName()}));
     }
 };
 

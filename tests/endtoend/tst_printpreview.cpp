@@ -183,13 +183,15 @@ private slots:
     }
 
     // On a screen narrower than the design's proportions want (1280 x 1024 pixels, as many
-    // school monitors), at the toolkit's 1x and 2x scale: the preview stays inside the screen,
-    // as high as its rule says, and the print dialog shows its outputs whole.
+    // school monitors), at the toolkit's 1x, 1.25x (a screen of 120 dpi) and 2x scale: the
+    // preview stays inside the screen, as high as its rule says, and the print dialog shows its
+    // outputs whole.
     void previewAndPrintDialogFitTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("scale");
         QTest::newRow("1x") << QSize(1280, 1024) << QStringLiteral("1");
+        QTest::newRow("1.25x") << QSize(1600, 1280) << QStringLiteral("1.25");
         QTest::newRow("2x") << QSize(2560, 2048) << QStringLiteral("2");
     }
     void previewAndPrintDialogFitTheScreen()

@@ -374,7 +374,7 @@ private slots:
             if (op.from.y() == op.to.y() && op.penWidth == 10)
                 widths << op.to.x() - op.from.x();
         }
-        QCOMPARE(widths, QList<int>({5195, 3000, 1500, 1200, 5195, 21 * 300}));
+        QCOMPARE(widths, QList<int>({5195, 3000, 1500, 1200, 5195, 20 * 300}));
 
         // Free fields with cells: 20 of them.
         q.PrintSettings.PrintValue = 1;
@@ -387,6 +387,56 @@ private slots:
                 widths << op.to.x() - op.from.x();
         }
         QCOMPARE(widths.value(4), 6000);
+    }
+
+    // The cells of a field end inside the text's right edge, 189 twips inside the margin as
+    // the text of a block ends: a name of sixty characters once ran 21 cells to the margin,
+    // past the text beside and below it.
+    void respondentCellsStayInsideTheText_data()
+    {
+        QTest::addColumn<qint16>("type");
+        QTest::addColumn<qint16>("maxLength");
+        QTest::addColumn<bool>("freeCells");
+        QTest::addColumn<int>("width"); // of the cells' frame
+        QTest::newRow("a name of sixty characters") << qint16(2) << qint16(60) << false << 6000;
+        QTest::newRow("more cells than the page holds")
+            << qint16(2) << qint16(30000) << false << 6000;
+        QTest::newRow("nineteen characters, all of them")
+            << qint16(2) << qint16(19) << false << 5700;
+        QTest::newRow("a free field with cells") << qint16(3) << qint16(0) << true << 6000;
+        QTest::newRow("a date") << qint16(5) << qint16(0) << false << 3000;
+        QTest::newRow("a writing line") << qint16(2) << qint16(0) << false << 5195;
+    }
+    void respondentCellsStayInsideTheText()
+    {
+        QFETCH(qint16, type);
+        QFETCH(qint16, maxLength);
+        QFETCH(bool, freeCells);
+        QFETCH(int, width);
+        Questionnaire q;
+        q.UserDataFields.reset(1, 1);
+        q.UserDataFields[1] = field(QStringLiteral("Nome e cognome"), type, maxLength);
+        q.PrintSettings.TextStyles[3] = styleOf(QStringLiteral("Times New Roman"), 12, 0);
+        q.PrintSettings.PrintValue = freeCells ? 1 : 0;
+        PageDocument doc;
+        begin(doc);
+        doc.setCurrentY(2000);
+        PrintRespondentDataTable(doc, q);
+        const int textRight = doc.pageWidth() - 1418 - 189;
+        int frame = 0;
+        int right = 0;
+        for (const PageOp &op : doc.pageOps(1)) {
+            if (op.kind == Kind::Line) {
+                right = std::max({right, op.from.x(), op.to.x()});
+                if (op.from.y() == op.to.y() && op.penWidth == 10)
+                    frame = op.to.x() - op.from.x();
+            } else {
+                right = std::max(right, op.bounds.right());
+            }
+        }
+        QCOMPARE(frame, width);
+        QVERIFY2(right <= textRight,
+                 qPrintable(QStringLiteral("%1 > %2").arg(right).arg(textRight)));
     }
 
     void textBlocks()

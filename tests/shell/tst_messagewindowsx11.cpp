@@ -1,15 +1,23 @@
-// The message window, its menu and the feedback box on a real X11 display: a private Xvfb server
-// with a window manager (openbox), both started by the test, so the windows get real frames.
+// The message window, its menu, the feedback box and the evaluation window on a real X11
+// display: a private Xvfb server with a window manager (openbox), both started by the test, so
+// the windows get real frames. The windows are looked at as they stand at 96 dpi and again, in
+// a process of their own, at 120 dpi; with QUORILO_SCREENSHOTS naming a folder, a picture of
+// each is kept there (those at 120 dpi in its folder "120dpi").
 
 #include "Platform/RichTextDocument.h"
 #include "Platform/Units.h"
 #include "Platform/forms/PictureButton.h"
 #include "Platform/forms/RichTextControl.h"
+#include "core/Questionnaire.h"
+#include "engine/RunState.h"
+#include "reports/forms/EvaluationFrm.h"
 #include "shell/ContextMenusFrm.h"
 #include "shell/CustomMsgBoxFrm.h"
 #include "shell/MessageFrm.h"
 #include "support/PrivateDisplay.h"
+#include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
+#include "support/WholeTexts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,10 +26,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
+
+// The least room, in pixels, between a button and the edge of its window.
+constexpr int edgeMargin = 6;
 
 const QString sampleMessage = QStringLiteral(
     "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Benvenuto} al questionario di prova.\\par "
@@ -69,9 +82,52 @@ private slots:
         QVERIFY(window.rect().contains(window.Command1->geometry()));
         QVERIFY(window.rect().contains(window.CSCmdBtn1->geometry()));
         QCOMPARE(window.Command2->isVisible(), !closeButton);
+        const QStringList cut = CutOffTexts(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        const QStringList near = ButtonsAtTheEdge(&window, edgeMargin);
+        QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
         const QImage band = window.Picture2->grab().toImage();
         QVERIFY(band.pixelColor(2, 2) != band.pixelColor(band.width() - 3, band.height() / 2)
                 || band.pixelColor(2, 2) != window.palette().color(QPalette::Window));
+    }
+
+    // The evaluation window with two scales' tabs: its buttons keep their room from the edge,
+    // its texts show whole.
+    void evaluationWindow()
+    {
+        ScriptedMessages messages;
+        Questionnaire questionnaire;
+        questionnaire.EvaluationRanges.reset(0, 1, 0, 0);
+        questionnaire.EvaluationRanges(0, 0).Text = QStringLiteral("Hai risposto bene.");
+        questionnaire.EvaluationRanges(1, 0).Text = QStringLiteral("Storia: discreto.");
+        const RunState run;
+        EvaluationFrm window(questionnaire, run);
+        window.setTabs({{QStringLiteral("Generale"), QStringLiteral("000000")},
+                        {QStringLiteral("Storia"), QStringLiteral("001000")}});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window, 20000));
+        QVERIFY(framedByManager(&window));
+        settleEvents();
+        keepScreenshot(grabScreenArea(frameOnScreen(&window)), QStringLiteral("evaluation.png"));
+        QVERIFY(window.rect().contains(window.Command1->geometry()));
+        const QStringList cut = CutOffTexts(&window);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        const QStringList near = ButtonsAtTheEdge(&window, edgeMargin);
+        QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
+        // The tabs show their captions whole.
+        for (int tab = 0; tab < window.fpTabPro1->count(); ++tab)
+            QVERIFY(window.fpTabPro1->tabRect(tab).right() < window.fpTabPro1->width());
+        QVERIFY(messages->shown.isEmpty());
+    }
+
+    // The same windows at 120 dpi, where Qt scales them by 1.25.
+    void at120Dpi()
+    {
+        const QString failed = runScaled(
+            QStringLiteral("1.25"),
+            {QStringLiteral("messageWindowInBothModes"), QStringLiteral("evaluationWindow")},
+            QStringLiteral("120dpi"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     void messageMenuBelowItsButton()

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
@@ -149,4 +150,28 @@ bool waitForWindowManager()
             return true;
     }
     return false;
+}
+
+QString runScaled(const QString &scale, const QStringList &functions, const QString &sub)
+{
+    QProcess run;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_SCALE_FACTOR"), scale);
+    // The program's display is its own: the new process starts another.
+    environment.remove(QStringLiteral("DISPLAY"));
+    const QString screenshots = qEnvironmentVariable("QUORILO_SCREENSHOTS");
+    if (!screenshots.isEmpty())
+        environment.insert(QStringLiteral("QUORILO_SCREENSHOTS"), QDir(screenshots).filePath(sub));
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(), functions);
+    if (!run.waitForFinished(240000)) {
+        run.kill();
+        run.waitForFinished();
+        return QStringLiteral("the scaled run did not end in four minutes:\n")
+            + QString::fromLocal8Bit(run.readAll());
+    }
+    if (run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0)
+        return {};
+    return QString::fromLocal8Bit(run.readAll());
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -51,3 +52,10 @@ bool framedByManager(QWidget *window);
 // Waits until the window manager, which starts beside the test, manages windows: a window mapped
 // once it runs is framed. False when none was framed in some fifteen seconds.
 bool waitForWindowManager();
+
+// Runs the named test functions of this test program again in a process of its own, on a new
+// private display, with the toolkit scaling its windows by scale ("1.25": as on a screen of
+// 120 dpi, where Qt scales by the screen's dots per inch over 96). Its screenshots go into the
+// folder sub of QUORILO_SCREENSHOTS. Empty when every function passed there, else what it
+// printed.
+QString runScaled(const QString &scale, const QStringList &functions, const QString &sub);

@@ -7,6 +7,8 @@
 #include <QRadioButton>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 QString nameOf(const QWidget *control, const QString &text)
@@ -58,4 +60,21 @@ QStringList CutOffTexts(const QWidget *window)
         }
     }
     return cut;
+}
+
+QStringList ButtonsAtTheEdge(const QWidget *window, int margin)
+{
+    QStringList near;
+    const QRect inner = window->rect();
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->window() != window)
+            continue;
+        const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+        const int distance = std::min({place.left() - inner.left(), inner.right() - place.right(),
+                                       place.top() - inner.top(), inner.bottom() - place.bottom()});
+        if (distance < margin)
+            near << nameOf(button, button->text())
+                    + QStringLiteral(" %1 px from the edge").arg(distance);
+    }
+    return near;
 }

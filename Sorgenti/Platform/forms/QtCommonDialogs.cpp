@@ -89,6 +89,8 @@ FileDialogAnswer QtCommonDialogs::showFileDialog(const FileDialogRequest &reques
     if (!request.fileName.isEmpty() && !initial.isAbsolute())
         dialog.selectFile(request.fileName);
 
+    FitFileColumns(dialog);
+
     FileDialogAnswer answer;
     if (dialog.exec() != QDialog::Accepted)
         return answer;
@@ -219,6 +221,7 @@ std::optional<QString> QtCommonDialogs::browseForFolder(QObject *owner, const QS
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setProxyModel(new ItalianFileColumns(&dialog));
+    FitFileColumns(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QString folder = dialog.selectedFiles().value(0);

@@ -1,15 +1,12 @@
 #include "QtPrinterSystem.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
-#include <cstdio>
+#include <algorithm>
 
 #include "Platform/PageDocument.h"
 #include "Platform/Units.h"
@@ -120,6 +117,9 @@ bool QtPrinterSystem::showProperties(const QString &printer)
 
 int QtPrinterSystem::print(const PageDocument &document, const PrintJob &job)
 {
+    // A print file holds the pages as a PDF, whatever the printer.
+    if (!job.outputFile.isEmpty())
+        return writePrintFile(document, job);
     QPrinter printer(QPrinter::HighResolution);
     if (!job.printer.isEmpty())
         printer.setPrinterName(job.printer);
@@ -132,26 +132,6 @@ int QtPrinterSystem::print(const PageDocument &document, const PrintJob &job)
     if (fromPage > 0 || toPage > 0) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(std::max(1, fromPage), toPage > 0 ? toPage : document.pageCount());
-    }
-
-    if (!job.outputFile.isEmpty()) {
-        // Written beside its final name and renamed over it once whole.
-        const QFileInfo target(job.outputFile);
-        QTemporaryFile partial(
-            target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-        if (!partial.open())
-            return PageDocument::ErrorFile;
-        partial.close();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(partial.fileName());
-        if (paintPages(document, printer, fromPage, toPage) != PageDocument::NoError)
-            return PageDocument::ErrorFile;
-        if (std::rename(QFile::encodeName(partial.fileName()).constData(),
-                        QFile::encodeName(target.absoluteFilePath()).constData())
-            != 0)
-            return PageDocument::ErrorFile;
-        partial.setAutoRemove(false);
-        return PageDocument::NoError;
     }
 
     if (job.printer.isEmpty() && !job.prompt)

@@ -289,8 +289,10 @@ void PrintRespondentDataTable(PageDocument &printer, const Questionnaire &questi
 
             // The value cells, a table of one row.
             const int cellsLeft = pageWidth - labelRight + 189;
-            // A length from the questionnaire never builds more cells than fit the margins.
-            const int fit = std::max(1, (pageWidth - savedRight - cellsLeft) / 300);
+            // A length from the questionnaire never builds more cells than fit: they end, as
+            // the text of a block does, 189 twips inside the right margin, where the labels
+            // begin 189 inside the left one.
+            const int fit = std::max(1, (pageWidth - savedRight - 189 - cellsLeft) / 300);
             const int n
                 = std::min(RespondentFieldCells(field.FieldType, field.MaxLength, freeCells), fit);
             PageTable table;

@@ -17,6 +17,8 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 // The message menu acts on this window's text control when its active form is 1.
@@ -25,6 +27,8 @@ constexpr int messageForm = 1;
 constexpr int buttonTop = 3840;
 constexpr int okLeftWithCancel = 3360;
 constexpr int cancelLeft = 4800;
+// The room left of the side picture, kept right of the band and the buttons and below them.
+constexpr int sideMargin = 120;
 
 } // namespace
 
@@ -36,22 +40,17 @@ MessageFrm::MessageFrm(QWidget *parent)
     setObjectName(QStringLiteral("MessageFrm"));
     setWindowTitle(QStringLiteral("Messaggio..."));
     setModal(true);
-    // 7710 x 4305 outside; the client area is what remains inside the frame.
-    setFixedSize(twipsToPixels(7710 - 90), twipsToPixels(4335));
 
     Picture1 = MakeSidePicture(this, 3510);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     PlaceTwips(Picture1, 120, 120, 2265, 3510);
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
-    PlaceTwips(Picture2, 2520, 120, 5055, 495);
 
     TXTextControl1 = new RichTextControl(this);
     TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
     TXTextControl1->SetScrollBars(RichTextControl::Vertical);
     TXTextControl1->setFrameShape(QFrame::NoFrame);
-    const QRect text = textPlaceTwips();
-    PlaceTwips(TXTextControl1, text.x(), text.y(), text.width(), text.height());
 
     Command1 = new QPushButton(QStringLiteral("Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -71,6 +70,19 @@ MessageFrm::MessageFrm(QWidget *parent)
     UseSmallFont(CSCmdBtn1);
     CSCmdBtn1->setBackColour(palette().color(QPalette::Button));
     PlaceTwips(CSCmdBtn1, 6240, buttonTop, 1335, 375);
+    // The caption may want more than the design's twips (its font is shaped wider on some
+    // screens): the button grows to the right. The window keeps the margin of its left side
+    // beyond the band and the buttons, so that no button touches its edge.
+    CSCmdBtn1->resize(std::max(CSCmdBtn1->width(), CSCmdBtn1->sizeHint().width()),
+                      CSCmdBtn1->height());
+    setFixedSize(std::max(twipsToPixels(7575), CSCmdBtn1->geometry().right() + 1)
+                     + twipsToPixels(sideMargin),
+                 twipsToPixels(4335));
+    // The band, the text and the separator reach as far right as the buttons.
+    m_widerTwips = std::max(0, pixelsToTwips(width()) - 7575 - sideMargin);
+    PlaceTwips(Picture2, 2520, 120, 5055 + m_widerTwips, 495);
+    const QRect text = textPlaceTwips();
+    PlaceTwips(TXTextControl1, text.x(), text.y(), text.width(), text.height());
 
     connect(Command1, &QPushButton::clicked, this, &MessageFrm::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, [this] {
@@ -102,9 +114,9 @@ MessageFrm::~MessageFrm()
         menus->setMessageTarget(messageForm, nullptr);
 }
 
-QRect MessageFrm::textPlaceTwips()
+QRect MessageFrm::textPlaceTwips() const
 {
-    return QRect(2520, 720, 5025, 2880);
+    return QRect(2520, 720, 5025 + m_widerTwips, 2880);
 }
 
 void MessageFrm::setMessage(const QString &text)
@@ -141,11 +153,10 @@ void MessageFrm::paintEvent(QPaintEvent *event)
     DrawBevel(painter, textPlaceTwips());
     // The separator above the buttons: a grey line with a white one below it.
     painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(twipsToPixels(120), twipsToPixels(3720), twipsToPixels(7560),
-                     twipsToPixels(3720));
+    const int right = twipsToPixels(7560 + m_widerTwips);
+    painter.drawLine(twipsToPixels(120), twipsToPixels(3720), right, twipsToPixels(3720));
     painter.setPen(Qt::white);
-    painter.drawLine(twipsToPixels(120), twipsToPixels(3720) + 1, twipsToPixels(7560),
-                     twipsToPixels(3720) + 1);
+    painter.drawLine(twipsToPixels(120), twipsToPixels(3720) + 1, right, twipsToPixels(3720) + 1);
 }
 
 void MessageFrm::reject()

@@ -39,7 +39,7 @@ public:
     PictureButton *CSCmdBtn1 = nullptr; // the copy and print menu
 
     // The place of the text control in the window, in twips.
-    static QRect textPlaceTwips();
+    QRect textPlaceTwips() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -57,4 +57,5 @@ private:
     bool m_okPressed = false;
     bool m_closeButton = false;
     bool m_unloaded = false;
+    int m_widerTwips = 0; // what the window grew beyond its design width for its buttons
 };

@@ -295,6 +295,7 @@ void OpenFrm::setArchiveFolder(const QString &folder)
         if (FileView1->model() != fileModel) {
             FileView1->setModel(fileModel);
             FileView1->setColumnWidth(0, twipsToPixels(3600));
+            FitFileListColumns(FileView1);
         }
         FileView1->setRootIndex(fileModel->index(folder));
     } else {

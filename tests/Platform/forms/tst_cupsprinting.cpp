@@ -10,6 +10,8 @@
 #include "support/PdfTools.h"
 #include "support/TestEnvironment.h"
 
+#include <sys/stat.h>
+
 // Printing through the system's print queue: a CUPS scheduler of the test's own, on a private
 // socket with its own configuration, spool and a queue whose backend writes each job into a file.
 class tst_CupsPrinting : public QObject
@@ -84,6 +86,25 @@ private slots:
         QCOMPARE(QDir(m_cups.folder())
                      .entryList({QStringLiteral(".stampa*")}, QDir::Files | QDir::Hidden),
                  QStringList());
+    }
+
+    // The system's printing writes a new print file as a report file is written: 0666 less the
+    // umask, not the 0600 of a temporary file.
+    void aNewPrintFileHasTheModeOfAReport()
+    {
+        PageDocument doc;
+        twoPages(doc);
+        const QString printFile = path(QStringLiteral("nuova.prt"));
+        QFile::remove(printFile);
+        doc.setOutputFile(printFile);
+        const mode_t previous = ::umask(027);
+        const bool printed = doc.printDoc();
+        ::umask(previous);
+        QVERIFY2(printed, qPrintable(doc.errorDescription()));
+        struct stat info;
+        QCOMPARE(::stat(QFile::encodeName(printFile).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), 0640);
+        QCOMPARE(PdfTools::pageCount(printFile), 2);
     }
 };
 

@@ -39,7 +39,9 @@ EvaluationFrm::EvaluationFrm(const Questionnaire &questionnaire, const RunState 
     setObjectName(QStringLiteral("EvaluationFrm"));
     setWindowTitle(QStringLiteral("Valutazione..."));
     setModal(true);
-    setFixedSize(twipsToPixels(8160 - 90), twipsToPixels(4335));
+    // The band, the page and the close button end at 8055 twips: the window keeps the margin of
+    // its left side beyond them, so that the button does not touch its edge.
+    setFixedSize(twipsToPixels(8055 + 120), twipsToPixels(4335));
 
     Picture1 = MakeSidePicture(this, 3495);
     Picture2 = new QLabel(this);
