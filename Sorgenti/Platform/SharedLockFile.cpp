@@ -2,6 +2,7 @@
 
 #include "LockFiles.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -95,6 +96,37 @@ void finishMoved(const QByteArray &moved, const SharedLockFile::TakenOver &handl
             return;
     }
     ::unlink(moved.constData());
+}
+
+// This machine in a name: a short digest of its identity.
+QByteArray machineTag()
+{
+    static const QByteArray tag
+        = QCryptographicHash::hash(MachineIdentity(), QCryptographicHash::Sha1).toHex().left(8);
+    return tag;
+}
+
+// The end of the name a lock is moved to: this machine, this process and its start, a token.
+QByteArray takerName()
+{
+    static const qint64 started = ProcessStartTime(::getpid());
+    return machineTag() + '-' + QByteArray::number(qint64(::getpid())) + '-'
+        + QByteArray::number(started) + '-' + UniqueToken();
+}
+
+// Whether the taker a moved lock's name names is a process of this machine that has ended.
+bool takerHasEnded(const QString &nameEnd)
+{
+    const QList<QByteArray> parts = nameEnd.toLatin1().split('-');
+    if (parts.size() != 4 || MachineIdentity().isEmpty() || parts.at(0) != machineTag())
+        return false;
+    bool known = false;
+    const qint64 pid = parts.at(1).toLongLong(&known);
+    if (!known || pid <= 0 || pid == qint64(::getpid()))
+        return false;
+    bool startKnown = false;
+    const qint64 started = parts.at(2).toLongLong(&startKnown);
+    return ProcessHasEnded(pid, startKnown ? started : -1);
 }
 
 } // namespace
@@ -284,8 +316,10 @@ bool SharedLockFile::takeOverAbandoned(const QString &path, int staleSeconds,
     if (!known || !abandoned(readHolder(head), seen, staleSeconds, folderOf(name)))
         return false;
 
-    // Only one rename of the name succeeds: that waiter has taken the lock over.
-    const QByteArray moved = QFile::encodeName(takenOverPrefix(path)) + UniqueToken();
+    // Only one rename of the name succeeds: that waiter has taken the lock over. The name it
+    // moves the lock to names the taker, so that the next holder knows whether it is still at
+    // work.
+    const QByteArray moved = QFile::encodeName(takenOverPrefix(path)) + takerName();
     if (::rename(name.constData(), moved.constData()) != 0)
         return errno == ENOENT;
     struct stat now;
@@ -319,8 +353,11 @@ int SharedLockFile::sweepTakenOver(const QString &path, int staleSeconds, const 
         struct stat st;
         if (::lstat(moved.constData(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
-        // The rename that moved it set its change time: a taker at work is done in moments.
-        if (ServerTimeNowMs(folder) - stampMs(st.st_ctim) <= qint64(staleSeconds) * 1000)
+        // A taker of this machine that has ended is done with it; one of another machine once
+        // the stale age has passed since the rename that moved it (which set its change time):
+        // a taker at work is done in moments.
+        if (!takerHasEnded(entry.mid(start.size()))
+            && ServerTimeNowMs(folder) - stampMs(st.st_ctim) <= qint64(staleSeconds) * 1000)
             continue;
         finishMoved(moved, handle);
         ++swept;

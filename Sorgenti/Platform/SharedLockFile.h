@@ -30,7 +30,8 @@
 // - An abandoned lock is taken over by renaming it to a name of its own: of all the waiters,
 //   under any account, only one rename succeeds. The winner hands the moved file to the
 //   caller's handler (which may keep what it holds) and removes it; a moved file whose taker
-//   died on the way is handled the same way by the next holder, once it is stale.
+//   died on the way is handled the same way by the next holder: at once when the taker was a
+//   process of this machine (its name says which), else once it is stale.
 // - A holder releases, and cleans up, only what is provably still its own: its lock, while the
 //   name is still the file it created (device and inode). Before it publishes its work it asks
 //   isStillOurs(); a holder that was stopped past the stale age and taken over then gives up.

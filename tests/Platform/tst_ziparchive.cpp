@@ -535,6 +535,41 @@ private slots:
         ArchiveLock third(archive, 100);
         QVERIFY(!third.isLocked());
     }
+
+    // Another player took the lock over while this one stood still (its lock file moved aside
+    // and a new one made): the rewrite is not put in place, and letting go of the old lock
+    // leaves the new holder's lock alone.
+    void aRewriteUnderALockTakenOverIsNotPutInPlace()
+    {
+        const QString archive = path(QStringLiteral("taken.qrl"));
+        QVERIFY(writeZip(archive, {{QStringLiteral("qofile.ini"), "old"}}, kPassword));
+        const QByteArray before = readFile(archive);
+        const QString folder = freshFolder(QStringLiteral("taken"));
+        const QString ini = QDir(folder).filePath(QStringLiteral("qofile.ini"));
+        QVERIFY(writeFile(ini, "new content"));
+        const QString lockFile = ArchiveLock::lockFilePath(archive);
+
+        auto lock = std::make_unique<ArchiveLock>(archive);
+        QVERIFY(lock->isLocked());
+        QVERIFY(lock->isStillHeld());
+        QVERIFY(::rename(QFile::encodeName(lockFile).constData(),
+                         QFile::encodeName(lockFile + QStringLiteral(".aside")).constData())
+                == 0);
+        QVERIFY(writeFile(lockFile, "the new holder's"));
+        QVERIFY(!lock->isStillHeld());
+
+        ZipArchive zip;
+        zip.setPassword(kPassword);
+        zip.setCommitCheck([&lock] { return lock->isStillHeld(); });
+        QCOMPARE(zip.open(archive), ZipResult::Ok);
+        QCOMPARE(zip.addFile(QLatin1Char('"') + ini + QLatin1Char('"')), ZipResult::LockLost);
+        QCOMPARE(readFile(archive), before);
+        lock.reset();
+        QCOMPARE(readFile(lockFile), QByteArray("the new holder's"));
+        QCOMPARE(QDir(QFileInfo(archive).path())
+                     .entryList({QStringLiteral(".taken.qrl.*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestZipArchive)

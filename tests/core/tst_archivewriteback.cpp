@@ -13,6 +13,7 @@
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -174,6 +175,38 @@ private slots:
         QCOMPARE(readFile(archive), before);
     }
 
+    // A box left open by a respondent must keep no other player of the class waiting: it is
+    // shown once the archive's lock is released.
+    void boxesComeOnceTheLockIsReleased_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no opening left") << QStringLiteral("exhausted");
+        QTest::newRow("an archive that does not read") << QStringLiteral("damaged");
+    }
+    void boxesComeOnceTheLockIsReleased()
+    {
+        QFETCH(QString, kind);
+        QString archive;
+        if (kind == QLatin1String("exhausted")) {
+            archive = archiveWith(0);
+        } else {
+            archive = m_dir.filePath(QStringLiteral("damaged%1.qrl").arg(++m_serial));
+            writeTestFile(archive, "PK not an archive");
+        }
+        ScriptedMessages messages;
+        int asked = 0;
+        bool lockedWhileAsked = false;
+        messages->whenAsked = [&](const MessageRequest &) {
+            ++asked;
+            lockedWhileAsked
+                = lockedWhileAsked || QFileInfo::exists(ArchiveLock::lockFilePath(archive));
+        };
+        Questionnaire q;
+        QVERIFY(!DecrementFunctionUses(false, 0, archive, q));
+        QCOMPARE(asked, 1);
+        QVERIFY(!lockedWhileAsked);
+    }
+
     void staleLockFilesAreRecovered_data()
     {
         QTest::addColumn<QByteArray>("holder");
@@ -226,13 +259,28 @@ private slots:
     // once it is older than the stale age (a taker at work is done with it in moments).
     void lockFilesMovedAsideByGoneTakersAreRemovedByTheNextHolder_data()
     {
+        QTest::addColumn<QString>("taker");
         QTest::addColumn<bool>("old");
-        QTest::newRow("just moved") << false;
-        QTest::newRow("older than the stale age") << true;
+        QTest::addColumn<bool>("removed");
+        const QByteArray machine
+            = QCryptographicHash::hash(MachineIdentity(), QCryptographicHash::Sha1).toHex().left(8);
+        const QString ended = QString::fromLatin1(machine + '-' + QByteArray::number(endedProcess())
+                                                  + "-1-0123456789abcdef");
+        const QString live = QString::fromLatin1(
+            machine + '-' + QByteArray::number(qint64(::getppid())) + '-'
+            + QByteArray::number(ProcessStartTime(::getppid())) + "-0123456789abcdef");
+        const QString elsewhere = QStringLiteral("0badcafe-4242-1-0123456789abcdef");
+        QTest::newRow("a taker of this machine that has ended") << ended << false << true;
+        QTest::newRow("a taker of this machine at work") << live << false << false;
+        QTest::newRow("a taker of another machine, just moved") << elsewhere << false << false;
+        QTest::newRow("a taker of another machine, older than the stale age")
+            << elsewhere << true << true;
     }
     void lockFilesMovedAsideByGoneTakersAreRemovedByTheNextHolder()
     {
+        QFETCH(QString, taker);
         QFETCH(bool, old);
+        QFETCH(bool, removed);
         SaveRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"),
                             QStringLiteral("1"));
         const auto restore = qScopeGuard([] {
@@ -240,15 +288,15 @@ private slots:
                                 QStringLiteral("300"));
         });
         const QString archive = archiveWith(3);
-        const QString moved = SharedLockFile::takenOverPrefix(ArchiveLock::lockFilePath(archive))
-            + QStringLiteral("0123456789abcdef");
+        const QString moved
+            = SharedLockFile::takenOverPrefix(ArchiveLock::lockFilePath(archive)) + taker;
         writeTestFile(moved, lockNaming(endedProcess()));
         if (old)
             QTest::qSleep(1300);
         QVERIFY(spend(archive));
         QCOMPARE(remainingOpenings(archive), 2);
         QVERIFY(!QFileInfo::exists(ArchiveLock::lockFilePath(archive)));
-        QCOMPARE(QFileInfo::exists(moved), !old);
+        QCOMPARE(QFileInfo::exists(moved), !removed);
     }
 
     void leftoverCopiesAreRemoved_data()

@@ -289,9 +289,15 @@ private slots:
             SaveRegistrySetting(EnvironmentSection(), QStringLiteral("TimeOut"),
                                 QStringLiteral("45"));
         });
+        // A box left open must keep no other player waiting: this player's lock is gone by then.
+        bool lockedWhileAsked = false;
+        messages->whenAsked = [&](const MessageRequest &) {
+            lockedWhileAsked = !held && QFileInfo::exists(ArchiveLock::lockFilePath(archive));
+        };
         QCOMPARE(save(archive), QString());
         QCOMPARE(messages->texts(), QStringList {message});
         QCOMPARE(messages->shown.first().request.icon, MessageIcon::Information);
+        QVERIFY(!lockedWhileAsked);
         QCOMPARE(contentOf(archive), before);
         QCOMPARE(QFileInfo::exists(archive), !before.isEmpty());
         QCOMPARE(QDir(TempFolder()).entryList({QStringLiteral("*.vsp")}, QDir::Files).size(), 0);

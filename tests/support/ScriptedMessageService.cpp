@@ -2,6 +2,8 @@
 
 MessageAnswer ScriptedMessageService::ask(const MessageRequest &request)
 {
+    if (whenAsked)
+        whenAsked(request);
     const MessageAnswer answer = answers.isEmpty()
         ? defaultAnswer(request.buttons, request.defaultButton)
         : answers.dequeue();

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QQueue>
 
+#include <functional>
+
 // The message service of the tests: it records every box and answers from a script. A box with no
 // scripted answer left gets its default button, and an input box is cancelled.
 class ScriptedMessageService final : public MessageService
@@ -21,6 +23,9 @@ public:
     void beep() override { ++beeps; }
 
     QQueue<MessageAnswer> answers;
+    // Called as each box is shown, before it is answered: what a test looks at while a box is
+    // open.
+    std::function<void(const MessageRequest &)> whenAsked;
     QQueue<std::optional<QString>> inputs;
     QList<Shown> shown;
     QList<InputRequest> inputsShown;
