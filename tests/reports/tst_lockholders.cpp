@@ -334,6 +334,54 @@ private slots:
         QCOMPARE(leftOver(folder), QStringList());
     }
 
+    // The PCs of a class and the file server keep clocks minutes apart: a waiter judges a
+    // lock's age by the server's clock (the time stamp of a file it makes there), never by its
+    // own.
+    void aWaiterJudgesALocksAgeByTheFileServersClock_data()
+    {
+        QTest::addColumn<QString>("waitersClock");
+        QTest::addColumn<int>("lockAge");
+        QTest::addColumn<bool>("takenOver");
+        QTest::newRow("ten minutes ahead, a fresh lock") << QStringLiteral("+600") << 0 << false;
+        QTest::newRow("ten minutes behind, a lock past the stale age")
+            << QStringLiteral("-600") << 400 << true;
+        QTest::newRow("right, a fresh lock") << QStringLiteral("+0") << 0 << false;
+    }
+    void aWaiterJudgesALocksAgeByTheFileServersClock()
+    {
+        QFETCH(QString, waitersClock);
+        QFETCH(int, lockAge);
+        QFETCH(bool, takenOver);
+        const QString faketime
+            = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1");
+        if (!QFileInfo::exists(faketime))
+            QSKIP("libfaketime is not installed (tools/common.sh installs faketime)");
+        const QString folder = freshFolder();
+        const QString lock = folder + QStringLiteral("/rep.~tm");
+        writeTestFile(lock, lockNaming(4242, -1, "another-boot/pid:[1]"));
+        const struct utimbuf stamp = {::time(nullptr) - lockAge, ::time(nullptr) - lockAge};
+        QVERIFY(::utime(QFile::encodeName(lock).constData(), &stamp) == 0);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), faketime);
+        environment.insert(QStringLiteral("FAKETIME"), waitersClock);
+        // The clock alone: file time stamps are what the server wrote.
+        environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS"))
+                               + QStringLiteral(":verify_asan_link_order=0"));
+        ReportWriterProcesses players(PlayersDeadlineMs);
+        QProcess &waiter = players.startProgram(
+            tool(QStringLiteral("report_writer")),
+            {QStringLiteral("take-over"), lock, QStringLiteral("300"), QStringLiteral("1500")},
+            environment);
+        const QByteArray output = players.finish(waiter);
+        QVERIFY2(output.contains("done\n"), output.constData());
+        QCOMPARE(output.contains("took\n"), takenOver);
+        QCOMPARE(QFileInfo::exists(lock), !takenOver);
+    }
+
     // Waiters of a class under accounts of their own, released together on one abandoned
     // lock: exactly one of them takes it over, every time.
     void twoWaitersUnderTwoAccountsNeverBothTakeOneStaleLockOver()

@@ -22,9 +22,9 @@
 //       be killed; --pause prints "paused" there and stops itself (SIGSTOP) until it is
 //       continued; --probe creates that file exclusively while the lock is held (printing
 //       "collision" when it already exists) and removes it again
-//   report_writer take-over <lock file> <stale seconds>
-//       tries to take the lock over until it is gone, printing "took" when this process took
-//       it over, then "done"
+//   report_writer take-over <lock file> <stale seconds> [<milliseconds>]
+//       tries to take the lock over until it is gone (for at most that long, 10000 unless
+//       given), printing "took" when this process took it over, then "done"
 //
 // Options: --go <file> waits for that file before writing (to release many players at once);
 // --die-in <microseconds> kills the process with SIGKILL that long after it began writing;
@@ -254,7 +254,7 @@ int main(int argc, char *argv[])
 
     if (command == QLatin1String("take-over")) {
         waitFor(go);
-        const QDeadlineTimer deadline(10000);
+        const QDeadlineTimer deadline(arguments.value(3, QStringLiteral("10000")).toInt());
         const auto took = [](const QByteArray &, const QByteArray &) {
             say(QStringLiteral("took"));
             return false;
