@@ -52,6 +52,10 @@ int createThroughUnnamedFile(const QByteArray &name, const QByteArray &content, 
     if (::linkat(AT_FDCWD, self, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
     const int error = errno;
+    // A file without a name has a link once the link was made, whatever the call answered.
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_nlink >= 1)
+        return 0;
     ::close(fd);
     // Without /proc, or where the kernel refuses to link such a file, the named way is taken.
     return error == EEXIST || !(unsupported(error) || error == ENOENT) ? error : -1;
