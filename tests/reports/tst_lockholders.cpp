@@ -1,5 +1,6 @@
 #include "HtmlReportFixtures.h"
 #include "ReportWriterProcesses.h"
+#include "SharedFolderFiles.h"
 
 #include "core/PlayerSettings.h"
 #include "support/LockFixtures.h"
@@ -22,25 +23,6 @@
 namespace {
 
 constexpr int PlayersDeadlineMs = 120000;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Files of an update or a lock that must not outlive them: locks, locks moved aside,
-// temporaries, copies of a rewrite.
-QStringList leftOver(const QString &folder)
-{
-    QStringList left;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        if (name.contains(QLatin1String("~tm")) || name.endsWith(QLatin1String(".tmp"))
-            || name.contains(QLatin1String(".lock")) || name.startsWith(QLatin1Char('.')))
-            left << name;
-    }
-    return left;
-}
 
 bool waitForFile(const QString &path, int ms)
 {

@@ -1,5 +1,6 @@
 #include "HtmlReportFixtures.h"
 #include "ReportWriterProcesses.h"
+#include "SharedFolderFiles.h"
 
 #include "support/TestEnvironment.h"
 
@@ -28,24 +29,6 @@ namespace {
 
 // Every process of one test ends within this.
 constexpr int PlayersDeadlineMs = 120000;
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-// Files of an update that must not outlive it.
-QStringList leftOver(const QString &folder)
-{
-    QStringList left;
-    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
-        if (name.contains(QLatin1String("~tm")) || name.endsWith(QLatin1String(".tmp"))
-            || name == QLatin1String("probe"))
-            left << name;
-    }
-    return left;
-}
 
 QStringList pagesIn(const QString &folder)
 {
