@@ -25,8 +25,17 @@ bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QSt
         return false;
     const QByteArray pw = toCp1252(password);
     for (const ZipEntrySpec &entry : entries) {
-        void *copy = std::malloc(size_t(qMax<qsizetype>(entry.data.size(), 1)));
-        std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
+        // libzip keeps no empty buffer, so it would never free one handed to it: an empty
+        // entry gets no buffer at all.
+        void *copy = nullptr;
+        if (!entry.data.isEmpty()) {
+            copy = std::malloc(size_t(entry.data.size()));
+            if (!copy) {
+                zip_discard(archive);
+                return false;
+            }
+            std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
+        }
         zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
         if (!source) {
             std::free(copy);
