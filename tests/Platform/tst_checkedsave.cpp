@@ -76,6 +76,22 @@ private slots:
         QFile::remove(target);
     }
 
+    // Where links are not followed, a link at the path is refused and what it points to stays.
+    void aLinkIsRefusedWhenNotFollowed()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("real.htm"));
+        const QString link = m_dir.filePath(QStringLiteral("link.htm"));
+        QVERIFY(writeFile(target, "old"));
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(SaveWholeFile(link, "new", {.followLinks = false}), ELOOP);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(files(m_dir.path()),
+                 QStringList({QStringLiteral("link.htm"), QStringLiteral("real.htm")}));
+        QFile::remove(link);
+        QFile::remove(target);
+    }
+
     void aFolderIsNeverReplaced()
     {
         const QString folder = m_dir.filePath(QStringLiteral("folder"));
