@@ -108,8 +108,3 @@ int SaveWholeFile(const QString &path, const QByteArray &bytes, WholeFileSave ho
         return fail(errno);
     return 0;
 }
-
-bool IsDiskFullError(int error)
-{
-    return error == ENOSPC || error == EDQUOT;
-}

@@ -24,6 +24,3 @@ struct WholeFileSave
     bool sync = true;
 };
 int SaveWholeFile(const QString &path, const QByteArray &bytes, WholeFileSave how = {});
-
-// True for the errors of a full disk or an exhausted quota.
-bool IsDiskFullError(int error);

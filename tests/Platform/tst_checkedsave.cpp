@@ -20,6 +20,12 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The errors of a full disk or an exhausted quota.
+bool isDiskFullError(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -121,7 +127,7 @@ private slots:
         QVERIFY(writeFile(QDir(mountPoint).filePath(QStringLiteral("filler")),
                           QByteArray(qint64(fs.f_bavail) * qint64(fs.f_frsize) - 1000, 'f')));
         const int error = SaveWholeFile(target, QByteArray(6000, 'n'));
-        QVERIFY2(IsDiskFullError(error), qPrintable(QString::number(error)));
+        QVERIFY2(isDiskFullError(error), qPrintable(QString::number(error)));
         QCOMPARE(readFile(target), old);
         QCOMPARE(files(mountPoint),
                  QStringList({QStringLiteral("filler"), QStringLiteral("qofile.ini")}));

@@ -114,6 +114,12 @@ QByteArray goldenFirstReport(int fields)
     return report;
 }
 
+// The name the next page of the report at path gets.
+QString firstFreeDetailName(const QString &path)
+{
+    return DetailFileName(path, FirstFreeDetailNumber(path));
+}
+
 // The process's umask, read without changing it.
 mode_t currentUmask()
 {
@@ -577,7 +583,7 @@ private slots:
         const QString folder = freshFolder() + QLatin1Char('/');
         for (const QString &name : existing)
             writeTestFile(folder + name, {});
-        QCOMPARE(MakeDetailFileName(folder + report), folder + expected);
+        QCOMPARE(firstFreeDetailName(folder + report), folder + expected);
     }
 
     void theTenThousandAndFirstPage()
@@ -589,7 +595,7 @@ private slots:
                             .constData(),
                         O_CREAT | O_WRONLY, 0644))
                     == 0);
-        QCOMPARE(MakeDetailFileName(folder + QStringLiteral("r.htm")),
+        QCOMPARE(firstFreeDetailName(folder + QStringLiteral("r.htm")),
                  folder + QStringLiteral("r10000.htm"));
     }
 

@@ -291,11 +291,6 @@ int FirstFreeDetailNumber(const QString &path, int from)
     return std::numeric_limits<int>::max();
 }
 
-QString MakeDetailFileName(const QString &path)
-{
-    return DetailFileName(path, FirstFreeDetailNumber(path));
-}
-
 int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync)
 {
     ignoreFileSizeSignal();

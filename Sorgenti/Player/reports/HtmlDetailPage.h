@@ -16,13 +16,11 @@ QByteArray HtmlDetailRow(const HtmlReportSource &source, int position);
 // The whole page, created at now. It ends in "</html>" without a line break.
 QByteArray HtmlDetailPage(const HtmlReportSource &source, const QDateTime &now);
 
-// The first free page name for the report at path: its folder, its file name up to the last
-// "." (all of it without one), a number of at least four digits from 0 and ".htm". An entry of
-// any kind (a folder, a dangling link) takes a name.
-QString MakeDetailFileName(const QString &path);
-// The same name for the number n.
+// The page name for the number n of the report at path: its folder, its file name up to the
+// last "." (all of it without one), n in at least four digits and ".htm".
 QString DetailFileName(const QString &path, int n);
-// The first number from `from` on whose name no entry takes.
+// The first number from `from` on whose name no entry takes; an entry of any kind (a folder, a
+// dangling link) takes a name.
 int FirstFreeDetailNumber(const QString &path, int from = 0);
 
 // Writes the page to path, replacing a file of that name; a failed write leaves the path as it
