@@ -75,6 +75,21 @@ void watchFromOutside(const std::string &path)
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0)
         return;
+    // Neither end may take the place of a standard stream the program was started without.
+    for (int &end : ends) {
+        if (end > 2)
+            continue;
+        const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, 3);
+        ::close(end);
+        end = moved;
+    }
+    if (ends[0] < 0 || ends[1] < 0) {
+        for (const int end : ends) {
+            if (end >= 0)
+                ::close(end);
+        }
+        return;
+    }
     const pid_t first = ::fork();
     if (first < 0) {
         ::close(ends[0]);
@@ -96,8 +111,14 @@ void watchFromOutside(const std::string &path)
                 ::close(null);
         }
         closeAllBut(3, ends[0]);
+        // The program writes nothing into the pipe: only its end, when the kernel closes the
+        // writing end, is awaited.
         char byte;
-        while (::read(ends[0], &byte, 1) < 0 && errno == EINTR) { }
+        for (;;) {
+            const ssize_t n = ::read(ends[0], &byte, 1);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                break;
+        }
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
         ::_exit(0);
