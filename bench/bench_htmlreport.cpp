@@ -99,7 +99,7 @@ void BM_FirstFreePageName(benchmark::State &state)
 {
     Fixture &f = fixture();
     for (auto _ : state)
-        benchmark::DoNotOptimize(MakeDetailFileName(f.report));
+        benchmark::DoNotOptimize(DetailFileName(f.report, FirstFreeDetailNumber(f.report)));
 }
 
 } // namespace

@@ -37,20 +37,26 @@ int compareContent(int fd, const QByteArray &bytes)
 
 } // namespace
 
-int SaveWholeFile(const QString &path, const QByteArray &bytes)
+int SaveWholeFile(const QString &path, const QByteArray &bytes, WholeFileSave how)
 {
     QString target = path;
     const QFileInfo info(path);
     if (info.isSymLink()) {
+        if (!how.followLinks)
+            return ELOOP;
         target = info.canonicalFilePath();
         if (target.isEmpty())
             target = info.symLinkTarget(); // a dangling link: its target is created
     }
     const QByteArray nativeTarget = QFile::encodeName(target);
     struct stat existing;
-    const bool exists = ::stat(nativeTarget.constData(), &existing) == 0;
+    const bool exists = (how.followLinks ? ::stat(nativeTarget.constData(), &existing)
+                                         : ::lstat(nativeTarget.constData(), &existing))
+        == 0;
+    if (exists && S_ISLNK(existing.st_mode))
+        return ELOOP; // put there since the look above
     if (exists && !S_ISREG(existing.st_mode))
-        return EISDIR;
+        return S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
 
     // A name no other writer picks; created exclusively, so nothing else is ever overwritten.
     const QString folder = QFileInfo(target).absolutePath();
@@ -84,7 +90,7 @@ int SaveWholeFile(const QString &path, const QByteArray &bytes)
     }
     if (!WriteWhole(fd, bytes.constData(), bytes.size()))
         return fail(errno);
-    if (::fsync(fd) != 0)
+    if (how.sync && ::fsync(fd) != 0)
         return fail(errno);
     // Read back through a descriptor of its own, from the file system rather than our buffer.
     const int check = ::open(nativeTemp.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -101,9 +107,4 @@ int SaveWholeFile(const QString &path, const QByteArray &bytes)
     if (::rename(nativeTemp.constData(), nativeTarget.constData()) != 0)
         return fail(errno);
     return 0;
-}
-
-bool IsDiskFullError(int error)
-{
-    return error == ENOSPC || error == EDQUOT;
 }

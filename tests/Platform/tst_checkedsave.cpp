@@ -20,6 +20,12 @@ QByteArray readFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The errors of a full disk or an exhausted quota.
+bool isDiskFullError(int error)
+{
+    return error == ENOSPC || error == EDQUOT;
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -76,6 +82,22 @@ private slots:
         QFile::remove(target);
     }
 
+    // Where links are not followed, a link at the path is refused and what it points to stays.
+    void aLinkIsRefusedWhenNotFollowed()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("real.htm"));
+        const QString link = m_dir.filePath(QStringLiteral("link.htm"));
+        QVERIFY(writeFile(target, "old"));
+        QVERIFY(QFile::link(target, link));
+        QCOMPARE(SaveWholeFile(link, "new", {.followLinks = false}), ELOOP);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(target), QByteArray("old"));
+        QCOMPARE(files(m_dir.path()),
+                 QStringList({QStringLiteral("link.htm"), QStringLiteral("real.htm")}));
+        QFile::remove(link);
+        QFile::remove(target);
+    }
+
     void aFolderIsNeverReplaced()
     {
         const QString folder = m_dir.filePath(QStringLiteral("folder"));
@@ -105,7 +127,7 @@ private slots:
         QVERIFY(writeFile(QDir(mountPoint).filePath(QStringLiteral("filler")),
                           QByteArray(qint64(fs.f_bavail) * qint64(fs.f_frsize) - 1000, 'f')));
         const int error = SaveWholeFile(target, QByteArray(6000, 'n'));
-        QVERIFY2(IsDiskFullError(error), qPrintable(QString::number(error)));
+        QVERIFY2(isDiskFullError(error), qPrintable(QString::number(error)));
         QCOMPARE(readFile(target), old);
         QCOMPARE(files(mountPoint),
                  QStringList({QStringLiteral("filler"), QStringLiteral("qofile.ini")}));

@@ -58,9 +58,6 @@ private slots:
         QCOMPARE(ReportFolderPart(QStringLiteral("r.txt")), QString());
         QCOMPARE(ToLocalReportPath(QStringLiteral("Out\\Sub\\r.txt")),
                  QStringLiteral("Out/Sub/r.txt"));
-        QVERIFY(IsForeignPath(QStringLiteral("C:\\Out\\r.txt")));
-        QVERIFY(IsForeignPath(QStringLiteral("\\\\server\\share\\r.txt")));
-        QVERIFY(!IsForeignPath(QStringLiteral("/out/r.txt")));
     }
 
     void canWriteNewPathLeavesNothing()

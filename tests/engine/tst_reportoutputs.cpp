@@ -434,6 +434,17 @@ private slots:
             << QStringList {QStringLiteral("server\\classe=<dir>/risultati")}
             << "\\\\server\\altra\\esito.txt"
             << "";
+        QTest::newRow("a parent of the drive's root names nothing")
+            << QStringList {QStringLiteral("C:=<dir>/risultati")}
+            << "C:\\Classe 3B\\..\\..\\esito.txt"
+            << "";
+        QTest::newRow("a parent of the share names nothing")
+            << QStringList {QStringLiteral("server\\classe=<dir>/risultati")}
+            << "\\\\server\\classe\\..\\|esito.txt"
+            << "";
+        QTest::newRow("a parent inside the mapped folder")
+            << QStringList {QStringLiteral("C:=<dir>")} << "C:\\risultati\\..\\esito.txt"
+            << "<dir>/esito.txt";
         QTest::newRow("a relative folder maps nothing")
             << QStringList {QStringLiteral("C:=risultati")} << "C:\\esito.txt"
             << "";
@@ -467,6 +478,9 @@ private slots:
         if (completed.isEmpty()) {
             QVERIFY(!usable);
             QCOMPARE(dialog.asked.size(), 1);
+            // Nothing was made outside the mapped folder either.
+            QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList(QStringLiteral("risultati")));
             return;
         }
         QVERIFY2(usable, qPrintable(dialog.asked.join(QLatin1Char('|'))));

@@ -22,7 +22,10 @@
 
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -111,6 +114,53 @@ QByteArray goldenFirstReport(int fields)
     report += "</tr>\r\n</table>" + footer + "\r\n";
     return report;
 }
+
+// The name the next page of the report at path gets.
+QString firstFreeDetailName(const QString &path)
+{
+    return DetailFileName(path, FirstFreeDetailNumber(path));
+}
+
+// The process's umask, read without changing it.
+mode_t currentUmask()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:"))
+                return mode_t(line.mid(6).trimmed().toUInt(nullptr, 8));
+        }
+    }
+    qFatal("cannot read the umask");
+}
+
+int modeOf(const QString &path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777)
+                                                                    : -1;
+}
+
+// Lowers the limit on the size of the files this process writes until it goes out of scope.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        struct rlimit lowered = m_saved;
+        lowered.rlim_cur = bytes;
+        m_set = ::setrlimit(RLIMIT_FSIZE, &lowered) == 0;
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &m_saved); }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    struct rlimit m_saved = {};
+    bool m_set = false;
+};
 
 // A pinned wall clock the test moves.
 struct Clock
@@ -534,7 +584,7 @@ private slots:
         const QString folder = freshFolder() + QLatin1Char('/');
         for (const QString &name : existing)
             writeTestFile(folder + name, {});
-        QCOMPARE(MakeDetailFileName(folder + report), folder + expected);
+        QCOMPARE(firstFreeDetailName(folder + report), folder + expected);
     }
 
     void theTenThousandAndFirstPage()
@@ -546,7 +596,7 @@ private slots:
                             .constData(),
                         O_CREAT | O_WRONLY, 0644))
                     == 0);
-        QCOMPARE(MakeDetailFileName(folder + QStringLiteral("r.htm")),
+        QCOMPARE(firstFreeDetailName(folder + QStringLiteral("r.htm")),
                  folder + QStringLiteral("r10000.htm"));
     }
 
@@ -865,6 +915,135 @@ private slots:
                  QStringList(QStringLiteral("Si è verificato un errore durante il salvataggio del "
                                             "rapporto. Autorizzazione negata.")));
         QVERIFY(QDir(locked).isEmpty());
+    }
+
+    // An export over a page saved before that cannot be written whole (here: the file size
+    // limit; a full disk alike) leaves that page as it was.
+    void aFailedExportKeepsTheOldPage()
+    {
+        ScriptedMessages messages;
+        const QString folder = freshFolder();
+        HtmlFixture fixture;
+        QVERIFY(fixture.load(folder, 1));
+        const QString path = folder + QStringLiteral("/Esporta.htm");
+        const QByteArray old = HtmlDetailPage(fixture.source(), QDateTime(QDate(2026, 3, 1), {}));
+        writeTestFile(path, old);
+        messages->answers.enqueue(MessageAnswer::Cancel);
+        bool written = true;
+        {
+            FileSizeLimit limit(rlim_t(old.size() / 2));
+            QVERIFY(limit.set());
+            written = WriteHtmlDetailFile(path, fixture.source(), QDateTime::currentDateTime());
+        }
+        QVERIFY(!written);
+        QCOMPARE(messages->texts(),
+                 QStringList(QStringLiteral("Si è verificato un errore durante il salvataggio del "
+                                            "rapporto. Il file ha raggiunto la dimensione massima "
+                                            "consentita.")));
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList({QStringLiteral("Esporta.htm"), QStringLiteral("fixture.qop")}));
+    }
+
+    void wholeFileWrites_data()
+    {
+        // What is at the path: none, file (with content), empty, readonly, link or folder.
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("exclusive");
+        QTest::addColumn<qint64>("limit"); // on the size of written files; 0: none
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("replaced"); // the new bytes are at the path
+        const QString none = QStringLiteral("none");
+        const QString file = QStringLiteral("file");
+        QTest::newRow("a new file") << none << false << qint64(0) << 0 << true;
+        QTest::newRow("a new file, exclusive") << none << true << qint64(0) << 0 << true;
+        QTest::newRow("a new file beyond the size limit is removed")
+            << none << false << qint64(100) << EFBIG << false;
+        QTest::newRow("a file replaced, its mode kept") << file << false << qint64(0) << 0 << true;
+        QTest::newRow("a file kept by an exclusive write")
+            << file << true << qint64(0) << EEXIST << false;
+        QTest::newRow("a file kept by a replacement beyond the size limit")
+            << file << false << qint64(100) << EFBIG << false;
+        QTest::newRow("an empty file filled in place")
+            << QStringLiteral("empty") << false << qint64(0) << 0 << true;
+        QTest::newRow("an empty file left empty by a write beyond the size limit")
+            << QStringLiteral("empty") << false << qint64(100) << EFBIG << false;
+        QTest::newRow("a file that may not be written is kept")
+            << QStringLiteral("readonly") << false << qint64(0) << EACCES << false;
+        QTest::newRow("a link is not written through")
+            << QStringLiteral("link") << false << qint64(0) << ELOOP << false;
+        QTest::newRow("a folder is not replaced")
+            << QStringLiteral("folder") << false << qint64(0) << EISDIR << false;
+    }
+    void wholeFileWrites()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, exclusive);
+        QFETCH(qint64, limit);
+        QFETCH(int, error);
+        QFETCH(bool, replaced);
+        const QString folder = freshFolder();
+        const QString path = folder + QStringLiteral("/p.htm");
+        const QString elsewhere = folder + QStringLiteral("/other.htm");
+        const QByteArray old(50, 'o');
+        const QByteArray bytes(500, 'n');
+        if (before == QLatin1String("file")) {
+            writeTestFile(path, old);
+            QVERIFY(QFile::setPermissions(path,
+                                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        } else if (before == QLatin1String("empty")) {
+            writeTestFile(path, {});
+        } else if (before == QLatin1String("readonly")) {
+            if (::geteuid() == 0)
+                QSKIP("Root may write any file.");
+            writeTestFile(path, old);
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        } else if (before == QLatin1String("link")) {
+            writeTestFile(elsewhere, old);
+            QVERIFY(QFile::link(elsewhere, path));
+        } else if (before == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        }
+        struct stat seen = {};
+        ::lstat(QFile::encodeName(path).constData(), &seen);
+        const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden
+                                                           | QDir::System | QDir::NoDotAndDotDot);
+        int answer = -1;
+        {
+            std::optional<FileSizeLimit> lowered;
+            if (limit > 0) {
+                lowered.emplace(rlim_t(limit));
+                QVERIFY(lowered->set());
+            }
+            answer = WriteWholeFile(path, bytes, exclusive);
+        }
+        QCOMPARE(answer, error);
+        // No temporary is left beside the file, nor a new file that could not be written.
+        QStringList expected = entries;
+        if (replaced && before == QLatin1String("none"))
+            expected = QStringList(QStringLiteral("p.htm"));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                        | QDir::NoDotAndDotDot),
+                 expected);
+        if (replaced)
+            QCOMPARE(readAll(path), bytes);
+        if (before == QLatin1String("file")) {
+            QCOMPARE(modeOf(path), 0640);
+            if (!replaced)
+                QCOMPARE(readAll(path), old);
+        } else if (before == QLatin1String("empty")) {
+            QCOMPARE(readAll(path), replaced ? bytes : QByteArray());
+            struct stat now = {};
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &now), 0);
+            QCOMPARE(now.st_ino, seen.st_ino);
+        } else if (before == QLatin1String("readonly")) {
+            QCOMPARE(readAll(path), old);
+        } else if (before == QLatin1String("none") && replaced) {
+            QCOMPARE(modeOf(path), int(0666 & ~currentUmask()));
+        } else if (before == QLatin1String("link")) {
+            QVERIFY(QFileInfo(path).isSymLink());
+            QCOMPARE(readAll(elsewhere), old);
+        }
     }
 };
 

@@ -12,8 +12,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QString &password)
 {
@@ -24,17 +26,40 @@ bool writeZip(const QString &path, const QList<ZipEntrySpec> &entries, const QSt
     if (!archive)
         return false;
     const QByteArray pw = toCp1252(password);
+    // A later entry of a name already given takes the earlier one's place, as an overwrite in
+    // the archive would; it is not handed to libzip as an overwrite, which (in 1.7) loses the
+    // copy of the password it made for the entry replaced. The name is what libzip reads: the
+    // UTF-8 bytes up to the first NUL.
+    QList<std::pair<QByteArray, QByteArray>> unique;
     for (const ZipEntrySpec &entry : entries) {
-        void *copy = std::malloc(size_t(qMax<qsizetype>(entry.data.size(), 1)));
-        std::memcpy(copy, entry.data.constData(), size_t(entry.data.size()));
-        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(entry.data.size()), 1);
+        const QByteArray name(entry.name.toUtf8().constData());
+        const auto same = std::find_if(unique.begin(), unique.end(),
+                                       [&](const auto &given) { return given.first == name; });
+        if (same != unique.end())
+            same->second = entry.data;
+        else
+            unique.append({name, entry.data});
+    }
+    for (const auto &[name, data] : unique) {
+        // libzip keeps no empty buffer, so it would never free one handed to it: an empty
+        // entry gets no buffer at all.
+        void *copy = nullptr;
+        if (!data.isEmpty()) {
+            copy = std::malloc(size_t(data.size()));
+            if (!copy) {
+                zip_discard(archive);
+                return false;
+            }
+            std::memcpy(copy, data.constData(), size_t(data.size()));
+        }
+        zip_source_t *source = zip_source_buffer(archive, copy, zip_uint64_t(data.size()), 1);
         if (!source) {
             std::free(copy);
             zip_discard(archive);
             return false;
         }
-        const zip_int64_t index = zip_file_add(archive, entry.name.toUtf8().constData(), source,
-                                               ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
+        const zip_int64_t index
+            = zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
         if (index < 0) {
             zip_source_free(source);
             zip_discard(archive);

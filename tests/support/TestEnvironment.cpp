@@ -9,14 +9,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 // Set by the sanitizer runtimes when the program is built with them; called when a sanitizer
 // stops the program, which then skips its exit handlers.
 extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
+// Present in a program linked with libFuzzer.
+extern "C" void __libfuzzer_is_present() __attribute__((weak));
 
 namespace {
 
@@ -41,6 +46,87 @@ void removePrivateHome()
     // Links in it are removed as links; nothing outside the home is touched.
     std::error_code ignored;
     std::filesystem::remove_all(home.path, ignored);
+}
+
+// Closes every descriptor from `from` on but keep.
+void closeAllBut(int from, int keep)
+{
+    const auto closeRange = [](int first, int last) {
+        if (first > last)
+            return;
+        if (::close_range(unsigned(first), unsigned(last), 0) == 0)
+            return;
+        const long open = ::sysconf(_SC_OPEN_MAX);
+        for (long fd = first; fd <= last && fd < (open > 0 ? open : 1024); ++fd)
+            ::close(int(fd));
+    };
+    closeRange(from, keep - 1);
+    closeRange(keep + 1, ~0U >> 1);
+}
+
+// A program linked with libFuzzer ends most runs through _Exit, which runs no exit handler (a
+// finding, a deadly signal, a time-out, an interrupt, a leak), and takes the sanitizers' death
+// callback for itself; only the end of its -runs or -max_total_time goes through exit(). So a
+// process of its own removes the home there once the program has ended, however it ended: it
+// waits on a pipe whose only writing end the program holds (closed on exec, so the programs it
+// starts do not hold it), which the kernel closes when the program goes.
+void watchFromOutside(const std::string &path)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return;
+    // Neither end may take the place of a standard stream the program was started without.
+    for (int &end : ends) {
+        if (end > 2)
+            continue;
+        const int moved = ::fcntl(end, F_DUPFD_CLOEXEC, 3);
+        ::close(end);
+        end = moved;
+    }
+    if (ends[0] < 0 || ends[1] < 0) {
+        for (const int end : ends) {
+            if (end >= 0)
+                ::close(end);
+        }
+        return;
+    }
+    const pid_t first = ::fork();
+    if (first < 0) {
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return;
+    }
+    if (first == 0) {
+        // Forked twice, so that the program has no child of ours to collect, and in a session
+        // of its own, so that an interrupt typed at the terminal does not reach it.
+        if (::fork() != 0)
+            ::_exit(0);
+        ::setsid();
+        ::prctl(PR_SET_NAME, "quorilo-home");
+        // Nothing of the program's stays open here but the pipe: no output it was given.
+        if (const int null = ::open("/dev/null", O_RDWR); null >= 0) {
+            for (int fd = 0; fd < 3; ++fd)
+                ::dup2(null, fd);
+            if (null > 2)
+                ::close(null);
+        }
+        closeAllBut(3, ends[0]);
+        // The program writes nothing into the pipe: only its end, when the kernel closes the
+        // writing end, is awaited.
+        char byte;
+        for (;;) {
+            const ssize_t n = ::read(ends[0], &byte, 1);
+            if (n == 0 || (n < 0 && errno != EINTR))
+                break;
+        }
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+        ::_exit(0);
+    }
+    ::close(ends[0]);
+    int status = 0;
+    while (::waitpid(first, &status, 0) < 0 && errno == EINTR) { }
+    // ends[1] stays open, unused, for as long as the program runs.
 }
 
 [[noreturn]] void cannotMakeHome(const std::string &what)
@@ -84,6 +170,8 @@ __attribute__((constructor(101))) void makePrivateHome()
     std::atexit(removePrivateHome);
     if (__sanitizer_set_death_callback)
         __sanitizer_set_death_callback(removePrivateHome);
+    if (__libfuzzer_is_present)
+        watchFromOutside(folder);
     // The folders where the desktop's defaults put them, for programs that read no XDG variable.
     const struct
     {

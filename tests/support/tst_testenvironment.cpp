@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -220,6 +221,63 @@ private slots:
         QCOMPARE(snapshot(runtime), runtimeBefore);
         // The home it made went with it.
         QCOMPARE(leftHomes(temporary), QStringList());
+    }
+
+    // A fuzz target run by hand leaves no home in its temporary folder, however libFuzzer ends
+    // the run: through exit() at the end of its runs or its time, through _Exit on a finding or
+    // an interrupt, or with no handler at all when it is killed.
+    void aFuzzRunLeavesNoHome_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // "@input" stands for a 3 MB input file
+        QTest::addColumn<int>("signal"); // sent once the run is under way; 0 for none
+        QTest::addColumn<bool>("succeeds");
+        const QStringList long_ {QStringLiteral("-max_total_time=300")};
+        QTest::newRow("the end of its runs")
+            << QStringList {QStringLiteral("-runs=300")} << 0 << true;
+        QTest::newRow("the end of its time")
+            << QStringList {QStringLiteral("-max_total_time=1")} << 0 << true;
+        QTest::newRow("a finding: an input that takes too much memory")
+            << QStringList {QStringLiteral("-malloc_limit_mb=1"), QStringLiteral("@input")} << 0
+            << false;
+        QTest::newRow("an interrupt") << long_ << SIGINT << false;
+        QTest::newRow("a kill") << long_ << SIGKILL << false;
+    }
+
+    void aFuzzRunLeavesNoHome()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, signal);
+        QFETCH(bool, succeeds);
+        const QString target = QDir(QCoreApplication::applicationDirPath())
+                                   .filePath(QStringLiteral("fuzz_numericvalue"));
+        if (!QFileInfo::exists(target))
+            QSKIP("The fuzz targets are built only with QUORILO_FUZZ.");
+        QTemporaryDir run;
+        QVERIFY(run.isValid());
+        const QString temporary = folderIn(run.path(), QStringLiteral("tmp"));
+        arguments.replaceInStrings(
+            QStringLiteral("@input"),
+            writeTestFile(run.filePath(QStringLiteral("input")), QByteArray(3000000, '7')));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QString::fromLatin1(TestHomeVariable));
+        environment.insert(QStringLiteral("TMPDIR"), temporary);
+        QProcess fuzz;
+        fuzz.setProcessEnvironment(environment);
+        fuzz.setWorkingDirectory(run.path()); // where a finding's input is saved
+        fuzz.setProcessChannelMode(QProcess::MergedChannels);
+        fuzz.start(target, arguments);
+        QVERIFY2(fuzz.waitForStarted(), qPrintable(fuzz.errorString()));
+        QByteArray output;
+        if (signal != 0) {
+            QTRY_VERIFY_WITH_TIMEOUT((output += fuzz.readAll()).contains("INITED"), 60000);
+            QCOMPARE(leftHomes(temporary).size(), 1); // the run has its home while it runs
+            QCOMPARE(::kill(pid_t(fuzz.processId()), signal), 0);
+        }
+        QVERIFY(fuzz.waitForFinished(120000));
+        output += fuzz.readAll();
+        const bool succeeded = fuzz.exitStatus() == QProcess::NormalExit && fuzz.exitCode() == 0;
+        QVERIFY2(succeeded == succeeds, output.right(3000).constData());
+        QTRY_COMPARE_WITH_TIMEOUT(leftHomes(temporary), QStringList(), 10000);
     }
 
     void aProgramStartedByATestKeepsItsHome()

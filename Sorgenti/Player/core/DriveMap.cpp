@@ -2,6 +2,8 @@
 
 #include "core/PlayerSettings.h"
 
+#include <optional>
+
 namespace {
 
 bool isSeparator(QChar c)
@@ -15,20 +17,35 @@ bool isDriveLetter(QChar c)
         || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
 }
 
-QString withSlashes(QString path)
+// The mapped folder joined with what follows the drive or share ("", "\\...", or after a bare
+// drive letter and colon a name relative to the drive's root), its "." and ".." steps resolved
+// and its separators made "/"; nothing when a ".." would climb above the drive's root.
+std::optional<QString> joined(const QString &folder, const QString &rest)
 {
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QStringList steps;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= rest.size(); ++i) {
+        if (i < rest.size() && !isSeparator(rest.at(i)))
+            continue;
+        const QStringView step = QStringView(rest).mid(from, i - from);
+        from = i + 1;
+        if (step.isEmpty() || step == u".")
+            continue;
+        if (step == u"..") {
+            if (steps.isEmpty())
+                return std::nullopt;
+            steps.removeLast();
+            continue;
+        }
+        steps.append(step.toString());
+    }
+    QString path = folder;
+    for (const QString &step : steps)
+        path += QLatin1Char('/') + step;
+    // A folder written with its closing separator keeps it; the root is "/".
+    if (path.isEmpty() || (!rest.isEmpty() && isSeparator(rest.back())))
+        path += QLatin1Char('/');
     return path;
-}
-
-// The mapped folder joined with what follows the drive or share ("", "/..." or, after a bare
-// drive letter and colon, a name relative to the drive's root).
-QString joined(const QString &folder, const QString &rest)
-{
-    if (rest.isEmpty())
-        return folder.isEmpty() ? QStringLiteral("/") : folder;
-    const QString tail = withSlashes(rest);
-    return tail.startsWith(QLatin1Char('/')) ? folder + tail : folder + QLatin1Char('/') + tail;
 }
 
 } // namespace
@@ -36,6 +53,14 @@ QString joined(const QString &folder, const QString &rest)
 QString DrivesSection()
 {
     return QStringLiteral("Drives");
+}
+
+bool IsWindowsPath(const QString &path)
+{
+    if (path.size() < 2)
+        return false;
+    return (isDriveLetter(path.at(0)) && path.at(1) == QLatin1Char(':'))
+        || (isSeparator(path.at(0)) && isSeparator(path.at(1)));
 }
 
 QList<DriveMapping> ReadDriveMap()
@@ -73,7 +98,7 @@ QString MapDrivePath(const QString &path, const QList<DriveMapping> &map)
         const QString drive = path.left(1).toUpper();
         for (const DriveMapping &mapping : map) {
             if (mapping.drive == drive)
-                return joined(mapping.folder, path.mid(2));
+                return joined(mapping.folder, path.mid(2)).value_or(path);
         }
         return path;
     }
@@ -102,16 +127,14 @@ QString MapDrivePath(const QString &path, const QList<DriveMapping> &map)
             continue;
         if (mapping.server.compare(server, Qt::CaseInsensitive) == 0
             && mapping.share.compare(share, Qt::CaseInsensitive) == 0)
-            return joined(mapping.folder, path.mid(shareEnd));
+            return joined(mapping.folder, path.mid(shareEnd)).value_or(path);
     }
     return path;
 }
 
 QString MapDrivePath(const QString &path)
 {
-    if (path.size() < 2
-        || !((isDriveLetter(path.at(0)) && path.at(1) == QLatin1Char(':'))
-             || (isSeparator(path.at(0)) && isSeparator(path.at(1)))))
+    if (!IsWindowsPath(path))
         return path; // no settings read for the usual path
     return MapDrivePath(path, ReadDriveMap());
 }

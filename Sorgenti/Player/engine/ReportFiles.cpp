@@ -1,5 +1,6 @@
 #include "ReportFiles.h"
 
+#include "core/DriveMap.h"
 #include "core/QuestionnaireRecords.h"
 
 #include <QFile>
@@ -109,16 +110,9 @@ QString JoinReportPath(const QString &folder, const QString &fileName)
     return folder + QLatin1Char('/') + fileName;
 }
 
-bool IsForeignPath(const QString &path)
-{
-    if (path.size() >= 2 && path.at(1) == QLatin1Char(':') && path.at(0).isLetter())
-        return true;
-    return path.size() >= 2 && isSeparator(path.at(0)) && isSeparator(path.at(1));
-}
-
 bool CanWriteFile(const QString &path)
 {
-    if (path.trimmed().isEmpty() || IsForeignPath(path) || isSeparator(path.back()))
+    if (path.trimmed().isEmpty() || IsWindowsPath(path) || isSeparator(path.back()))
         return false;
     // Two rounds: a file that another player creates between the two tests is then tested as
     // an existing file.

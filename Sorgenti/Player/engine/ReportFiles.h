@@ -21,14 +21,11 @@ QString ToLocalReportPath(const QString &path);
 // separator (nothing when the folder is empty), then the name.
 QString JoinReportPath(const QString &folder, const QString &fileName);
 
-// True for a path that starts with a drive letter and colon, or with two separators.
-bool IsForeignPath(const QString &path);
-
 // Whether a file can be written at path. An existing regular file is opened for writing and
 // left as it was; a missing one is created exclusively and removed again only when it is still
 // the empty file created here, so a report another player created meanwhile is never touched.
-// Folders, links (to anything), devices and other special files, drive-letter paths and empty
-// names answer false.
+// Folders, links (to anything), devices and other special files, Windows paths (IsWindowsPath:
+// a drive or share the map did not replace) and empty names answer false.
 bool CanWriteFile(const QString &path);
 
 // The empty file by which MakeUniqueFileName reserved a name; nothing when the name could not

@@ -155,7 +155,7 @@ bool CheckReportFiles(const Questionnaire &questionnaire, ReportOutputList &list
             if (!dialog || !dialog->askToContinue(0, path))
                 return false;
             const QString folder = ReportFolderPart(path);
-            if (!folder.isEmpty() && !IsForeignPath(folder) && !QFileInfo::exists(folder))
+            if (!folder.isEmpty() && !IsWindowsPath(folder) && !QFileInfo::exists(folder))
                 QDir().mkpath(folder);
         }
     }

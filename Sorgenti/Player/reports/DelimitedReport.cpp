@@ -122,11 +122,10 @@ QString WriteDelimitedReport(QString &path, bool withDetails, bool lockFile,
                              const Questionnaire &questionnaire)
 {
     const char byte = DelimitedSeparatorByte(separator);
-    const QByteArray values = valuesLine(model, withDetails, byte);
-    // The field names are needed only where the report starts.
+    const DelimitedReportLines lines = DelimitedReportOf(model, questionnaire, withDetails, byte);
+    // The field names go only where the report starts.
     return AppendReportBlock(
         path, lockFile, DelimitedReportShape(byte), [&](bool reportStartsHere) {
-            return reportStartsHere ? headerLine(model, questionnaire, withDetails, byte) + values
-                                    : values;
+            return reportStartsHere ? lines.header + lines.values : lines.values;
         });
 }

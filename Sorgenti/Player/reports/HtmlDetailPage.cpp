@@ -5,6 +5,7 @@
 #include "reports/ReportFileAppend.h"
 #include "reports/ReportModel.h"
 
+#include "Platform/CheckedSave.h"
 #include "Platform/MessageService.h"
 #include "Platform/WholeWrite.h"
 #include "core/Files.h"
@@ -75,6 +76,34 @@ void ignoreFileSizeSignal()
         return true;
     }();
     Q_UNUSED(ignored);
+}
+
+// A descriptor for writing of the regular file at name, never through a link; -1 with error
+// set for anything else or a file that cannot be written. A device is not opened at all.
+int openExistingFile(const QByteArray &name, int &error)
+{
+    struct stat seen;
+    if (::lstat(name.constData(), &seen) != 0) {
+        error = errno;
+        return -1;
+    }
+    if (!S_ISREG(seen.st_mode)) {
+        error = S_ISLNK(seen.st_mode) ? ELOOP : S_ISDIR(seen.st_mode) ? EISDIR : EINVAL;
+        return -1;
+    }
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        error = errno;
+        return -1;
+    }
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_ino != seen.st_ino
+        || opened.st_dev != seen.st_dev) {
+        error = EAGAIN; // replaced meanwhile
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -262,25 +291,39 @@ int FirstFreeDetailNumber(const QString &path, int from)
     return std::numeric_limits<int>::max();
 }
 
-QString MakeDetailFileName(const QString &path)
-{
-    return DetailFileName(path, FirstFreeDetailNumber(path));
-}
-
 int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync)
 {
     ignoreFileSizeSignal();
     const QByteArray name = QFile::encodeName(path);
-    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
-    const int fd = ::open(name.constData(), flags, 0644);
-    if (fd < 0)
-        return errno;
+    int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const bool created = fd >= 0;
+    if (!created) {
+        if (errno != EEXIST || exclusive)
+            return errno;
+        int error = 0;
+        fd = openExistingFile(name, error);
+        if (fd < 0)
+            return error;
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || st.st_size != 0) {
+            // A file with content is replaced whole or not at all: a failed write leaves it as
+            // it was.
+            ::close(fd);
+            return SaveWholeFile(path, bytes, {.followLinks = false, .sync = sync});
+        }
+    }
+    // A new file, or an empty one (the page an update of the shared report claimed, which its
+    // lock names so that a dead writer's page is removed), is written in place: a failure
+    // removes the new file and leaves the empty one empty.
     int error = WriteWhole(fd, bytes.constData(), bytes.size()) ? 0 : errno;
     if (!error && sync && ::fdatasync(fd) != 0 && errno != EINVAL)
         error = errno;
+    if (error && !created) {
+        [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
+    }
     if (::close(fd) != 0 && !error && errno != EINTR)
         error = errno;
-    if (error)
+    if (error && created)
         ::unlink(name.constData());
     return error;
 }

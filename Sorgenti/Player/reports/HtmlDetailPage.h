@@ -16,21 +16,24 @@ QByteArray HtmlDetailRow(const HtmlReportSource &source, int position);
 // The whole page, created at now. It ends in "</html>" without a line break.
 QByteArray HtmlDetailPage(const HtmlReportSource &source, const QDateTime &now);
 
-// The first free page name for the report at path: its folder, its file name up to the last
-// "." (all of it without one), a number of at least four digits from 0 and ".htm". An entry of
-// any kind (a folder, a dangling link) takes a name.
-QString MakeDetailFileName(const QString &path);
-// The same name for the number n.
+// The page name for the number n of the report at path: its folder, its file name up to the
+// last "." (all of it without one), n in at least four digits and ".htm".
 QString DetailFileName(const QString &path, int n);
-// The first number from `from` on whose name no entry takes.
+// The first number from `from` on whose name no entry takes; an entry of any kind (a folder, a
+// dangling link) takes a name.
 int FirstFreeDetailNumber(const QString &path, int from = 0);
 
-// Writes the page to path, replacing a file of that name; a failed write leaves no file there
-// and shows the save error with Retry (tries again) and Cancel. Answers whether it was
-// written. Never throws.
+// Writes the page to path, replacing a file of that name; a failed write leaves the path as it
+// was (a page there before stays whole) and shows the save error with Retry (tries again) and
+// Cancel. Answers whether it was written. Never throws.
 bool WriteHtmlDetailFile(const QString &path, const HtmlReportSource &source, const QDateTime &now);
 
-// Writes bytes into a new file at path: with exclusive, only when no entry of that name exists.
-// With sync the bytes are on the disk before it answers. Answers 0 or the errno of the failure,
-// after which no file of ours is left there.
+// Writes bytes to the file at path, never through a link (ELOOP), a folder (EISDIR) or another
+// entry that is not a regular file (EINVAL). Where no entry of that name exists a new file is
+// created (0666 less the umask) and written; with exclusive an existing entry answers EEXIST.
+// Otherwise an existing file that may be written is filled in place when it is empty, and one
+// with content is replaced whole by SaveWholeFile: the bytes go into a new file beside it,
+// which takes the old one's mode and is then renamed over it. With sync the bytes are on the
+// disk before it answers. Answers 0 or the errno of the failure, after which no file of ours is
+// left there and a file that was there is as it was.
 int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync = false);

@@ -174,7 +174,6 @@ SharedReportFile::OpenResult SharedReportFile::open(const QString &path, bool lo
     m_sizeFresh = true;
     m_fd = fd;
     m_locked = lock;
-    m_path = path;
     m_appendAt = -1;
     return OpenResult::Opened;
 }

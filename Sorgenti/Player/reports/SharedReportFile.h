@@ -57,7 +57,6 @@ public:
 
     bool isOpen() const { return m_fd >= 0; }
     bool isLocked() const { return m_locked; }
-    QString path() const { return m_path; }
     // The errno of the last failure (open, read or write); 0 after a success.
     int error() const { return m_error; }
 
@@ -71,9 +70,6 @@ public:
     // Writes block at the place prepareAppend found, cutting a torn record there. On failure
     // the file keeps its former bytes and error() says why.
     bool append(const QByteArray &block);
-
-    // The descriptor, for tests and tools that write around the rules on purpose.
-    int descriptor() const { return m_fd; }
 
 private:
     bool findAppendPlace(qint64 size);
@@ -89,7 +85,6 @@ private:
     QByteArray m_lineEnd; // closes another program's last line before the block
     qint64 m_sizeSeen = 0;
     bool m_sizeFresh = false; // m_sizeSeen was taken by open() and nothing has been written since
-    QString m_path;
 };
 
 // An Italian description of an errno value as the report boxes show it, without a final full
