@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSysInfo>
 
 #include <algorithm>
@@ -306,14 +307,15 @@ bool SharedLockFile::takeOverAbandoned(const QString &path, int staleSeconds,
                                        const TakenOver &handle)
 {
     const QByteArray name = QFile::encodeName(path);
+    // Held open until the rename is judged: the file's inode number cannot go to a new lock
+    // meanwhile.
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0)
         return errno == ENOENT;
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat seen;
-    const bool known = ::fstat(fd, &seen) == 0 && S_ISREG(seen.st_mode);
-    const QByteArray head = known ? readFrom(fd, headBytes) : QByteArray();
-    ::close(fd);
-    if (!known || !abandoned(readHolder(head), seen, staleSeconds, folderOf(name)))
+    if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)
+        || !abandoned(readHolder(readFrom(fd, headBytes)), seen, staleSeconds, folderOf(name)))
         return false;
 
     // Only one rename of the name succeeds: that waiter has taken the lock over. The name it

@@ -149,12 +149,19 @@ void ignoreFileSizeSignal()
 }
 
 // A file this update created, removed on failure only while its name is still that file: once
-// a player has taken the lock over, the name may be its own.
+// a player has taken the lock over, the name may be its own. A second descriptor holds the file
+// until the update is over, so that its inode number cannot go to another player's new file of
+// the same name once it has been removed.
 class OwnFile
 {
 public:
     OwnFile() = default;
-    ~OwnFile() { close(); }
+    ~OwnFile()
+    {
+        close();
+        if (m_held >= 0)
+            ::close(m_held);
+    }
     OwnFile(const OwnFile &) = delete;
     OwnFile &operator=(const OwnFile &) = delete;
 
@@ -166,9 +173,11 @@ public:
                       0644);
         if (m_fd < 0)
             return errno;
-        if (::fstat(m_fd, &m_stat) != 0) {
+        m_held = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+        if (m_held < 0 || ::fstat(m_fd, &m_stat) != 0) {
             const int error = errno;
-            removeIfOurs();
+            ::unlink(m_name.constData());
+            m_name.clear();
             return error;
         }
         return 0;
@@ -186,7 +195,8 @@ public:
             return errno;
         return 0;
     }
-    // Closes the file; 0 or the errno of a failed close (a write the server refused late).
+    // Closes the descriptor written through; 0 or the errno of a failed close (a write that a
+    // server refused late).
     int close()
     {
         if (m_fd < 0)
@@ -208,6 +218,7 @@ public:
 private:
     QByteArray m_name;
     int m_fd = -1;
+    int m_held = -1;
     struct stat m_stat = {};
 };
 
