@@ -131,20 +131,17 @@ void TypedGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // On a list or date cell the keys of a drop-down (F4, Alt+Down, Alt+Up) open its editor
-    // with the list or the calendar shown, as they do in the open editor.
+    // On a list cell the keys of a drop-down (F4, Alt+Down, Alt+Up) open its editor with the
+    // list shown, as they do in the open editor.
     const bool dropKey = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
         || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
             && event->modifiers() == Qt::AltModifier);
-    const GridCellKind kind = cellType(currentRow(), currentColumn()).kind;
     if (dropKey && state() != QAbstractItemView::EditingState && currentIndex().isValid()
-        && (kind == GridCellKind::List || kind == GridCellKind::Date)) {
+        && cellType(currentRow(), currentColumn()).kind == GridCellKind::List) {
         event->accept();
         edit(currentIndex(), QAbstractItemView::EditKeyPressed, nullptr);
         if (auto *combo = qobject_cast<QComboBox *>(openEditor()))
             combo->showPopup();
-        else if (auto *date = qobject_cast<GridDateEditor *>(openEditor()))
-            date->openCalendar();
         return;
     }
     QTableWidget::keyPressEvent(event);
