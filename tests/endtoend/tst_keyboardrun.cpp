@@ -1,10 +1,12 @@
 // A respondent who cannot use a mouse takes the bundled sample questionnaire on a real X server
 // with the keyboard alone: the opening message and the wizard with Enter, the respondent's name (a
-// letter with no key on the keyboard among them) typed into the grid, every question type answered
-// by Tab, Space, the arrows and typed text, the cloze gaps through their dialog, a marker placed
-// with the picture's keyboard pointer, the questions moved through with the question window's menu,
-// its Shift+F5 asked and declined, and the test ended with the toolbar's check tool; the reports
-// then hold every answer.
+// letter with no key on the keyboard among them) typed into the grid and the class chosen from its
+// list, every question type answered by Tab, Space, the arrows and typed text, the cloze gaps
+// through their dialog, a marker placed with the picture's keyboard pointer, the questions moved
+// through with the question window's menu, its Shift+F5 asked and declined, and the test ended with
+// the toolbar's check tool; the reports then hold every answer. Then another questionnaire is
+// looked for through the open dialog and the file dialog. All along, the test checks where the
+// keyboard's focus is and that it shows.
 
 #include "Flows.h"
 #include "PlayerSession.h"
@@ -381,15 +383,15 @@ private slots:
         QVERIFY2(seen.contains(QStringLiteral("EvaluationFrm")), qPrintable(seen.join(u'|')));
 
         // The text report holds the name (its letter outside the report's character set as
-        // "?") and every answer the keyboard gave.
+        // "?"), the class and every answer the keyboard gave.
         const QDir folder(home.filePath(QStringLiteral("Documenti")));
         const QString text
             = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.txt"))));
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (const QString &line :
              {QStringLiteral("    Nome e cognome: ?ucja Kowalska"),
-              QStringLiteral("    Risposte esatte: 6"), QStringLiteral(" RD Roma"),
-              QStringLiteral(" RD Etna"),
+              QStringLiteral("    Classe: 3B"), QStringLiteral("    Risposte esatte: 6"),
+              QStringLiteral(" RD Roma"), QStringLiteral(" RD Etna"),
               QStringLiteral(" RD V) Il Po è il fiume più lungo d'Italia."),
               QStringLiteral(" RD Francia - Parigi"), QStringLiteral("    Germania - Berlino"),
               QStringLiteral(" RD Po"), QStringLiteral("    Piemonte"), QStringLiteral(" RD Nord")})
