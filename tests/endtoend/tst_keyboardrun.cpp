@@ -1,10 +1,12 @@
 // A respondent who cannot use a mouse takes the bundled sample questionnaire on a real X server
 // with the keyboard alone: the opening message and the wizard with Enter, the respondent's name (a
-// letter with no key on the keyboard among them) typed into the grid, every question type answered
-// by Tab, Space, the arrows and typed text, the cloze gaps through their dialog, a marker placed
-// with the picture's keyboard pointer, the questions moved through with the question window's menu,
-// its Shift+F5 asked and declined, and the test ended with the toolbar's check tool; the reports
-// then hold every answer.
+// letter with no key on the keyboard among them) typed into the grid and the class chosen from its
+// list, every question type answered by Tab, Space, the arrows and typed text, the cloze gaps
+// through their dialog, a marker placed with the picture's keyboard pointer, the questions moved
+// through with the question window's menu, its Shift+F5 asked and declined, and the test ended with
+// the toolbar's check tool; the reports then hold every answer. Then another questionnaire is
+// looked for through the open dialog and the file dialog. All along, the test checks where the
+// keyboard's focus is and that it shows.
 
 #include "Flows.h"
 #include "PlayerSession.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRect>
 #include <QTest>
 
 namespace {
@@ -112,9 +115,11 @@ bool marked(PlayerSession &player, const QString &mark)
     return player.props(Main, mark).value(QStringLiteral("tag")).toString() == QLatin1String("1");
 }
 
-// The gap the keyboard is on, opened with Space, answered in its dialog: a list gap by moving
-// to the alternative and ticking it with Space, a typed gap by typing; Enter closes the dialog.
-bool answerGap(PlayerSession &player, const TestDisplay &display, const QString &alternative,
+// The gap the keyboard is on, opened with Space, answered in its dialog, which opens with the
+// keyboard where the answer is given and "Nessuna risposta" chosen, as the gap holds none yet: a
+// list gap on its first alternative, from which one Down goes on to the next, ticked with Space;
+// a typed gap in its text box, typed into. Enter closes the dialog.
+bool answerGap(PlayerSession &player, const TestDisplay &display, const QStringList &alternatives,
                const QString &typed)
 {
     const QString dialog = QStringLiteral("ClozeFrm");
@@ -122,18 +127,25 @@ bool answerGap(PlayerSession &player, const TestDisplay &display, const QString 
         || !keyboardIn(player, dialog) || !framedWithCloseBoxOnly(player, display, dialog))
         return false;
     const bool typedGap = !player.props(dialog, QStringLiteral("Text1")).isEmpty();
+    const QString start = typedGap ? QStringLiteral("Text1") : QStringLiteral("fpSpread1");
+    if (!player.waitFor([&] { return focusedName(player) == start; }))
+        return player.fail(
+            QStringLiteral("the gap's dialog opened on %1").arg(focusedName(player)));
+    player.shot(QStringLiteral("05-gap-dialog-%1").arg(start));
+    const QString noAnswer = typedGap ? QStringLiteral("Option2(0)") : QStringLiteral("Option1(0)");
+    if (!player.props(dialog, noAnswer).value(QStringLiteral("checked")).toBool())
+        return player.fail(QStringLiteral("\"Nessuna risposta\" not chosen in the gap's dialog"));
     if (typedGap) {
         if (!player.typeHere(typed))
             return false;
     } else {
-        if (!tabTo(player, QStringLiteral("fpSpread1")))
-            return false;
-        for (int row = 0; row < 10; ++row) {
-            if (player.focused().value(QStringLiteral("current")).toString() == alternative)
-                break;
-            if (!player.press(QStringLiteral("Down")))
-                return false;
-        }
+        const auto current = [&] {
+            return player.focused().value(QStringLiteral("current")).toString();
+        };
+        if (current() != alternatives.value(0))
+            return player.fail(QStringLiteral("the alternatives open on %1").arg(current()));
+        if (!player.press(QStringLiteral("Down")) || current() != alternatives.value(1))
+            return player.fail(QStringLiteral("Down went to %1").arg(current()));
         if (!player.press(QStringLiteral("Space")))
             return false;
     }
@@ -192,6 +204,33 @@ private slots:
                 E2E_STEP(player, "name typed",
                          player.typeHere(Respondent) && player.press(QStringLiteral("Return")));
                 player.shot(QStringLiteral("01-name"));
+                // Enter went on to the class, a list: Alt+Down opens it on the class shown, Down
+                // steps to the next one, which Enter takes; Enter again moves on.
+                const auto inList = [&](const QString &entry) {
+                    return player.waitFor([&] {
+                        const QJsonObject focus = player.focused();
+                        return focus.value(QStringLiteral("windowClass")).toString()
+                            == QLatin1String("QComboBoxPrivateContainer")
+                            && focus.value(QStringLiteral("current")).toString() == entry;
+                    });
+                };
+                E2E_STEP(player, "class list opened",
+                         player.press(QStringLiteral("Down"), QStringLiteral("alt"))
+                             && inList(QStringLiteral("3A")));
+                E2E_STEP(player, "class stepped on",
+                         display.server().keyClick(QStringLiteral("Down"))
+                             && inList(QStringLiteral("3B")));
+                player.shot(QStringLiteral("01-class-list"));
+                E2E_STEP(player, "class taken",
+                         display.server().keyClick(QStringLiteral("Return")) && player.waitFor([&] {
+                             const QJsonObject focus = player.focused();
+                             return focus.value(QStringLiteral("name")).toString()
+                                 == QLatin1String("ListCell")
+                                 && focus.value(QStringLiteral("text")).toString()
+                                 == QLatin1String("3B");
+                         }) && player.press(QStringLiteral("Return"))
+                             && player.waitFor(
+                                 [&] { return focusedName(player) == QLatin1String("Command1"); }));
                 named = true;
             }
             const QString shown = page();
@@ -225,6 +264,24 @@ private slots:
                 && player.waitForNoWindow(QString::fromLatin1(MessageBoxWindow)));
         // The window manager gives the main window the keyboard back once the box is gone.
         E2E_STEP(player, "test goes on", currentQuestion(player) == 1 && keyboardIn(player, Main));
+
+        // The first Tab of a question lands on its text, which shows it with a ring around it.
+        E2E_STEP(player, "first Tab on the question text",
+                 player.press(QStringLiteral("Tab"))
+                     && focusedName(player) == QLatin1String("TXTextControl1"));
+        const QJsonObject questionText = player.props(Main, QStringLiteral("TXTextControl1"));
+        const QJsonObject ring = player.props(Main, QStringLiteral("TextFocusRing"));
+        const auto rect = [](const QJsonObject &widget) {
+            return QRect(widget.value(QStringLiteral("x")).toInt(),
+                         widget.value(QStringLiteral("y")).toInt(),
+                         widget.value(QStringLiteral("w")).toInt(),
+                         widget.value(QStringLiteral("h")).toInt());
+        };
+        E2E_STEP(player, "question text ringed",
+                 ring.value(QStringLiteral("visible")).toBool()
+                     && rect(ring).contains(rect(questionText))
+                     && rect(ring) != rect(questionText));
+        player.shot(QStringLiteral("02-first-tab"));
 
         // 1. The capital: Tab to its mark, Space.
         const int rome = answerRow(player, QStringLiteral("Roma"));
@@ -282,11 +339,13 @@ private slots:
         // second, its dialog.
         E2E_STEP(player, "first gap reached", tabTo(player, QStringLiteral("TXTextControl1")));
         player.shot(QStringLiteral("05-gap"));
+        const QStringList rivers {QStringLiteral("Tevere"), QStringLiteral("Po")};
         E2E_STEP(player, "first gap answered",
-                 answerGap(player, display, QStringLiteral("Po"), QStringLiteral("Piemonte")));
+                 answerGap(player, display, rivers, QStringLiteral("Piemonte")));
+        player.shot(QStringLiteral("05-gap-answered"));
         E2E_STEP(player, "second gap reached", player.press(QStringLiteral("Tab")));
         E2E_STEP(player, "second gap answered",
-                 answerGap(player, display, QStringLiteral("Po"), QStringLiteral("Piemonte")));
+                 answerGap(player, display, rivers, QStringLiteral("Piemonte")));
         player.shot(QStringLiteral("06-cloze"));
         E2E_STEP(player, "to question 6", nextQuestion(player, 6));
 
@@ -324,15 +383,15 @@ private slots:
         QVERIFY2(seen.contains(QStringLiteral("EvaluationFrm")), qPrintable(seen.join(u'|')));
 
         // The text report holds the name (its letter outside the report's character set as
-        // "?") and every answer the keyboard gave.
+        // "?"), the class and every answer the keyboard gave.
         const QDir folder(home.filePath(QStringLiteral("Documenti")));
         const QString text
             = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.txt"))));
         const QStringList lines = text.split(QStringLiteral("\r\n"));
         for (const QString &line :
              {QStringLiteral("    Nome e cognome: ?ucja Kowalska"),
-              QStringLiteral("    Risposte esatte: 6"), QStringLiteral(" RD Roma"),
-              QStringLiteral(" RD Etna"),
+              QStringLiteral("    Classe: 3B"), QStringLiteral("    Risposte esatte: 6"),
+              QStringLiteral(" RD Roma"), QStringLiteral(" RD Etna"),
               QStringLiteral(" RD V) Il Po è il fiume più lungo d'Italia."),
               QStringLiteral(" RD Francia - Parigi"), QStringLiteral("    Germania - Berlino"),
               QStringLiteral(" RD Po"), QStringLiteral("    Piemonte"), QStringLiteral(" RD Nord")})
@@ -341,6 +400,68 @@ private slots:
         const QString html
             = QString::fromLatin1(fileBytes(folder.filePath(QStringLiteral("esempio.htm"))));
         QVERIFY(html.contains(QLatin1String("&#321;ucja Kowalska")));
+
+        // Another questionnaire, looked for with the keyboard: the File menu's "Apri..." (its
+        // first entry, where the menu opens), its "Apri file" page, its two buttons, reached by
+        // Tab, which say what they are; the button of the other places opens the file dialog
+        // with the keyboard in its name box, where the path is typed.
+        E2E_STEP(player, "main window has the keyboard again", keyboardIn(player, Main));
+        const QString open = QStringLiteral("OpenFrm");
+        E2E_STEP(player, "open dialog",
+                 display.server().keyClick(QStringLiteral("alt+f"))
+                     && player.waitForWindow(QStringLiteral("mnuFile"))
+                     && display.server().keyClick(QStringLiteral("Return"))
+                     && player.waitForWindow(open) && keyboardIn(player, open));
+        E2E_STEP(player, "its file page",
+                 player.press(QStringLiteral("F"), QStringLiteral("alt")) && player.waitFor([&] {
+                     return player.props(open, QStringLiteral("fpTabPro1"))
+                                .value(QStringLiteral("index"))
+                                .toInt()
+                         == 1;
+                 }));
+        for (const auto &[button, tip] :
+             {std::pair {QStringLiteral("Command4_0"), QStringLiteral("Dischetto")},
+              std::pair {QStringLiteral("Command4_1"), QStringLiteral("Altre posizioni")}}) {
+            E2E_STEP(player, QStringLiteral("%1 reached").arg(button), tabTo(player, button));
+            const QJsonObject focus = player.focused();
+            E2E_STEP(player, QStringLiteral("%1 says what it is").arg(button),
+                     focus.value(QStringLiteral("toolTip")).toString() == tip
+                         && player.waitFor([&] {
+                                return player.props(QStringLiteral(".QTipLabel"), QString())
+                                           .value(QStringLiteral("text"))
+                                           .toString()
+                                    == tip;
+                            }));
+        }
+        player.shot(QStringLiteral("10-open-dialog"));
+        // Twice: a path typed and taken, then the dialog left with Escape; each time the
+        // keyboard comes back to the button it was opened from.
+        const QString files = QStringLiteral(".QFileDialog");
+        for (const bool take : {true, false}) {
+            E2E_STEP(player, "file dialog",
+                     player.press(QStringLiteral("Space")) && player.waitForWindow(files)
+                         && keyboardIn(player, files));
+            E2E_STEP(player, "file dialog's name box has the keyboard", player.waitFor([&] {
+                return focusedName(player) == QLatin1String("fileNameEdit");
+            }));
+            if (take) {
+                player.shot(QStringLiteral("11-file-dialog"));
+                E2E_STEP(player, "path typed",
+                         player.typeHere(file) && player.press(QStringLiteral("Return")));
+            } else {
+                E2E_STEP(player, "file dialog left", player.press(QStringLiteral("Escape")));
+            }
+            E2E_STEP(player, "back from the file dialog",
+                     player.waitForNoWindow(files) && keyboardIn(player, open)
+                         && focusedName(player) == QLatin1String("Command4_1"));
+            E2E_STEP(player, "path chosen",
+                     player.props(open, QStringLiteral("Label2_1"))
+                             .value(QStringLiteral("text"))
+                             .toString()
+                         == file);
+        }
+        E2E_STEP(player, "open dialog left",
+                 player.press(QStringLiteral("Escape")) && player.waitForNoWindow(open));
     }
 };
 

@@ -23,6 +23,7 @@
 #include <QStorageInfo>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -256,6 +257,29 @@ private slots:
             dialog.fpTabPro1->setCurrentIndex(tab);
             const QStringList cut = CutOffTexts(&dialog);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+        }
+    }
+
+    // The two picture buttons of the file page say what they are: their tool tip names them to
+    // assistive technology too and shows when Tab brings the keyboard to them, not before.
+    void pictureButtonsSayWhatTheyAre()
+    {
+        OpenFrm dialog;
+        dialog.setHideWelcomeTab(true);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const QString tips[] = {QStringLiteral("Dischetto"), QStringLiteral("Altre posizioni")};
+        dialog.Command1->setFocus();
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(dialog.Command4[i]->toolTip(), tips[i]);
+            QCOMPARE(dialog.Command4[i]->accessibleName(), tips[i]);
+            QVERIFY(!QToolTip::isVisible());
+            dialog.Command4[i]->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text(), tips[i]);
+            dialog.Command1->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(!QToolTip::isVisible());
         }
     }
 

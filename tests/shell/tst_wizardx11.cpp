@@ -1,7 +1,7 @@
 // The start wizard on a real X11 display: a private Xvfb server with a window manager
 // (openbox), both started by the test. Every page is shown framed, with every text whole; with
 // QUORILO_SCREENSHOTS naming a folder, a picture of each page and of the open calendar is kept
-// there.
+// there. A list field is then answered with the keyboard alone.
 
 #include "Platform/Units.h"
 #include "Platform/forms/TypedGrid.h"
@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeySequence>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -147,6 +148,83 @@ private slots:
             if (page < 7)
                 QTest::mouseClick(wizard->Command1, Qt::LeftButton);
         }
+        QVERIFY(messages->shown.isEmpty());
+        delete wizard;
+    }
+
+    // The list field "Classe" with the keyboard alone: the keys of any editable drop-down open
+    // its list and step through its entries, a typed text stays, Escape keeps what was there.
+    void listFieldFromTheKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("listOpened");
+        QTest::addColumn<QString>("value");
+        const auto keys = [](const char *text) {
+            return QString::fromLatin1(text).split(u' ');
+        };
+        QTest::newRow("Alt+Down opens the list, Down steps, Enter picks and Enter moves on")
+            << keys("Alt+Down Down Return Return") << true << QStringLiteral("c");
+        QTest::newRow("F4 opens the list, Up steps")
+            << keys("F4 Up Return Return") << true << QStringLiteral("a");
+        QTest::newRow("in the open editor Down and Up step from the value shown")
+            << keys("F2 Down Up Up Return") << false << QStringLiteral("a");
+        QTest::newRow("Alt+Down in the open editor opens the list")
+            << keys("F2 Alt+Down Down Return Return") << true << QStringLiteral("c");
+        QTest::newRow("a typed text replaces the value and stays")
+            << keys("typed:4D Return") << false << QStringLiteral("4D");
+        QTest::newRow("Escape closes the list and the editor, keeping the value")
+            << keys("Alt+Down Down Escape Escape") << true << QStringLiteral("b");
+    }
+    void listFieldFromTheKeyboard()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, listOpened);
+        QFETCH(QString, value);
+        ScriptedMessages messages;
+        const Questionnaire questionnaire = fixture();
+        ReportOutputList reports;
+        BuildReportOutputList(questionnaire, reports);
+        QPointer<WizardBeginTestFrm> wizard = new WizardBeginTestFrm(questionnaire, reports);
+        StartWizardPages pages;
+        pages.ShowUserData = true;
+        wizard->setPages(pages);
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowActive(wizard, 20000));
+        TypedGrid *grid = wizard->fpSpread1;
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        constexpr int classRow = 7;
+        grid->setCurrentCell(classRow, 1);
+        QCOMPARE(grid->cellText(classRow, 1), QStringLiteral("b"));
+        bool opened = false;
+        // Where the window system sends a key: the open list, else the focus.
+        const auto target = [] {
+            QWidget *popup = QApplication::activePopupWidget();
+            return popup ? popup->focusWidget() : QApplication::focusWidget();
+        };
+        for (const QString &key : std::as_const(keys)) {
+            QVERIFY2(target(), qPrintable(key));
+            if (key.startsWith(QLatin1String("typed:"))) {
+                for (const QChar c : key.mid(6))
+                    QTest::keyClicks(target(), QString(c));
+            } else {
+                const QKeyCombination combination = QKeySequence::fromString(key)[0];
+                QTest::keyClick(target(), combination.key(), combination.keyboardModifiers());
+            }
+            settleEvents();
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                opened = true;
+                // The list has the keyboard, on the entry the field shows.
+                QVERIFY(popup->isAncestorOf(QApplication::focusWidget()));
+            }
+        }
+        QCOMPARE(opened, listOpened);
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!grid->openEditor());
+        QCOMPARE(grid->cellText(classRow, 1), value);
+        // The keyboard is back in the grid: Enter went on to the next field, Escape stayed.
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentRow(),
+                 keys.last() == QLatin1String("Return") ? classRow + 1 : classRow);
         QVERIFY(messages->shown.isEmpty());
         delete wizard;
     }

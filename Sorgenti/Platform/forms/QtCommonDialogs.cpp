@@ -8,10 +8,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -25,6 +29,20 @@ QWidget *ownerWidget(QObject *owner)
 QColor fromColorValue(quint32 value)
 {
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+}
+
+// A path typed into the file dialog's name box and confirmed with Enter closes the dialog while
+// its name completer's list is still closing: the window manager gives the keyboard back to the
+// owner's window then, and Qt, which takes the window system's word for a stray one while a
+// list is open, leaves its widgets with no active window. The keyboard went nowhere until a
+// click. Where the window system has the owner's window active, its widgets are made so too.
+void giveKeyboardBack(QWidget *owner)
+{
+    QWidget *window = owner->window();
+    if (!window->isVisible() || QApplication::activeWindow() || QApplication::activePopupWidget())
+        return;
+    if (window->windowHandle() && QGuiApplication::focusWindow() == window->windowHandle())
+        QApplication::setActiveWindow(window);
 }
 
 quint32 toColorValue(const QColor &color)
@@ -59,7 +77,8 @@ QStringList QtNameFilters(const QList<FileFilter> &filters)
 
 FileDialogAnswer QtCommonDialogs::showFileDialog(const FileDialogRequest &request)
 {
-    QFileDialog dialog(ownerWidget(request.owner), request.title);
+    const QPointer<QWidget> owner = ownerWidget(request.owner);
+    QFileDialog dialog(owner, request.title);
     dialog.setProxyModel(new ItalianFileColumns(&dialog));
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     if (request.save)
@@ -91,8 +110,16 @@ FileDialogAnswer QtCommonDialogs::showFileDialog(const FileDialogRequest &reques
 
     FitFileColumns(dialog);
 
+    // The keyboard starts in the name box, where a typed name or path goes.
+    QTimer::singleShot(0, &dialog, [&dialog] {
+        if (auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+            name->setFocus(Qt::OtherFocusReason);
+    });
+    const int result = dialog.exec();
+    if (owner)
+        QTimer::singleShot(0, owner, [owner] { giveKeyboardBack(owner); });
     FileDialogAnswer answer;
-    if (dialog.exec() != QDialog::Accepted)
+    if (result != QDialog::Accepted)
         return answer;
     answer.accepted = true;
     answer.files = dialog.selectedFiles();

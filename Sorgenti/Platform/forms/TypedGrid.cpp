@@ -131,6 +131,19 @@ void TypedGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // On a list cell the keys of a drop-down (F4, Alt+Down, Alt+Up) open its editor with the
+    // list shown, as they do in the open editor.
+    const bool dropKey = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
+        || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
+            && event->modifiers() == Qt::AltModifier);
+    if (dropKey && state() != QAbstractItemView::EditingState && currentIndex().isValid()
+        && cellType(currentRow(), currentColumn()).kind == GridCellKind::List) {
+        event->accept();
+        edit(currentIndex(), QAbstractItemView::EditKeyPressed, nullptr);
+        if (auto *combo = qobject_cast<QComboBox *>(openEditor()))
+            combo->showPopup();
+        return;
+    }
     QTableWidget::keyPressEvent(event);
 }
 
@@ -230,7 +243,13 @@ void TypedCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index)
         connect(time, &QTimeEdit::timeChanged, time,
                 [time] { time->setProperty("untouched", false); });
     } else if (auto *combo = qobject_cast<QComboBox *>(editor)) {
-        combo->setCurrentText(text);
+        // The entry that the cell shows is the current one, so that Down and Up step on from
+        // it; a typed text that is no entry is kept as it is. A key that opened the editor
+        // types over the whole text, as in the other cells.
+        combo->setCurrentIndex(combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        combo->setEditText(text);
+        if (QLineEdit *line = combo->lineEdit())
+            line->selectAll();
     } else if (auto *line = qobject_cast<QLineEdit *>(editor)) {
         line->setText(text);
     } else {

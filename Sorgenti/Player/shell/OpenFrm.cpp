@@ -21,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -32,7 +33,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -168,6 +171,10 @@ OpenFrm::OpenFrm(QWidget *parent)
         Command4[i]->setIcon(style()->standardIcon(icons[i]));
         Command4[i]->setIconSize(QSize(32, 32));
         Command4[i]->setToolTip(tips[i]);
+        // The button shows its picture only: the tip names it to assistive technology too, and,
+        // reached by Tab, it shows its tool tip, which otherwise only the mouse brings up.
+        Command4[i]->setAccessibleName(tips[i]);
+        Command4[i]->installEventFilter(this);
         Command4[i]->setAutoRaise(true);
         PlaceTwips(Command4[i], 480, 600, 550, 550);
         Label2[i] = new QLabel(group);
@@ -362,6 +369,24 @@ bool OpenFrm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Picture2 && event->type() == QEvent::MouseButtonDblClick)
         returnToArchive();
+    for (QToolButton *button : Command4) {
+        if (watched != button)
+            continue;
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // After the pointer's wait for a tip: the release of the key that brought the focus
+            // would close it at once.
+            const int delay = button->style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay);
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+                QTimer::singleShot(delay, button, [button] {
+                    if (button->hasFocus())
+                        QToolTip::showText(button->mapToGlobal(QPoint(0, button->height())),
+                                           button->toolTip(), button);
+                });
+        } else if (event->type() == QEvent::FocusOut) {
+            QToolTip::hideText();
+        }
+    }
     return QDialog::eventFilter(watched, event);
 }
 

@@ -118,12 +118,25 @@ private slots:
         QFETCH(QStringList, stops);
         test->show(position);
         QTRY_COMPARE(focusName(), QStringLiteral("QuestionFrm"));
+        // The question text, the first stop, is ringed while it has the focus, and only then.
+        const auto textRinged = [this] {
+            QuestionFrm *w = test->window;
+            auto *ring = w->findChild<QWidget *>(QStringLiteral("TextFocusRing"));
+            return ring && ring->isVisible()
+                && ring->geometry().contains(w->TXTextControl1->geometry())
+                && ring->geometry() != w->TXTextControl1->geometry();
+        };
+        QVERIFY(!textRinged());
         QStringList reached;
+        QList<bool> ringed;
         for (int i = 0; i < stops.size(); ++i) {
             press(Qt::Key_Tab);
             reached << focusName();
+            ringed << textRinged();
         }
         QCOMPARE(reached, stops);
+        for (int i = 0; i < stops.size(); ++i)
+            QCOMPARE(ringed.at(i), stops.at(i) == QLatin1String("TXTextControl1"));
         // And back, the same way.
         for (int i = 0; i + 1 < stops.size(); ++i)
             press(Qt::Key_Tab, Qt::ShiftModifier);
@@ -184,15 +197,12 @@ private slots:
         case Cloze:
             QTRY_COMPARE(focusName(), QStringLiteral("QuestionFrm"));
             press(Qt::Key_Tab);
-            // The list gap: from "Ok", where the dialog opens, to the list, the second row ticked
-            // with Space and the dialog closed with Enter.
+            // The list gap: the dialog opens on its alternatives, the second row is ticked with
+            // Down and Space and the dialog closed with Enter.
             QVERIFY(inDialog([] { press(Qt::Key_Space); },
-                             [](QDialog &dialog) {
+                             [](QDialog &) {
                                  // The dialog gives the focus once it is shown.
-                                 QTRY_COMPARE(focusName(), QStringLiteral("Command1"));
-                                 while (dialog.focusWidget()->objectName()
-                                        != QStringLiteral("fpSpread1"))
-                                     press(Qt::Key_Tab);
+                                 QTRY_COMPARE(focusName(), QStringLiteral("fpSpread1"));
                                  press(Qt::Key_Down);
                                  press(Qt::Key_Space);
                                  press(Qt::Key_Return);

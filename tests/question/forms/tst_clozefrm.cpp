@@ -10,6 +10,7 @@
 #include "engine/EngineFakes.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -112,11 +113,11 @@ private slots:
         QCOMPARE(dialog.fpTabPro1->isTabVisible(1), !choice);
         QCOMPARE(dialog.fpTabPro1->tabText(choice ? 0 : 1), QStringLiteral("Risposta"));
         QCOMPARE(rows(dialog), alternatives);
-        // The placeholder pre-fills nothing: no row ticked and neither choice option, or
-        // "Nessuna risposta" on the text page.
+        // The placeholder pre-fills nothing: no row ticked, and on both pages "Nessuna
+        // risposta", which is what the gap holds.
         if (choice) {
             QCOMPARE(ticks(dialog), QString(alternatives.size(), u'0'));
-            QCOMPARE(choiceOption(dialog), QStringLiteral("-"));
+            QCOMPARE(choiceOption(dialog), QStringLiteral("n"));
         } else {
             QVERIFY(dialog.Option2[0]->isChecked());
             QCOMPARE(dialog.Text1->text(), QString());
@@ -133,9 +134,9 @@ private slots:
         QTest::newRow("exact match")
             << QStringLiteral("Milano") << QStringLiteral("0100") << QStringLiteral("s");
         QTest::newRow("case differs")
-            << QStringLiteral("milano") << QStringLiteral("0000") << QStringLiteral("-");
+            << QStringLiteral("milano") << QStringLiteral("0000") << QStringLiteral("n");
         QTest::newRow("no such alternative")
-            << QStringLiteral("Napoli") << QStringLiteral("0000") << QStringLiteral("-");
+            << QStringLiteral("Napoli") << QStringLiteral("0000") << QStringLiteral("n");
     }
     void answerPreFillsTheChoice()
     {
@@ -218,6 +219,51 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QTRY_VERIFY(dialog.Text1->hasFocus());
         QTRY_COMPARE(dialog.Text1->selectedText(), QStringLiteral("Petrarca"));
+    }
+
+    // The keyboard starts where the answer is given: on the alternatives, at the ticked one,
+    // or in the text box; an arrow then moves from alternative to alternative and one Tab
+    // leaves them.
+    void opensWithTheKeyboardOnTheAnswer_data()
+    {
+        QTest::addColumn<int>("gap");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("row");
+        QTest::newRow("choice gap without an answer: the first alternative")
+            << 1 << QStringLiteral("__01__") << QStringLiteral("fpSpread1") << 0;
+        QTest::newRow("choice gap answered: the ticked alternative")
+            << 1 << QStringLiteral("Torino") << QStringLiteral("fpSpread1") << 2;
+        QTest::newRow("choice gap without alternatives: Ok")
+            << 3 << QStringLiteral("__03__") << QStringLiteral("Command1") << -1;
+        QTest::newRow("text gap: the text box")
+            << 2 << QStringLiteral("__02__") << QStringLiteral("Text1") << -1;
+    }
+    void opensWithTheKeyboardOnTheAnswer()
+    {
+        QFETCH(int, gap);
+        QFETCH(QString, answer);
+        QFETCH(QString, focus);
+        QFETCH(int, row);
+        ClozeFrm dialog;
+        dialog.setRecordIndex(1);
+        dialog.setFieldNumber(gap);
+        dialog.setAnswerText(answer);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        const auto focusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QString();
+        };
+        QTRY_COMPARE(focusName(), focus);
+        if (row < 0)
+            return;
+        QCOMPARE(dialog.fpSpread1->currentRow(), row);
+        QTest::keyClick(dialog.fpSpread1, Qt::Key_Down);
+        QCOMPARE(dialog.fpSpread1->currentRow(), row + 1);
+        QTest::keyClick(dialog.fpSpread1, Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("Command1"));
     }
 
     void doubleClickIsOk()

@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -45,6 +46,9 @@ ClozeFrm::ClozeFrm(QWidget *parent)
     fpTabPro1 = new QTabWidget(this);
     fpTabPro1->setObjectName(QStringLiteral("fpTabPro1"));
     setTwipsGeometry(fpTabPro1, QRect(120, 120, 4335, 3255));
+    // Only the page of the gap's kind shows: its tab has nothing to switch to and is no stop
+    // for Tab.
+    fpTabPro1->tabBar()->setFocusPolicy(Qt::NoFocus);
 
     auto *choicePage = new QWidget;
     fpTabPro1->addTab(choicePage, QStringLiteral("Risposta"));
@@ -65,8 +69,10 @@ ClozeFrm::ClozeFrm(QWidget *parent)
     fpSpread1->setSelectionMode(QAbstractItemView::NoSelection);
     // The keyboard reaches the alternatives too: Up and Down go from row to row, Space turns
     // the row's box over as a click on it does, Enter ticks the row and closes the dialog as a
-    // double-click on it does.
+    // double-click on it does. Tab leaves the grid at once, rather than going from cell to
+    // cell.
     fpSpread1->setFocusPolicy(Qt::StrongFocus);
+    fpSpread1->setTabKeyNavigation(false);
     fpSpread1->installEventFilter(this);
     fpSpread1->verticalHeader()->hide();
     fpSpread1->horizontalHeader()->hide();
@@ -150,11 +156,9 @@ void ClozeFrm::setFieldNumber(int number)
             text->setFlags(Qt::ItemIsEnabled);
             fpSpread1->setItem(r, 1, text);
         }
-        // Neither option stands chosen until the respondent or the answer picks one.
-        m_choiceOptions->setExclusive(false);
-        Option1[0]->setChecked(false);
-        Option1[1]->setChecked(false);
-        m_choiceOptions->setExclusive(true);
+        // The options say what the gap holds, as on the text page: "Nessuna risposta" until
+        // the answer ticks an alternative (setAnswerText).
+        Option1[0]->setChecked(true);
     }
     fpTabPro1->setTabVisible(m_choiceGap ? TextPage : ChoicePage, false);
     fpTabPro1->setTabVisible(m_choiceGap ? ChoicePage : TextPage, true);
@@ -251,10 +255,18 @@ void ClozeFrm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     setPointer(PointerShape::Normal);
+    // Opened from the keyboard, the dialog shows where the keyboard is from the start, as the
+    // window it was opened from does.
+    if (parentWidget() && parentWidget()->window()->testAttribute(Qt::WA_KeyboardFocusChange))
+        setAttribute(Qt::WA_KeyboardFocusChange);
+    // The keyboard starts where the answer is given: on the alternatives (the ticked one, see
+    // the grid's FocusIn) or in the text box.
     QTimer::singleShot(0, this, [form = QPointer<ClozeFrm>(this)] {
         if (!form || !form->isVisible())
             return;
-        if (form->m_choiceGap)
+        if (form->m_choiceGap && form->fpSpread1->rowCount() > 0)
+            form->fpSpread1->setFocus(Qt::OtherFocusReason);
+        else if (form->m_choiceGap)
             form->Command1->setFocus(Qt::OtherFocusReason);
         else
             form->Text1->setFocus(Qt::OtherFocusReason);

@@ -248,6 +248,7 @@ private:
     void showKeyboardPointer(bool shown);
     bool pictureKey(QKeyEvent *key);
     QPointer<QWidget> m_focusRing;
+    QPointer<QWidget> m_textFocusRing; // around the question text, or the picture in its place
     QPointer<QWidget> m_keyboardPointer;
     QPoint m_keyPoint {-1, -1}; // the keyboard pointer, in pixels of the picture
     // The picture and the markers of an image question (QuestionFrmMarkers.cpp); positions in

@@ -1,8 +1,8 @@
-// The question window without a mouse: every answer control takes the focus by Tab in reading
-// order and shows it; Space on a mark is its click; the question text's fields (the cloze gaps)
-// are stepped through with Tab and opened with Space or Enter; on a picture question a keyboard
-// pointer is moved with the arrow keys, Space or Enter places a marker where it points (as a
-// click there does) and Delete removes the marker under it.
+// The question window without a mouse: the question text and every answer control take the
+// focus by Tab in reading order and show it; Space on a mark is its click; the question text's
+// fields (the cloze gaps) are stepped through with Tab and opened with Space or Enter; on a picture
+// question a keyboard pointer is moved with the arrow keys, Space or Enter places a marker where it
+// points (as a click there does) and Delete removes the marker under it.
 
 #include "DrawingBox.h"
 #include "QuestionFrm.h"
@@ -133,6 +133,12 @@ void QuestionFrm::setUpKeyboard()
     Picture5->setFocusPolicy(Qt::TabFocus);
     m_focusRing = new FocusRing(Picture1[1]);
     m_keyboardPointer = new KeyboardPointer(Picture5);
+    // The question text, first in the Tab chain, shows no caret or frame of its own: it is
+    // ringed while it has the focus, as the marks are, so that the first Tab visibly lands.
+    m_textFocusRing = new FocusRing(this);
+    m_textFocusRing->setObjectName(QStringLiteral("TextFocusRing"));
+    TXTextControl1->installEventFilter(this);
+    cpvPicScroll1->installEventFilter(this);
 }
 
 void QuestionFrm::wireKeyboard()
@@ -224,6 +230,13 @@ bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
     auto *control = qobject_cast<QWidget *>(watched);
     if (!control)
         return false;
+    if (control == TXTextControl1 || control == cpvPicScroll1) {
+        if (event->type() == QEvent::FocusIn)
+            static_cast<FocusRing *>(m_textFocusRing.data())->follow(control);
+        else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
+            static_cast<FocusRing *>(m_textFocusRing.data())->follow(nullptr);
+        return false;
+    }
     const bool mark
         = Picture3.contains(control) || Picture4a.contains(control) || Picture4b.contains(control);
     if (event->type() == QEvent::FocusIn) {
