@@ -419,9 +419,10 @@ private slots:
                                 .toInt()
                          == 1;
                  }));
-        for (const auto &[button, tip] :
+        for (const auto &[button, buttonTip] :
              {std::pair {QStringLiteral("Command4_0"), QStringLiteral("Dischetto")},
               std::pair {QStringLiteral("Command4_1"), QStringLiteral("Altre posizioni")}}) {
+            const QString tip = buttonTip; // a lambda may not capture a structured binding here
             E2E_STEP(player, QStringLiteral("%1 reached").arg(button), tabTo(player, button));
             const QJsonObject focus = player.focused();
             E2E_STEP(player, QStringLiteral("%1 says what it is").arg(button),
