@@ -1,6 +1,9 @@
 #include "PlayerSettings.h"
 
 #include "Platform/Registry.h"
+#include "core/NumericValue.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -57,6 +60,13 @@ QString EnvironmentDefault(const QString &valueName)
 QString GetEnvironmentSetting(const QString &valueName)
 {
     return GetRegistrySetting(EnvironmentSection(), valueName, EnvironmentDefault(valueName));
+}
+
+int StaleLockSeconds()
+{
+    const double seconds = LeadingNumericValue(
+        GetRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"), {}));
+    return seconds >= 1 ? int(std::min(seconds, 86400.0 * 365)) : 300;
 }
 
 QString RecentFilesSection()

@@ -25,6 +25,9 @@ QString EnvironmentSection();
 QString EnvironmentDefault(const QString &valueName);
 // An environment value with its default.
 QString GetEnvironmentSetting(const QString &valueName);
+// The environment's StaleLockSeconds: how long a lock of a player of another machine may go
+// without renewal before it is taken over. 300 unless it holds at least 1; a year at most.
+int StaleLockSeconds();
 
 // Section "RecentFiles": File1..File100, most recent first, each "path;dd/mm/yyyy".
 QString RecentFilesSection();

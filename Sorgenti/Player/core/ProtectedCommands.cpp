@@ -70,14 +70,6 @@ int lockWaitMs()
     return int(std::clamp(seconds, 0.0, 3600.0) * 1000);
 }
 
-// How old a lock or a copy left by a player that died must be before it is removed.
-int staleLockSeconds()
-{
-    const double seconds = LeadingNumericValue(
-        GetRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"), {}));
-    return seconds >= 1 ? int(std::min(seconds, 86400.0 * 365)) : 300;
-}
-
 // A value no ini line can hold: tells a missing key from an empty one.
 const QString &missingKey()
 {
@@ -132,7 +124,7 @@ bool DecrementFunctionUses(bool countCommand, int functionIndex, const QString &
             return false;
         }
         // Read, change and write back as one step against other players sharing the archive.
-        const int stale = staleLockSeconds();
+        const int stale = StaleLockSeconds();
         const ArchiveLock lock(archive, lockWaitMs(), stale);
         if (!lock.isLocked()) {
             if (lock.error() == EWOULDBLOCK)

@@ -52,13 +52,6 @@ int lockWaitMs()
     return int(std::clamp<qint64>(qint64(ReportWaitLimit()) * 10, 0, 3600 * 1000));
 }
 
-int staleLockSeconds()
-{
-    const double seconds = LeadingNumericValue(
-        GetRegistrySetting(EnvironmentSection(), QStringLiteral("StaleLockSeconds"), {}));
-    return seconds >= 1 ? int(std::min(seconds, 86400.0 * 365)) : 300;
-}
-
 // Creates the file exclusively (owner read and write); the errno, or 0.
 int createExclusively(const QString &path, mode_t mode)
 {
@@ -189,7 +182,7 @@ bool PackReportArchive(const QString &archivePath, QString &documentName)
     // The add runs under the lock; its error box only once the lock is released, since a box
     // left open would keep every other player of the class waiting.
     const auto add = [&]() -> int {
-        const int stale = staleLockSeconds();
+        const int stale = StaleLockSeconds();
         const ArchiveLock lock(archive, lockWaitMs(), stale);
         if (!lock.isLocked()) {
             // Another player that holds the lock goes on with the file; where nobody can take

@@ -614,16 +614,6 @@ QByteArray NewHtmlReport(const HtmlReportSource &source, const QString &detailPa
     return report;
 }
 
-int StaleLockSeconds()
-{
-    const QString text = GetRegistrySetting(
-        EnvironmentSection(), QStringLiteral("StaleLockSeconds"), QStringLiteral("300"));
-    const double seconds = LeadingNumericValue(text);
-    if (!(seconds >= 0))
-        return 300;
-    return int(std::min(seconds, double(INT_MAX)));
-}
-
 bool RecoverStaleLock(const QString &lock, const QString &report)
 {
     return SharedLockFile::takeOverAbandoned(

@@ -14,24 +14,26 @@
 // so every update runs under the lock file "<report less its last three characters>~tm":
 //
 // 1. wait until the lock file is gone (the shared-file wait, with its time-out), then create it
-//    exclusively, with its content already in it (CreateLockFile); a player that was quicker
-//    makes this one wait again. The lock names this host, this process and its start, the time,
-//    the temporary file and, once chosen, the detail page;
+//    (a SharedLockFile, with its holder already in it); a player that was quicker makes this
+//    one wait again. The lock notes the temporary file and, once chosen, the detail page;
 // 2. read the report and check its questionnaire; another questionnaire's report is left as it
 //    is, the lock released, and only then does the user choose another file;
 // 3. check the count, the update date and the end of the users table before changing anything;
 // 4. claim the first free detail page name exclusively and write the page;
-// 5. write the new report into a temporary file and rename it over the old one, so that a
-//    report is never missing or half-written for anyone who reads it;
+// 5. write the new report into a temporary file of a name of this attempt's own, check that
+//    the lock is still this player's and rename the file over the old report, so that a report
+//    is never missing or half-written for anyone who reads it. A lock taken over meanwhile (a
+//    player that stood still past the stale age) is no failure: what this attempt made and is
+//    still its own goes, and the update starts again from reading the report;
 // 6. release the lock on every path; after a failure, also remove this update's page and
-//    temporary file. No box is shown while the lock is held.
+//    temporary file while they are still its own. No box is shown while the lock is held.
 //
-// An abandoned lock is recovered by one waiter at a time: a lock of this machine as soon as its
-// process has ended, any other once it is older than the setting StaleLockSeconds (Environment
-// section, default 300). A lock that holds a
-// report (players that move the report into the lock leave it so) is renamed back when the
-// report is missing and otherwise kept as the first free "<lock name><n>"; any other lock is
-// removed with the temporary file and the unlinked detail page it names.
+// An abandoned lock is taken over as SharedLockFile says: a lock of this machine as soon as its
+// process has ended, any other once it has not been renewed for the setting StaleLockSeconds.
+// A lock that holds a report (players that move the report into the lock leave it so) is
+// renamed back when the report is missing and otherwise kept as the first free "<lock
+// name><n>"; any other lock is removed with the temporary file and the unlinked detail page it
+// names.
 
 // The report's lock file. Only the file name is cut, never the folder; a name that would be
 // its own lock gets "~tm" added instead.
@@ -80,8 +82,6 @@ QByteArray NewHtmlReport(const HtmlReportSource &source, const QString &detailPa
 // error with Retry and Cancel has been shown). Never throws.
 QString UpdateSharedHtmlReport(QString &path, const HtmlReportSource &source);
 
-// The seconds after which a lock counts as abandoned.
-int StaleLockSeconds();
 // Recovers the lock file when it is abandoned; answers true when it is gone.
 bool RecoverStaleLock(const QString &lock, const QString &report);
 
