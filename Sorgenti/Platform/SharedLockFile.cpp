@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QSysInfo>
 
@@ -22,14 +23,6 @@ const QByteArray olderHtmlMagic = QByteArrayLiteral("quorilo-html-lock");
 // The most of a lock that is read to judge it; a moved lock is read whole for its handler.
 constexpr qsizetype headBytes = 4096;
 constexpr qint64 maxMovedBytes = qint64(512) << 20;
-
-QByteArray folderOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
-}
 
 // The host name, for people who look at the folder; the machine's identity is what counts.
 QByteArray hostName()
@@ -76,12 +69,12 @@ bool sameFile(const struct stat &a, const struct stat &b)
 // file server's time is past its time stamp by more than the stale age. A live holder keeps its
 // time stamp fresh, so only a holder that stopped or died lets it age.
 bool abandoned(const SharedLockFile::Holder &holder, const struct stat &st, int staleSeconds,
-               const QByteArray &folder)
+               const QString &folder)
 {
     if (holder.described && !holder.machine.isEmpty() && holder.machine == MachineIdentity()
         && holder.pid > 0)
         return holder.pid != qint64(::getpid()) && ProcessHasEnded(holder.pid, holder.startTime);
-    const qint64 age = ServerTimeNowMs(QFile::decodeName(folder)) - stampMs(st.st_mtim);
+    const qint64 age = ServerTimeNowMs(folder) - stampMs(st.st_mtim);
     return age > qint64(staleSeconds) * 1000;
 }
 
@@ -315,7 +308,8 @@ bool SharedLockFile::takeOverAbandoned(const QString &path, int staleSeconds,
     const auto closeFile = qScopeGuard([fd] { ::close(fd); });
     struct stat seen;
     if (::fstat(fd, &seen) != 0 || !S_ISREG(seen.st_mode)
-        || !abandoned(readHolder(readFrom(fd, headBytes)), seen, staleSeconds, folderOf(name)))
+        || !abandoned(readHolder(readFrom(fd, headBytes)), seen, staleSeconds,
+                      QFileInfo(path).path()))
         return false;
 
     // Only one rename of the name succeeds: that waiter has taken the lock over. The name it
@@ -340,11 +334,9 @@ bool SharedLockFile::takeOverAbandoned(const QString &path, int staleSeconds,
 
 int SharedLockFile::sweepTakenOver(const QString &path, int staleSeconds, const TakenOver &handle)
 {
-    const QString prefix = takenOverPrefix(path);
-    const qsizetype slash = prefix.lastIndexOf(QLatin1Char('/'));
-    const QString folder
-        = slash < 0 ? QStringLiteral(".") : prefix.left(std::max<qsizetype>(slash, 1));
-    const QString start = prefix.mid(slash + 1);
+    const QFileInfo prefix(takenOverPrefix(path));
+    const QString folder = prefix.path();
+    const QString start = prefix.fileName();
     const QStringList names = QDir(folder).entryList({start + QLatin1Char('*')},
                                                      QDir::Files | QDir::Hidden | QDir::System);
     int swept = 0;

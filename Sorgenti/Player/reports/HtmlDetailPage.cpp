@@ -68,16 +68,6 @@ void appendScaleLines(QByteArray &page, const HtmlReportSource &source, const QS
     }
 }
 
-void ignoreFileSizeSignal()
-{
-    // A write beyond the file size limit then fails with EFBIG instead of ending the program.
-    static const bool ignored = [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        return true;
-    }();
-    Q_UNUSED(ignored);
-}
-
 // A descriptor for writing of the regular file at name, never through a link; -1 with error
 // set for anything else or a file that cannot be written. A device is not opened at all.
 int openExistingFile(const QByteArray &name, int &error)
@@ -107,6 +97,16 @@ int openExistingFile(const QByteArray &name, int &error)
 }
 
 } // namespace
+
+void IgnoreFileSizeLimitSignal()
+{
+    // A write beyond the file size limit then fails with EFBIG instead of ending the program.
+    static const bool ignored = [] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        return true;
+    }();
+    Q_UNUSED(ignored);
+}
 
 QByteArray HtmlDetailRow(const HtmlReportSource &source, int position)
 {
@@ -293,7 +293,7 @@ int FirstFreeDetailNumber(const QString &path, int from)
 
 int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync)
 {
-    ignoreFileSizeSignal();
+    IgnoreFileSizeLimitSignal();
     const QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     const bool created = fd >= 0;
@@ -312,9 +312,8 @@ int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive,
             return SaveWholeFile(path, bytes, {.followLinks = false, .sync = sync});
         }
     }
-    // A new file, or an empty one (the page an update of the shared report claimed, which its
-    // lock names so that a dead writer's page is removed), is written in place: a failure
-    // removes the new file and leaves the empty one empty.
+    // A new file, or an empty one, is written in place: a failure removes the new file and
+    // leaves the empty one empty.
     int error = WriteWhole(fd, bytes.constData(), bytes.size()) ? 0 : errno;
     if (!error && sync && ::fdatasync(fd) != 0 && errno != EINVAL)
         error = errno;

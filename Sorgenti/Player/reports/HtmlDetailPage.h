@@ -28,6 +28,10 @@ int FirstFreeDetailNumber(const QString &path, int from = 0);
 // Cancel. Answers whether it was written. Never throws.
 bool WriteHtmlDetailFile(const QString &path, const HtmlReportSource &source, const QDateTime &now);
 
+// Makes a write beyond the file-size limit fail with EFBIG instead of ending the program (the
+// signal SIGXFSZ is ignored from then on).
+void IgnoreFileSizeLimitSignal();
+
 // Writes bytes to the file at path, never through a link (ELOOP), a folder (EISDIR) or another
 // entry that is not a regular file (EINVAL). Where no entry of that name exists a new file is
 // created (0666 less the umask) and written; with exclusive an existing entry answers EEXIST.

@@ -18,11 +18,9 @@
 #include "engine/EngineClock.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -138,16 +136,6 @@ QList<QByteArray> lockNotes(const QString &temporary, const QString &page)
             "page=" + QFile::encodeName(titleOf(page))};
 }
 
-void ignoreFileSizeSignal()
-{
-    // A write beyond the file size limit then fails with EFBIG instead of ending the program.
-    static const bool ignored = [] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        return true;
-    }();
-    Q_UNUSED(ignored);
-}
-
 // A file this update created, removed on failure only while its name is still that file: once
 // a player has taken the lock over, the name may be its own. A second descriptor holds the file
 // until the update is over, so that its inode number cannot go to another player's new file of
@@ -186,7 +174,7 @@ public:
     // 0 or the errno.
     int write(const QByteArray &bytes, bool sync, std::optional<mode_t> mode = std::nullopt)
     {
-        ignoreFileSizeSignal();
+        IgnoreFileSizeLimitSignal();
         if (!WriteWhole(m_fd, bytes.constData(), bytes.size()))
             return errno;
         if (mode && ::fchmod(m_fd, *mode) != 0)
