@@ -27,7 +27,7 @@ QUORILO_TEST_PACKAGES=(
     cups-daemon cups-client
     python3-aiosmtpd python3-cryptography
     poppler-utils zip unzip e2fsprogs
-    desktop-file-utils libxml2-utils chromium faketime
+    desktop-file-utils libxml2-utils chromium
 )
 
 # What a build with -DQUORILO_BENCH=ON and bench/startup.sh need besides the run packages (the

@@ -7,9 +7,11 @@
 #include "support/QrlBuilder.h"
 #include "support/TestEnvironment.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -334,22 +336,17 @@ private slots:
         QFETCH(QString, waitersClock);
         QFETCH(int, lockAge);
         QFETCH(bool, takenOver);
-        const QString faketime
-            = QStringLiteral("/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1");
-        if (!QFileInfo::exists(faketime))
-            QSKIP("libfaketime is not installed (tools/common.sh installs faketime)");
         const QString folder = freshFolder();
         const QString lock = folder + QStringLiteral("/rep.~tm");
         writeTestFile(lock, lockNaming(4242, -1, "another-boot/pid:[1]"));
         const struct utimbuf stamp = {::time(nullptr) - lockAge, ::time(nullptr) - lockAge};
         QVERIFY(::utime(QFile::encodeName(lock).constData(), &stamp) == 0);
 
+        // The waiter's wall clock alone: file time stamps are what the server wrote.
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("LD_PRELOAD"), faketime);
-        environment.insert(QStringLiteral("FAKETIME"), waitersClock);
-        // The clock alone: file time stamps are what the server wrote.
-        environment.insert(QStringLiteral("NO_FAKE_STAT"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("FAKETIME_DONT_FAKE_MONOTONIC"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_PRELOAD"),
+                           tool(QStringLiteral("libquorilo_clock_offset.so")));
+        environment.insert(QStringLiteral("QUORILO_TEST_CLOCK_OFFSET"), waitersClock);
         environment.insert(QStringLiteral("ASAN_OPTIONS"),
                            environment.value(QStringLiteral("ASAN_OPTIONS"))
                                + QStringLiteral(":verify_asan_link_order=0"));
@@ -358,8 +355,17 @@ private slots:
             tool(QStringLiteral("report_writer")),
             {QStringLiteral("take-over"), lock, QStringLiteral("300"), QStringLiteral("1500")},
             environment);
+        const qint64 started = QDateTime::currentSecsSinceEpoch();
         const QByteArray output = players.finish(waiter);
         QVERIFY2(output.contains("done\n"), output.constData());
+        // The waiter's clock was where the row puts it.
+        const QRegularExpressionMatch clock
+            = QRegularExpression(QStringLiteral("^clock=(-?\\d+)$"),
+                                 QRegularExpression::MultilineOption)
+                  .match(QString::fromLatin1(output));
+        QVERIFY2(clock.hasMatch(), output.constData());
+        QVERIFY2(qAbs(clock.captured(1).toLongLong() - started - waitersClock.toLongLong()) < 60,
+                 output.constData());
         QCOMPARE(output.contains("took\n"), takenOver);
         QCOMPARE(QFileInfo::exists(lock), !takenOver);
     }

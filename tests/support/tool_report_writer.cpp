@@ -23,8 +23,9 @@
 //       continued; --probe creates that file exclusively while the lock is held (printing
 //       "collision" when it already exists) and removes it again
 //   report_writer take-over <lock file> <stale seconds> [<milliseconds>]
-//       tries to take the lock over until it is gone (for at most that long, 10000 unless
-//       given), printing "took" when this process took it over, then "done"
+//       prints "clock=<seconds since 1970>" as this process's wall clock reads, then tries to
+//       take the lock over until it is gone (for at most that long, 10000 unless given),
+//       printing "took" when this process took it over, then "done"
 //
 // Options: --go <file> waits for that file before writing (to release many players at once);
 // --die-in <microseconds> kills the process with SIGKILL that long after it began writing;
@@ -62,6 +63,7 @@
 #include "core/QuestionnaireDataFile.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -253,6 +255,7 @@ int main(int argc, char *argv[])
     QString file = arguments.at(1);
 
     if (command == QLatin1String("take-over")) {
+        say(QStringLiteral("clock=%1").arg(QDateTime::currentSecsSinceEpoch()));
         waitFor(go);
         const QDeadlineTimer deadline(arguments.value(3, QStringLiteral("10000")).toInt());
         const auto took = [](const QByteArray &, const QByteArray &) {
