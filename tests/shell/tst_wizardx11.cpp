@@ -1,7 +1,7 @@
 // The start wizard on a real X11 display: a private Xvfb server with a window manager
 // (openbox), both started by the test. Every page is shown framed, with every text whole; with
 // QUORILO_SCREENSHOTS naming a folder, a picture of each page and of the open calendar is kept
-// there. A list field is then answered with the keyboard alone.
+// there. A list field and a date field are then answered with the keyboard alone.
 
 #include "Platform/Units.h"
 #include "Platform/forms/TypedGrid.h"
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QKeySequence>
 #include <QPointer>
@@ -225,6 +226,107 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), grid);
         QCOMPARE(grid->currentRow(),
                  keys.last() == QLatin1String("Return") ? classRow + 1 : classRow);
+        QVERIFY(messages->shown.isEmpty());
+        delete wizard;
+    }
+
+    // The date field "Nato il" with the keyboard alone: F4 and Alt+Down open the calendar with
+    // the keyboard on its days, the arrows and Page Up/Down move the date (across months),
+    // Enter confirms it and Escape keeps the one there was.
+    void dateFieldFromTheKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("value");
+        const auto keys = [](const char *text) {
+            return QString::fromLatin1(text).split(u' ');
+        };
+        QTest::newRow("F4 opens the calendar, Right moves a day, Enter confirms and moves on")
+            << keys("F4 Right Return Return") << QStringLiteral("06/03/2001");
+        QTest::newRow("Alt+Down in the open editor, Down a week, Page Down a month")
+            << keys("F2 Alt+Down Down PgDown Return Return") << QStringLiteral("12/04/2001");
+        QTest::newRow("Left from the first day goes to the month before")
+            << keys("Alt+Down Home Left Return Return") << QStringLiteral("28/02/2001");
+        QTest::newRow("Up a week, End to the month's last day, Page Up a month")
+            << keys("F4 Up End PgUp Return Return") << QStringLiteral("28/01/2001");
+        QTest::newRow("Escape closes the calendar keeping the date, then the editor")
+            << keys("F4 Right Right Escape Escape") << QStringLiteral("05/03/2001");
+        QTest::newRow("the editor closed while its calendar is open")
+            << keys("F2 Alt+Down Right editor:Escape") << QStringLiteral("05/03/2001");
+    }
+    void dateFieldFromTheKeyboard()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, value);
+        ScriptedMessages messages;
+        const Questionnaire questionnaire = fixture();
+        ReportOutputList reports;
+        BuildReportOutputList(questionnaire, reports);
+        QPointer<WizardBeginTestFrm> wizard = new WizardBeginTestFrm(questionnaire, reports);
+        StartWizardPages pages;
+        pages.ShowUserData = true;
+        wizard->setPages(pages);
+        wizard->show();
+        QVERIFY(QTest::qWaitForWindowActive(wizard, 20000));
+        TypedGrid *grid = wizard->fpSpread1;
+        QTRY_COMPARE(QApplication::focusWidget(), grid);
+        constexpr int dateRow = 5;
+        grid->setCurrentCell(dateRow, 1);
+        QCOMPARE(grid->cellText(dateRow, 1), QStringLiteral("05/03/2001"));
+
+        // The calendar runs a loop of its own: the keys are sent from a timer, one at a time,
+        // each where the window system would send it (the open calendar, else the focus).
+        bool opened = false;
+        bool leftOpen = false;
+        QStringList focusInCalendar;
+        qsizetype next = 0;
+        QTimer driver;
+        driver.setInterval(150);
+        connect(&driver, &QTimer::timeout, this, [&] {
+            QWidget *popup = QApplication::activePopupWidget();
+            if (popup) {
+                opened = true;
+                QWidget *focus = QApplication::focusWidget();
+                focusInCalendar << (focus ? focus->objectName() : QStringLiteral("(none)"));
+            }
+            if (next == keys.size()) {
+                // A calendar the keys left open is closed, so that the test goes on to fail.
+                leftOpen = popup != nullptr;
+                if (popup)
+                    popup->close();
+                driver.stop();
+                return;
+            }
+            // Sent once this tick is over, as the window system's keys come: a key that
+            // opens the calendar runs its loop there, and the ticks go on.
+            const QString key = keys.at(next++);
+            QTimer::singleShot(0, this, [grid, key] {
+                QWidget *shown = QApplication::activePopupWidget();
+                if (key.startsWith(QLatin1String("editor:"))) {
+                    auto *date = qobject_cast<GridDateEditor *>(grid->openEditor());
+                    QVERIFY(date);
+                    QTest::keyClick(date->edit(), Qt::Key_Escape);
+                    return;
+                }
+                QWidget *target = shown ? shown->focusWidget() : QApplication::focusWidget();
+                QVERIFY2(target, qPrintable(key));
+                const QKeyCombination combination = QKeySequence::fromString(key)[0];
+                QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+            });
+        });
+        driver.start();
+        QTRY_VERIFY_WITH_TIMEOUT(!driver.isActive(), 20000);
+        settleEvents();
+
+        QVERIFY(opened);
+        QVERIFY(!leftOpen);
+        // While it was open, the keyboard was on its days.
+        QCOMPARE(focusInCalendar, QStringList(focusInCalendar.size(), QStringLiteral("Days")));
+        QVERIFY(!QApplication::activePopupWidget());
+        QVERIFY(!grid->openEditor());
+        QCOMPARE(grid->cellText(dateRow, 1), value);
+        QCOMPARE(QApplication::focusWidget(), grid);
+        QCOMPARE(grid->currentRow(),
+                 keys.last() == QLatin1String("Return") ? dateRow + 1 : dateRow);
         QVERIFY(messages->shown.isEmpty());
         delete wizard;
     }

@@ -12,7 +12,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -20,6 +22,7 @@
 #include <QValidator>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -131,17 +134,30 @@ void TypedGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // On a list cell the keys of a drop-down (F4, Alt+Down, Alt+Up) open its editor with the
-    // list shown, as they do in the open editor.
+    // On a list or date cell the keys of a drop-down (F4, Alt+Down, Alt+Up) open its editor
+    // with the list or the calendar shown, as they do in the open editor.
     const bool dropKey = (event->key() == Qt::Key_F4 && event->modifiers() == Qt::NoModifier)
         || ((event->key() == Qt::Key_Down || event->key() == Qt::Key_Up)
             && event->modifiers() == Qt::AltModifier);
-    if (dropKey && state() != QAbstractItemView::EditingState && currentIndex().isValid()
-        && cellType(currentRow(), currentColumn()).kind == GridCellKind::List) {
+    const GridCellKind kind = currentIndex().isValid()
+        ? cellType(currentRow(), currentColumn()).kind
+        : GridCellKind::Default;
+    if (dropKey && state() != QAbstractItemView::EditingState
+        && (kind == GridCellKind::List || kind == GridCellKind::Date)) {
         event->accept();
         edit(currentIndex(), QAbstractItemView::EditKeyPressed, nullptr);
-        if (auto *combo = qobject_cast<QComboBox *>(openEditor()))
+        if (auto *combo = qobject_cast<QComboBox *>(openEditor())) {
             combo->showPopup();
+        } else if (auto *date = qobject_cast<GridDateEditor *>(openEditor())) {
+            // Once this key is handled and the editor is on the screen.
+            QMetaObject::invokeMethod(
+                date,
+                [editor = QPointer<GridDateEditor>(date)] {
+                    if (editor)
+                        editor->openCalendar();
+                },
+                Qt::QueuedConnection);
+        }
         return;
     }
     QTableWidget::keyPressEvent(event);
@@ -344,11 +360,26 @@ void GridDateEditor::setDate(const QDate &date)
 
 void GridDateEditor::openCalendar()
 {
-    GridCalendarPopup popup(m_texts, m_edit->date(), m_edit->minimumDate(), this);
-    popup.move(mapToGlobal(QPoint(0, height())));
-    if (popup.exec() == QDialog::Accepted) {
-        m_edit->setDate(popup.date());
-        m_touched = true;
+    // The grid can close this editor while the calendar is open (the window closed under it,
+    // a key sent to the editor): the editor, and the calendar with it, are then gone.
+    const QPointer<GridDateEditor> self(this);
+    const QPointer<QWidget> owner = parentWidget();
+    const QPointer<GridCalendarPopup> popup
+        = new GridCalendarPopup(m_texts, m_edit->date(), m_edit->minimumDate(), this);
+    popup->move(mapToGlobal(QPoint(0, height())));
+    const int result = popup->exec();
+    if (!self) {
+        // The keyboard goes back to where the editor was (a grid's cells).
+        if (owner && !QApplication::focusWidget())
+            owner->setFocus();
+        return;
+    }
+    if (popup) {
+        if (result == QDialog::Accepted) {
+            m_edit->setDate(popup->date());
+            m_touched = true;
+        }
+        delete popup;
     }
     m_edit->setFocus();
 }
@@ -358,7 +389,8 @@ bool GridDateEditor::eventFilter(QObject *object, QEvent *event)
     if (object == m_edit && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_F4
-            || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up)
+                && (key->modifiers() & Qt::AltModifier))) {
             openCalendar();
             return true;
         }
@@ -431,6 +463,67 @@ GridCalendarPopup::GridCalendarPopup(const GridCalendarTexts &texts, const QDate
     });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The keyboard starts on the days, as in any drop-down calendar: the arrows move by a day
+    // or a week, Page Up and Page Down by a month, Home and End to the month's first and last
+    // day; Enter confirms the date, Escape keeps the one there was.
+    m_days->installEventFilter(this);
+    m_days->setFocus();
+    showMonth();
+}
+
+bool GridCalendarPopup::eventFilter(QObject *object, QEvent *event)
+{
+    if (object == m_days && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {
+            std::optional<QDate> moved;
+            switch (key->key()) {
+            case Qt::Key_Left:
+                moved = m_date.addDays(-1);
+                break;
+            case Qt::Key_Right:
+                moved = m_date.addDays(1);
+                break;
+            case Qt::Key_Up:
+                moved = m_date.addDays(-7);
+                break;
+            case Qt::Key_Down:
+                moved = m_date.addDays(7);
+                break;
+            case Qt::Key_PageUp:
+                moved = m_date.addMonths(-1);
+                break;
+            case Qt::Key_PageDown:
+                moved = m_date.addMonths(1);
+                break;
+            case Qt::Key_Home:
+                moved = QDate(m_date.year(), m_date.month(), 1);
+                break;
+            case Qt::Key_End:
+                moved = QDate(m_date.year(), m_date.month(), m_date.daysInMonth());
+                break;
+            default:
+                break;
+            }
+            if (moved) {
+                if (moved->isValid() && moved->year() <= 9999)
+                    showDate(*moved);
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(object, event);
+}
+
+void GridCalendarPopup::showDate(const QDate &date)
+{
+    m_date = m_minimum.isValid() && date < m_minimum ? m_minimum : date;
+    {
+        const QSignalBlocker month(m_month);
+        const QSignalBlocker year(m_year);
+        m_month->setCurrentIndex(m_date.month() - 1);
+        m_year->setValue(m_date.year());
+    }
     showMonth();
 }
 

@@ -132,8 +132,12 @@ public:
     QSpinBox *yearBox() const { return m_year; }
     QTableWidget *days() const { return m_days; }
 
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override;
+
 private:
     void showMonth();
+    void showDate(const QDate &date);
     void pick(int row, int column);
 
     QDate m_date;
