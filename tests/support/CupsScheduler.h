@@ -78,6 +78,7 @@ public:
                           + "/bin\nDataDir /usr/share/cups\n"))
             return QStringLiteral("cannot write the scheduler's configuration");
         m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
+        endWithTestProgram(m_cupsd);
         m_cupsd.start(cupsd,
                       {QStringLiteral("-f"), QStringLiteral("-c"),
                        path(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),

@@ -1,5 +1,7 @@
 #include "PrivateDisplay.h"
 
+#include "TestEnvironment.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -26,8 +28,10 @@ int startServer(pid_t &server)
     int fds[2];
     if (::pipe(fds) != 0)
         return -1;
+    const pid_t parent = ::getpid();
     server = ::fork();
     if (server == 0) {
+        endWithTestProgram(parent);
         ::close(fds[0]);
         const std::string fd = std::to_string(fds[1]);
         ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24",
@@ -51,8 +55,10 @@ int startServer(pid_t &server)
 // The window manager on the display in DISPLAY.
 pid_t startManager()
 {
+    const pid_t parent = ::getpid();
     const pid_t manager = ::fork();
     if (manager == 0) {
+        endWithTestProgram(parent);
         ::execlp("openbox", "openbox", "--sm-disable", static_cast<char *>(nullptr));
         ::_exit(127);
     }

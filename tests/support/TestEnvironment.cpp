@@ -4,8 +4,10 @@
 #include "Platform/Units.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -215,4 +217,17 @@ QString writeTestFile(const QString &path, const QByteArray &contents)
         || file.write(contents) != contents.size())
         qFatal("cannot write the test file %s", qPrintable(path));
     return path;
+}
+
+void endWithTestProgram(QProcess &process)
+{
+    const pid_t testProgram = ::getpid();
+    process.setChildProcessModifier([testProgram] { endWithTestProgram(testProgram); });
+}
+
+void endWithTestProgram(pid_t testProgram)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != testProgram) // it ended before the line above
+        ::_exit(127);
 }

@@ -4,6 +4,10 @@
 #include <QLocale>
 #include <QString>
 
+#include <sys/types.h>
+
+class QProcess;
+
 // Every program linked with the test helpers (the tests, the tools, the fuzz targets, the
 // benchmarks) runs in a private home of its own, made before main() whoever started it: HOME,
 // XDG_CONFIG_HOME, XDG_CACHE_HOME, XDG_DATA_HOME, XDG_STATE_HOME and XDG_RUNTIME_DIR name folders
@@ -25,3 +29,10 @@ void prepareTestEnvironment(QLocale locale = QLocale(QLocale::Italian, QLocale::
 // Writes a fixture file whole (replacing one that is there) and answers its path; a test that
 // cannot write its own fixture stops.
 QString writeTestFile(const QString &path, const QByteArray &contents);
+
+// A server a test starts (a display, a printing scheduler) ends with the test program,
+// however the program ends: one left behind by a crashed test would keep its display or port,
+// and the output CTest reads, until CTest's time-out. For a QProcess before its start():
+void endWithTestProgram(QProcess &process);
+// The same in a child the test forked itself, called first in the child with the test's pid.
+void endWithTestProgram(pid_t testProgram);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -17,12 +18,38 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 namespace {
+
+// The processes whose parent is parent, by their program names.
+QMap<pid_t, QString> childrenOf(pid_t parent)
+{
+    QMap<pid_t, QString> children;
+    QDirIterator processes(QStringLiteral("/proc"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (processes.hasNext()) {
+        QFile stat(processes.next() + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('(');
+        const qsizetype close = line.lastIndexOf(')');
+        if (open < 0 || close < open)
+            continue;
+        const QList<QByteArray> rest = line.mid(close + 2).split(' ');
+        if (rest.size() > 1 && rest.at(1).toInt() == parent)
+            children.insert(line.left(open).trimmed().toInt(),
+                            QString::fromLatin1(line.mid(open + 1, close - open - 1)));
+    }
+    return children;
+}
 
 const char *const HomeVariables[]
     = {"HOME",           "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME",
@@ -278,6 +305,66 @@ private slots:
         const bool succeeded = fuzz.exitStatus() == QProcess::NormalExit && fuzz.exitCode() == 0;
         QVERIFY2(succeeded == succeeds, output.right(3000).constData());
         QTRY_COMPARE_WITH_TIMEOUT(leftHomes(temporary), QStringList(), 10000);
+    }
+
+    // A test that crashes takes the servers it started with it (its display and window
+    // manager, its printing scheduler), instead of leaving them to hold a display, a port and the
+    // output CTest reads until CTest's time-out.
+    void aKilledTestLeavesNoServerBehind_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("servers");
+        QTest::newRow("a display and its window manager")
+            << QStringLiteral("shell_tst_wizardx11")
+            << QStringList({QStringLiteral("Xvfb"), QStringLiteral("openbox")});
+        QTest::newRow("a printing scheduler") << QStringLiteral("Platform_forms_tst_cupsprinting")
+                                              << QStringList({QStringLiteral("cupsd")});
+    }
+    void aKilledTestLeavesNoServerBehind()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, servers);
+        for (const QString &server : std::as_const(servers)) {
+            if (QStandardPaths::findExecutable(server).isEmpty())
+                QSKIP(qPrintable(server + QStringLiteral(" is not installed")));
+        }
+        // The servers of the killed test become this program's children, to be waited for.
+        QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
+        QProcess test;
+        // The killed program's own home stays behind, in a folder of this program's home.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"),
+                           folderIn(testHomeFolder(), QStringLiteral("killed-") + program));
+        test.setProcessEnvironment(environment);
+        test.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        test.start(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program);
+        QVERIFY(test.waitForStarted(10000));
+        const pid_t testPid = pid_t(test.processId());
+        QMap<pid_t, QString> started;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                started = childrenOf(testPid);
+                const QStringList names = started.values();
+                return std::all_of(servers.cbegin(), servers.cend(),
+                                   [&](const QString &name) { return names.contains(name); });
+            }(),
+            30000);
+        ::kill(testPid, SIGKILL);
+        QVERIFY(test.waitForFinished(10000));
+
+        QStringList left;
+        for (auto it = started.cbegin(); it != started.cend(); ++it) {
+            QDeadlineTimer deadline(10000);
+            while (::waitpid(it.key(), nullptr, WNOHANG) == 0 && !deadline.hasExpired())
+                QThread::msleep(20);
+            if (::kill(it.key(), 0) == 0) {
+                left << it.value();
+                ::kill(it.key(), SIGKILL);
+                ::waitpid(it.key(), nullptr, 0);
+            }
+        }
+        ::prctl(PR_SET_CHILD_SUBREAPER, 0);
+        QCOMPARE(left, QStringList());
     }
 
     void aProgramStartedByATestKeepsItsHome()
