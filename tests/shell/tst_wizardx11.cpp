@@ -25,6 +25,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <optional>
+
 namespace {
 
 const QString startMessage = QStringLiteral(
@@ -279,10 +281,18 @@ private slots:
         bool leftOpen = false;
         QStringList focusInCalendar;
         qsizetype next = 0;
+        // After a key that opens or closes the calendar the next waits until it has (a few
+        // seconds at most), however slowly a loaded machine shows it.
+        std::optional<bool> calendarAwaited;
+        int waits = 0;
         QTimer driver;
-        driver.setInterval(150);
+        driver.setInterval(100);
         connect(&driver, &QTimer::timeout, this, [&] {
             QWidget *popup = QApplication::activePopupWidget();
+            if (calendarAwaited && *calendarAwaited != (popup != nullptr) && ++waits < 50)
+                return;
+            calendarAwaited.reset();
+            waits = 0;
             if (popup) {
                 opened = true;
                 QWidget *focus = QApplication::focusWidget();
@@ -299,6 +309,12 @@ private slots:
             // Sent once this tick is over, as the window system's keys come: a key that
             // opens the calendar runs its loop there, and the ticks go on.
             const QString key = keys.at(next++);
+            if (key == QLatin1String("F4") || key.startsWith(QLatin1String("Alt+")))
+                calendarAwaited = true;
+            else if (popup && (key == QLatin1String("Return") || key == QLatin1String("Escape")))
+                calendarAwaited = false;
+            else if (key.startsWith(QLatin1String("editor:")))
+                calendarAwaited = false;
             QTimer::singleShot(0, this, [grid, key] {
                 QWidget *shown = QApplication::activePopupWidget();
                 if (key.startsWith(QLatin1String("editor:"))) {
