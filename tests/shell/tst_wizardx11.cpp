@@ -75,6 +75,32 @@ Questionnaire fixture()
     return q;
 }
 
+// The wizard on its data page alone, shown; it goes with this object.
+class DataPageWizard
+{
+public:
+    DataPageWizard()
+    {
+        BuildReportOutputList(m_questionnaire, m_reports);
+        m_wizard = new WizardBeginTestFrm(m_questionnaire, m_reports);
+        StartWizardPages pages;
+        pages.ShowUserData = true;
+        m_wizard->setPages(pages);
+        m_wizard->show();
+    }
+    ~DataPageWizard() { delete m_wizard.data(); }
+    DataPageWizard(const DataPageWizard &) = delete;
+    DataPageWizard &operator=(const DataPageWizard &) = delete;
+
+    WizardBeginTestFrm *window() const { return m_wizard.data(); }
+    WizardBeginTestFrm *operator->() const { return m_wizard.data(); }
+
+private:
+    const Questionnaire m_questionnaire = fixture();
+    ReportOutputList m_reports;
+    QPointer<WizardBeginTestFrm> m_wizard;
+};
+
 } // namespace
 
 class TestWizardX11 : public QObject
@@ -184,15 +210,8 @@ private slots:
         QFETCH(bool, listOpened);
         QFETCH(QString, value);
         ScriptedMessages messages;
-        const Questionnaire questionnaire = fixture();
-        ReportOutputList reports;
-        BuildReportOutputList(questionnaire, reports);
-        QPointer<WizardBeginTestFrm> wizard = new WizardBeginTestFrm(questionnaire, reports);
-        StartWizardPages pages;
-        pages.ShowUserData = true;
-        wizard->setPages(pages);
-        wizard->show();
-        QVERIFY(QTest::qWaitForWindowActive(wizard, 20000));
+        const DataPageWizard wizard;
+        QVERIFY(QTest::qWaitForWindowActive(wizard.window(), 20000));
         TypedGrid *grid = wizard->fpSpread1;
         QTRY_COMPARE(QApplication::focusWidget(), grid);
         constexpr int classRow = 7;
@@ -229,7 +248,6 @@ private slots:
         QCOMPARE(grid->currentRow(),
                  keys.last() == QLatin1String("Return") ? classRow + 1 : classRow);
         QVERIFY(messages->shown.isEmpty());
-        delete wizard;
     }
 
     // The date field "Nato il" with the keyboard alone: F4 and Alt+Down open the calendar with
@@ -260,15 +278,8 @@ private slots:
         QFETCH(QStringList, keys);
         QFETCH(QString, value);
         ScriptedMessages messages;
-        const Questionnaire questionnaire = fixture();
-        ReportOutputList reports;
-        BuildReportOutputList(questionnaire, reports);
-        QPointer<WizardBeginTestFrm> wizard = new WizardBeginTestFrm(questionnaire, reports);
-        StartWizardPages pages;
-        pages.ShowUserData = true;
-        wizard->setPages(pages);
-        wizard->show();
-        QVERIFY(QTest::qWaitForWindowActive(wizard, 20000));
+        const DataPageWizard wizard;
+        QVERIFY(QTest::qWaitForWindowActive(wizard.window(), 20000));
         TypedGrid *grid = wizard->fpSpread1;
         QTRY_COMPARE(QApplication::focusWidget(), grid);
         constexpr int dateRow = 5;
@@ -344,7 +355,6 @@ private slots:
         QCOMPARE(grid->currentRow(),
                  keys.last() == QLatin1String("Return") ? dateRow + 1 : dateRow);
         QVERIFY(messages->shown.isEmpty());
-        delete wizard;
     }
 };
 
