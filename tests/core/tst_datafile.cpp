@@ -606,8 +606,7 @@ private slots:
 
     void retryRunsTheFailedStepAgain()
     {
-        if (geteuid() == 0)
-            QSKIP("permissions do not stop the superuser");
+        WITH_FILE_PERMISSIONS();
         QuestionnaireBuilder b = sampleBuilder();
         const QString path = write(b.build());
         QFile::setPermissions(TempFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -632,8 +631,7 @@ private slots:
 
     void cancelledRetryLeavesNothingBehind()
     {
-        if (geteuid() == 0)
-            QSKIP("permissions do not stop the superuser");
+        WITH_FILE_PERMISSIONS();
         QuestionnaireBuilder b = sampleBuilder();
         const QString path = write(b.build());
         QFile::setPermissions(TempFolder(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);

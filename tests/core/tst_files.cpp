@@ -260,6 +260,7 @@ private slots:
 
     void errorOfFailedOpen()
     {
+        WITH_FILE_PERMISSIONS();
         QTemporaryDir dir;
         QFile missing(dir.filePath(QStringLiteral("missing.qoe")));
         QVERIFY(!missing.open(QIODevice::ReadOnly));
@@ -271,8 +272,7 @@ private slots:
         touch(locked);
         QFile::setPermissions(locked, QFileDevice::WriteOwner);
         QFile denied(locked);
-        if (denied.open(QIODevice::ReadOnly))
-            QSKIP("running with rights that ignore file permissions");
+        QVERIFY(!denied.open(QIODevice::ReadOnly));
         QCOMPARE(FileErrorOf(denied), int(FileError::PermissionDenied));
     }
 };

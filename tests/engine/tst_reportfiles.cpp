@@ -1,4 +1,5 @@
 #include "engine/ReportFiles.h"
+#include "support/TestEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,21 +91,18 @@ private slots:
     void cannotWrite_data()
     {
         QTest::addColumn<QString>("relative");
-        QTest::addColumn<bool>("byPermission");
-        QTest::newRow("existing folder") << QStringLiteral("sub") << false;
-        QTest::newRow("missing folder") << QStringLiteral("missing/r.txt") << false;
-        QTest::newRow("read-only file") << QStringLiteral("ro.txt") << true;
-        QTest::newRow("file in read-only folder") << QStringLiteral("locked/r.txt") << true;
-        QTest::newRow("folder part is a file") << QStringLiteral("ro.txt/r.txt") << false;
-        QTest::newRow("empty name") << QString() << false;
-        QTest::newRow("name ending in a separator") << QStringLiteral("sub/") << false;
+        QTest::newRow("existing folder") << QStringLiteral("sub");
+        QTest::newRow("missing folder") << QStringLiteral("missing/r.txt");
+        QTest::newRow("read-only file") << QStringLiteral("ro.txt");
+        QTest::newRow("file in read-only folder") << QStringLiteral("locked/r.txt");
+        QTest::newRow("folder part is a file") << QStringLiteral("ro.txt/r.txt");
+        QTest::newRow("empty name") << QString();
+        QTest::newRow("name ending in a separator") << QStringLiteral("sub/");
     }
     void cannotWrite()
     {
         QFETCH(QString, relative);
-        QFETCH(bool, byPermission);
-        if (byPermission && ::geteuid() == 0)
-            QSKIP("permissions do not bind the superuser");
+        WITH_FILE_PERMISSIONS();
         QTemporaryDir dir;
         QDir(dir.path()).mkdir(QStringLiteral("sub"));
         QDir(dir.path()).mkdir(QStringLiteral("locked"));

@@ -994,8 +994,7 @@ private slots:
         } else if (before == QLatin1String("empty")) {
             writeTestFile(path, {});
         } else if (before == QLatin1String("readonly")) {
-            if (::geteuid() == 0)
-                QSKIP("Root may write any file.");
+            WITH_FILE_PERMISSIONS();
             writeTestFile(path, old);
             QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
         } else if (before == QLatin1String("link")) {

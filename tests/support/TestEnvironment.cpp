@@ -3,8 +3,10 @@
 #include "Platform/ProgramLocale.h"
 #include "Platform/Units.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QTest>
 
 #include <cerrno>
 #include <csignal>
@@ -13,9 +15,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <linux/capability.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -193,6 +197,44 @@ __attribute__((constructor(101))) void makePrivateHome()
     ::setenv(TestHomeVariable, folder.c_str(), 1);
 }
 
+// The capabilities that pass over the permission bits of files and folders.
+constexpr int FileRights[] = {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER};
+constexpr char WithoutFileRightsVariable[] = "QUORILO_TEST_WITHOUT_FILE_RIGHTS";
+
+[[noreturn]] void cannotDropFileRights()
+{
+    std::fprintf(stderr, "test environment: cannot give up the rights over files: %s\n",
+                 std::strerror(errno));
+    std::_Exit(70);
+}
+
+bool capabilities(__user_cap_data_struct (&data)[2])
+{
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(SYS_capget, &header, data) == 0;
+}
+
+// A copy of a test run by runWithoutFileRights() gives up, for good and for every program it
+// starts, what lets root pass over file permissions; it stays root otherwise.
+__attribute__((constructor(102))) void dropFileRights()
+{
+    if (!std::getenv(WithoutFileRightsVariable))
+        return;
+    __user_cap_data_struct data[2] = {};
+    if (!capabilities(data))
+        cannotDropFileRights();
+    for (const int capability : FileRights) {
+        const unsigned bit = 1u << (capability % 32);
+        data[capability / 32].effective &= ~bit;
+        data[capability / 32].permitted &= ~bit;
+        data[capability / 32].inheritable &= ~bit;
+        ::prctl(PR_CAPBSET_DROP, capability, 0, 0, 0);
+    }
+    __user_cap_header_struct header {_LINUX_CAPABILITY_VERSION_3, 0};
+    if (::syscall(SYS_capset, &header, data) != 0)
+        cannotDropFileRights();
+}
+
 } // namespace
 
 // Keeps this file in every program linked with the helpers (the link names this symbol).
@@ -230,4 +272,38 @@ void endWithTestProgram(pid_t testProgram)
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != testProgram) // it ended before the line above
         ::_exit(127);
+}
+
+std::optional<QString> runWithoutFileRights()
+{
+    __user_cap_data_struct data[2] = {};
+    bool passesOver = false;
+    if (capabilities(data)) {
+        for (const int capability : FileRights)
+            passesOver
+                = passesOver || (data[capability / 32].effective & (1u << (capability % 32))) != 0;
+    }
+    if (!passesOver)
+        return std::nullopt;
+    if (std::getenv(WithoutFileRightsVariable))
+        return QStringLiteral("this copy of the test kept its rights over files");
+    QString function = QString::fromLatin1(QTest::currentTestFunction());
+    if (const char *tag = QTest::currentDataTag(); tag && *tag)
+        function += QLatin1Char(':') + QString::fromUtf8(tag);
+    QProcess copy;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(WithoutFileRightsVariable), QStringLiteral("1"));
+    copy.setProcessEnvironment(environment);
+    copy.setProcessChannelMode(QProcess::MergedChannels);
+    copy.start(QCoreApplication::applicationFilePath(), {function});
+    if (!copy.waitForFinished(120000)) {
+        copy.kill();
+        copy.waitForFinished();
+        return QStringLiteral("the copy of the test did not end: ")
+            + QString::fromUtf8(copy.readAll());
+    }
+    const QString output = QString::fromUtf8(copy.readAll());
+    const bool passed = copy.exitStatus() == QProcess::NormalExit && copy.exitCode() == 0
+        && output.contains(QLatin1String(", 0 failed, 0 skipped,"));
+    return passed ? QString() : output;
 }

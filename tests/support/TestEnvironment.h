@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
 #include <sys/types.h>
 
 class QProcess;
@@ -36,3 +37,18 @@ QString writeTestFile(const QString &path, const QByteArray &contents);
 void endWithTestProgram(QProcess &process);
 // The same in a child the test forked itself, called first in the child with the test's pid.
 void endWithTestProgram(pid_t testProgram);
+
+// File permissions do not bind root, as which CI runs the tests. A test of what a refused file
+// or folder does calls WITH_FILE_PERMISSIONS() first: where permissions do not bind this
+// process, the current test function (and row) runs again in a copy of this program that keeps
+// no right over files beyond an ordinary account's, and the test takes that run's result.
+// runWithoutFileRights() answers nothing where permissions bind this process, else the copy's
+// output when it failed, or an empty text.
+std::optional<QString> runWithoutFileRights();
+#define WITH_FILE_PERMISSIONS()                                                                    \
+    do {                                                                                           \
+        if (const std::optional<QString> copyFailed = runWithoutFileRights()) {                    \
+            QVERIFY2(copyFailed->isEmpty(), qPrintable(*copyFailed));                              \
+            return;                                                                                \
+        }                                                                                          \
+    } while (false)
