@@ -621,7 +621,7 @@ private slots:
         auto previous = setMessageService(std::move(service));
         Questionnaire q = opened();
         const bool loaded = LoadQuestionnaireData(path, q);
-        setMessageService(std::move(previous));
+        const auto restored = setMessageService(std::move(previous)); // keeps ours alive
         QVERIFY(loaded);
         QCOMPARE(messages->texts.size(), 1);
         QFile text(q.Questions[1].TextFile);
