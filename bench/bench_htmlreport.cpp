@@ -43,7 +43,7 @@ struct Fixture
         }
         const QByteArray page = HtmlDetailPage(fixture.source(), now);
         for (int n = 0; n < rows; ++n)
-            ok = ok && WriteWholeFile(DetailFileName(report, n), page, true) == 0;
+            ok = ok && WriteWholeFile(DetailFileName(report, n), page) == 0;
         for (const QString &path : {report, dir.filePath(QStringLiteral("copy.htm"))}) {
             QFile file(path);
             ok = ok && file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();

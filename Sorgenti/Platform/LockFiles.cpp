@@ -211,8 +211,8 @@ mode_t FileCreationMask()
                 }
             }
         }
-        // Kernels before 4.7 do not show the mask; reading it this way, once, happens before
-        // the program starts any thread of its own.
+        // Kernels before 4.7 do not show the mask: there it is read the old way, once, which
+        // sets it for a moment.
         const mode_t old = ::umask(022);
         ::umask(old);
         return old;
@@ -225,6 +225,11 @@ namespace {
 qint64 nowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+qint64 stampMs(const struct timespec &time)
+{
+    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
 }
 
 // The time stamp of a new file in folder, in milliseconds, with this machine's time halfway
@@ -246,7 +251,7 @@ bool probeFolderClock(const QByteArray &folder, qint64 &stamp, qint64 &local)
     const qint64 after = nowMs();
     if (!known)
         return false;
-    stamp = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    stamp = stampMs(st.st_mtim);
     local = before + (after - before) / 2;
     return true;
 }
@@ -281,6 +286,11 @@ qint64 ServerTimeNowMs(const QString &folder)
     const std::lock_guard guard(mutex);
     leads.insert(folder, lead);
     return nowMs() + lead.ms;
+}
+
+qint64 ServerAgeMs(const QString &folder, const struct timespec &stamp)
+{
+    return ServerTimeNowMs(folder) - stampMs(stamp);
 }
 
 QByteArray UniqueToken()

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <ctime>
 #include <sys/types.h>
 
 // Lock files between players: a file whose existence is the lock, and whose content names the
@@ -40,6 +41,8 @@ mode_t FileCreationMask();
 // the server's lead, measured again after a few seconds. This machine's clock where nothing can
 // be created in folder.
 qint64 ServerTimeNowMs(const QString &folder);
+// How long ago a time stamp of a file in folder was set, in milliseconds of the server's time.
+qint64 ServerAgeMs(const QString &folder, const struct timespec &stamp);
 
 // Sixteen random hexadecimal digits from the system's source: names that another process of
 // another machine (with the same host name and process number) never draws too.

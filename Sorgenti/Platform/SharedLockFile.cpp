@@ -32,11 +32,6 @@ QByteArray hostName()
     return host;
 }
 
-qint64 stampMs(const struct timespec &time)
-{
-    return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1000000;
-}
-
 // Reads at most limit bytes of an open file from its start.
 QByteArray readFrom(int fd, qint64 limit)
 {
@@ -74,8 +69,7 @@ bool abandoned(const SharedLockFile::Holder &holder, const struct stat &st, int 
     if (holder.described && !holder.machine.isEmpty() && holder.machine == MachineIdentity()
         && holder.pid > 0)
         return holder.pid != qint64(::getpid()) && ProcessHasEnded(holder.pid, holder.startTime);
-    const qint64 age = ServerTimeNowMs(folder) - stampMs(st.st_mtim);
-    return age > qint64(staleSeconds) * 1000;
+    return ServerAgeMs(folder, st.st_mtim) > qint64(staleSeconds) * 1000;
 }
 
 // Hands a lock moved aside to the handler, then removes it unless the handler dealt with it.
@@ -351,7 +345,7 @@ int SharedLockFile::sweepTakenOver(const QString &path, int staleSeconds, const 
         // the stale age has passed since the rename that moved it (which set its change time):
         // a taker at work is done in moments.
         if (!takerHasEnded(entry.mid(start.size()))
-            && ServerTimeNowMs(folder) - stampMs(st.st_ctim) <= qint64(staleSeconds) * 1000)
+            && ServerAgeMs(folder, st.st_ctim) <= qint64(staleSeconds) * 1000)
             continue;
         finishMoved(moved, handle);
         ++swept;

@@ -833,9 +833,8 @@ int ZipArchive::removeLeftoverCopies(const QString &archivePath, int staleSecond
             lock.l_whence = SEEK_SET;
             const bool unheld = ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
             // Aged in the file server's time: the clocks of a class's PCs differ.
-            const qint64 stamp = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
             const bool stale
-                = ServerTimeNowMs(folder.absolutePath()) - stamp > qint64(staleSeconds) * 1000;
+                = ServerAgeMs(folder.absolutePath(), st.st_mtim) > qint64(staleSeconds) * 1000;
             leftover = unheld || stale;
         }
         if (leftover && ::unlink(native.constData()) == 0)

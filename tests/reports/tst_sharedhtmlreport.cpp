@@ -949,36 +949,31 @@ private slots:
     {
         // What is at the path: none, file (with content), empty, readonly, link or folder.
         QTest::addColumn<QString>("before");
-        QTest::addColumn<bool>("exclusive");
         QTest::addColumn<qint64>("limit"); // on the size of written files; 0: none
         QTest::addColumn<int>("error");
         QTest::addColumn<bool>("replaced"); // the new bytes are at the path
         const QString none = QStringLiteral("none");
         const QString file = QStringLiteral("file");
-        QTest::newRow("a new file") << none << false << qint64(0) << 0 << true;
-        QTest::newRow("a new file, exclusive") << none << true << qint64(0) << 0 << true;
+        QTest::newRow("a new file") << none << qint64(0) << 0 << true;
         QTest::newRow("a new file beyond the size limit is removed")
-            << none << false << qint64(100) << EFBIG << false;
-        QTest::newRow("a file replaced, its mode kept") << file << false << qint64(0) << 0 << true;
-        QTest::newRow("a file kept by an exclusive write")
-            << file << true << qint64(0) << EEXIST << false;
+            << none << qint64(100) << EFBIG << false;
+        QTest::newRow("a file replaced, its mode kept") << file << qint64(0) << 0 << true;
         QTest::newRow("a file kept by a replacement beyond the size limit")
-            << file << false << qint64(100) << EFBIG << false;
+            << file << qint64(100) << EFBIG << false;
         QTest::newRow("an empty file filled in place")
-            << QStringLiteral("empty") << false << qint64(0) << 0 << true;
+            << QStringLiteral("empty") << qint64(0) << 0 << true;
         QTest::newRow("an empty file left empty by a write beyond the size limit")
-            << QStringLiteral("empty") << false << qint64(100) << EFBIG << false;
+            << QStringLiteral("empty") << qint64(100) << EFBIG << false;
         QTest::newRow("a file that may not be written is kept")
-            << QStringLiteral("readonly") << false << qint64(0) << EACCES << false;
+            << QStringLiteral("readonly") << qint64(0) << EACCES << false;
         QTest::newRow("a link is not written through")
-            << QStringLiteral("link") << false << qint64(0) << ELOOP << false;
+            << QStringLiteral("link") << qint64(0) << ELOOP << false;
         QTest::newRow("a folder is not replaced")
-            << QStringLiteral("folder") << false << qint64(0) << EISDIR << false;
+            << QStringLiteral("folder") << qint64(0) << EISDIR << false;
     }
     void wholeFileWrites()
     {
         QFETCH(QString, before);
-        QFETCH(bool, exclusive);
         QFETCH(qint64, limit);
         QFETCH(int, error);
         QFETCH(bool, replaced);
@@ -1014,7 +1009,7 @@ private slots:
                 lowered.emplace(rlim_t(limit));
                 QVERIFY(lowered->set());
             }
-            answer = WriteWholeFile(path, bytes, exclusive);
+            answer = WriteWholeFile(path, bytes);
         }
         QCOMPARE(answer, error);
         // No temporary is left beside the file, nor a new file that could not be written.

@@ -101,6 +101,40 @@ private:
     QPointer<WizardBeginTestFrm> m_wizard;
 };
 
+// The keys of a row, written as QKeySequence names them and parted by blanks.
+QStringList keyList(const char *text)
+{
+    return QString::fromLatin1(text).split(u' ');
+}
+
+// Sends a key named as QKeySequence names it ("Alt+Down", "Return") to target.
+void sendKey(QWidget *target, const QString &key)
+{
+    const QKeyCombination combination = QKeySequence::fromString(key)[0];
+    QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+}
+
+// The data page active, the keyboard in its grid, on the value of the field in row.
+void goToField(const DataPageWizard &wizard, int row, const QString &shown)
+{
+    QVERIFY(QTest::qWaitForWindowActive(wizard.window(), 20000));
+    TypedGrid *grid = wizard->fpSpread1;
+    QTRY_COMPARE(QApplication::focusWidget(), grid);
+    grid->setCurrentCell(row, 1);
+    QCOMPARE(grid->cellText(row, 1), shown);
+}
+
+// After the keys: nothing open, the value in the field in row, the keyboard back in the grid,
+// on the next field after a last Enter, else on this one.
+void checkBackInTheGrid(TypedGrid *grid, int row, const QStringList &keys, const QString &value)
+{
+    QVERIFY(!QApplication::activePopupWidget());
+    QVERIFY(!grid->openEditor());
+    QCOMPARE(grid->cellText(row, 1), value);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QCOMPARE(grid->currentRow(), keys.last() == QLatin1String("Return") ? row + 1 : row);
+}
+
 } // namespace
 
 class TestWizardX11 : public QObject
@@ -188,21 +222,18 @@ private slots:
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<bool>("listOpened");
         QTest::addColumn<QString>("value");
-        const auto keys = [](const char *text) {
-            return QString::fromLatin1(text).split(u' ');
-        };
         QTest::newRow("Alt+Down opens the list, Down steps, Enter picks and Enter moves on")
-            << keys("Alt+Down Down Return Return") << true << QStringLiteral("c");
+            << keyList("Alt+Down Down Return Return") << true << QStringLiteral("c");
         QTest::newRow("F4 opens the list, Up steps")
-            << keys("F4 Up Return Return") << true << QStringLiteral("a");
+            << keyList("F4 Up Return Return") << true << QStringLiteral("a");
         QTest::newRow("in the open editor Down and Up step from the value shown")
-            << keys("F2 Down Up Up Return") << false << QStringLiteral("a");
+            << keyList("F2 Down Up Up Return") << false << QStringLiteral("a");
         QTest::newRow("Alt+Down in the open editor opens the list")
-            << keys("F2 Alt+Down Down Return Return") << true << QStringLiteral("c");
+            << keyList("F2 Alt+Down Down Return Return") << true << QStringLiteral("c");
         QTest::newRow("a typed text replaces the value and stays")
-            << keys("typed:4D Return") << false << QStringLiteral("4D");
+            << keyList("typed:4D Return") << false << QStringLiteral("4D");
         QTest::newRow("Escape closes the list and the editor, keeping the value")
-            << keys("Alt+Down Down Escape Escape") << true << QStringLiteral("b");
+            << keyList("Alt+Down Down Escape Escape") << true << QStringLiteral("b");
     }
     void listFieldFromTheKeyboard()
     {
@@ -211,12 +242,11 @@ private slots:
         QFETCH(QString, value);
         ScriptedMessages messages;
         const DataPageWizard wizard;
-        QVERIFY(QTest::qWaitForWindowActive(wizard.window(), 20000));
-        TypedGrid *grid = wizard->fpSpread1;
-        QTRY_COMPARE(QApplication::focusWidget(), grid);
         constexpr int classRow = 7;
-        grid->setCurrentCell(classRow, 1);
-        QCOMPARE(grid->cellText(classRow, 1), QStringLiteral("b"));
+        goToField(wizard, classRow, QStringLiteral("b"));
+        if (QTest::currentTestFailed())
+            return;
+        TypedGrid *grid = wizard->fpSpread1;
         bool opened = false;
         // Where the window system sends a key: the open list, else the focus.
         const auto target = [] {
@@ -229,8 +259,7 @@ private slots:
                 for (const QChar c : key.mid(6))
                     QTest::keyClicks(target(), QString(c));
             } else {
-                const QKeyCombination combination = QKeySequence::fromString(key)[0];
-                QTest::keyClick(target(), combination.key(), combination.keyboardModifiers());
+                sendKey(target(), key);
             }
             settleEvents();
             if (QWidget *popup = QApplication::activePopupWidget()) {
@@ -240,13 +269,9 @@ private slots:
             }
         }
         QCOMPARE(opened, listOpened);
-        QVERIFY(!QApplication::activePopupWidget());
-        QVERIFY(!grid->openEditor());
-        QCOMPARE(grid->cellText(classRow, 1), value);
-        // The keyboard is back in the grid: Enter went on to the next field, Escape stayed.
-        QCOMPARE(QApplication::focusWidget(), grid);
-        QCOMPARE(grid->currentRow(),
-                 keys.last() == QLatin1String("Return") ? classRow + 1 : classRow);
+        checkBackInTheGrid(grid, classRow, keys, value);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(messages->shown.isEmpty());
     }
 
@@ -257,21 +282,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("value");
-        const auto keys = [](const char *text) {
-            return QString::fromLatin1(text).split(u' ');
-        };
         QTest::newRow("F4 opens the calendar, Right moves a day, Enter confirms and moves on")
-            << keys("F4 Right Return Return") << QStringLiteral("06/03/2001");
+            << keyList("F4 Right Return Return") << QStringLiteral("06/03/2001");
         QTest::newRow("Alt+Down in the open editor, Down a week, Page Down a month")
-            << keys("F2 Alt+Down Down PgDown Return Return") << QStringLiteral("12/04/2001");
+            << keyList("F2 Alt+Down Down PgDown Return Return") << QStringLiteral("12/04/2001");
         QTest::newRow("Left from the first day goes to the month before")
-            << keys("Alt+Down Home Left Return Return") << QStringLiteral("28/02/2001");
+            << keyList("Alt+Down Home Left Return Return") << QStringLiteral("28/02/2001");
         QTest::newRow("Up a week, End to the month's last day, Page Up a month")
-            << keys("F4 Up End PgUp Return Return") << QStringLiteral("28/01/2001");
+            << keyList("F4 Up End PgUp Return Return") << QStringLiteral("28/01/2001");
         QTest::newRow("Escape closes the calendar keeping the date, then the editor")
-            << keys("F4 Right Right Escape Escape") << QStringLiteral("05/03/2001");
+            << keyList("F4 Right Right Escape Escape") << QStringLiteral("05/03/2001");
         QTest::newRow("the editor closed while its calendar is open")
-            << keys("F2 Alt+Down Right editor:Escape") << QStringLiteral("05/03/2001");
+            << keyList("F2 Alt+Down Right editor:Escape") << QStringLiteral("05/03/2001");
     }
     void dateFieldFromTheKeyboard()
     {
@@ -279,12 +301,11 @@ private slots:
         QFETCH(QString, value);
         ScriptedMessages messages;
         const DataPageWizard wizard;
-        QVERIFY(QTest::qWaitForWindowActive(wizard.window(), 20000));
-        TypedGrid *grid = wizard->fpSpread1;
-        QTRY_COMPARE(QApplication::focusWidget(), grid);
         constexpr int dateRow = 5;
-        grid->setCurrentCell(dateRow, 1);
-        QCOMPARE(grid->cellText(dateRow, 1), QStringLiteral("05/03/2001"));
+        goToField(wizard, dateRow, QStringLiteral("05/03/2001"));
+        if (QTest::currentTestFailed())
+            return;
+        TypedGrid *grid = wizard->fpSpread1;
 
         // The calendar runs a loop of its own: the keys are sent from a timer, one at a time,
         // each where the window system would send it (the open calendar, else the focus).
@@ -336,8 +357,7 @@ private slots:
                 }
                 QWidget *target = shown ? shown->focusWidget() : QApplication::focusWidget();
                 QVERIFY2(target, qPrintable(key));
-                const QKeyCombination combination = QKeySequence::fromString(key)[0];
-                QTest::keyClick(target, combination.key(), combination.keyboardModifiers());
+                sendKey(target, key);
             });
         });
         driver.start();
@@ -348,12 +368,9 @@ private slots:
         QVERIFY(!leftOpen);
         // While it was open, the keyboard was on its days.
         QCOMPARE(focusInCalendar, QStringList(focusInCalendar.size(), QStringLiteral("Days")));
-        QVERIFY(!QApplication::activePopupWidget());
-        QVERIFY(!grid->openEditor());
-        QCOMPARE(grid->cellText(dateRow, 1), value);
-        QCOMPARE(QApplication::focusWidget(), grid);
-        QCOMPARE(grid->currentRow(),
-                 keys.last() == QLatin1String("Return") ? dateRow + 1 : dateRow);
+        checkBackInTheGrid(grid, dateRow, keys, value);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(messages->shown.isEmpty());
     }
 };

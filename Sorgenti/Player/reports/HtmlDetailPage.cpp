@@ -291,14 +291,14 @@ int FirstFreeDetailNumber(const QString &path, int from)
     return std::numeric_limits<int>::max();
 }
 
-int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync)
+int WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
     IgnoreFileSizeLimitSignal();
     const QByteArray name = QFile::encodeName(path);
     int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     const bool created = fd >= 0;
     if (!created) {
-        if (errno != EEXIST || exclusive)
+        if (errno != EEXIST)
             return errno;
         int error = 0;
         fd = openExistingFile(name, error);
@@ -309,14 +309,12 @@ int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive,
             // A file with content is replaced whole or not at all: a failed write leaves it as
             // it was.
             ::close(fd);
-            return SaveWholeFile(path, bytes, {.followLinks = false, .sync = sync});
+            return SaveWholeFile(path, bytes, {.followLinks = false, .sync = false});
         }
     }
     // A new file, or an empty one, is written in place: a failure removes the new file and
     // leaves the empty one empty.
     int error = WriteWhole(fd, bytes.constData(), bytes.size()) ? 0 : errno;
-    if (!error && sync && ::fdatasync(fd) != 0 && errno != EINVAL)
-        error = errno;
     if (error && !created) {
         [[maybe_unused]] const int emptied = ::ftruncate(fd, 0);
     }
@@ -331,7 +329,7 @@ bool WriteHtmlDetailFile(const QString &path, const HtmlReportSource &source, co
 {
     const QByteArray page = HtmlDetailPage(source, now);
     for (;;) {
-        const int error = WriteWholeFile(path, page, false);
+        const int error = WriteWholeFile(path, page);
         if (!error)
             return true;
         if (MsgBox(ReportSaveErrorText(error), MessageButtons::RetryCancel, MessageIcon::Warning)

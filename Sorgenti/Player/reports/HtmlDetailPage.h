@@ -34,10 +34,9 @@ void IgnoreFileSizeLimitSignal();
 
 // Writes bytes to the file at path, never through a link (ELOOP), a folder (EISDIR) or another
 // entry that is not a regular file (EINVAL). Where no entry of that name exists a new file is
-// created (0666 less the umask) and written; with exclusive an existing entry answers EEXIST.
-// Otherwise an existing file that may be written is filled in place when it is empty, and one
-// with content is replaced whole by SaveWholeFile: the bytes go into a new file beside it,
-// which takes the old one's mode and is then renamed over it. With sync the bytes are on the
-// disk before it answers. Answers 0 or the errno of the failure, after which no file of ours is
-// left there and a file that was there is as it was.
-int WriteWholeFile(const QString &path, const QByteArray &bytes, bool exclusive, bool sync = false);
+// created (0666 less the umask) and written. Otherwise an existing file that may be written is
+// filled in place when it is empty, and one with content is replaced whole by SaveWholeFile:
+// the bytes go into a new file beside it, which takes the old one's mode and is then renamed
+// over it. Answers 0 or the errno of the failure, after which no file of ours is left there and
+// a file that was there is as it was.
+int WriteWholeFile(const QString &path, const QByteArray &bytes);
