@@ -29,11 +29,12 @@ QByteArray nativePath(const QString &path)
 
 enum class CreateResult { Created, Exists, Failed };
 
-// Creates path exclusively; on success the new file's identity is written to created.
+// Creates path exclusively, 0666 less the umask as the reports themselves (a reserved name
+// becomes the report); on success the new file's identity is written to created.
 CreateResult createExclusive(const QString &path, struct stat *created)
 {
     const int fd
-        = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno == EEXIST ? CreateResult::Exists : CreateResult::Failed;
     const bool known = created && ::fstat(fd, created) == 0;

@@ -153,12 +153,12 @@ public:
     OwnFile(const OwnFile &) = delete;
     OwnFile &operator=(const OwnFile &) = delete;
 
-    // Creates path exclusively; 0 or the errno.
+    // Creates path exclusively, 0666 less the umask as every report file; 0 or the errno.
     int create(const QString &path)
     {
         m_name = nameOf(path);
         m_fd = ::open(m_name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                      0644);
+                      0666);
         if (m_fd < 0)
             return errno;
         m_held = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
@@ -297,7 +297,7 @@ Pass updateUnderLock(const QString &path, const QString &lock, const HtmlReportS
                                    });
 
     QByteArray report;
-    mode_t mode = 0644;
+    mode_t mode = 0666;
     const int readError = readReport(path, report, &mode);
     const bool exists = readError != ENOENT;
     if (exists && readError) {
