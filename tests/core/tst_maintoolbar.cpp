@@ -32,26 +32,28 @@ private slots:
                                         QStringLiteral("mnuSeparatorAnimation|130|"),
                                         QStringLiteral("mnuAnimation|132|"),
                                     };
-        QTest::newRow("barTest") << QStringLiteral("barTest")
-                                 << QStringList {
-                                        QStringLiteral("mnuHints|7|Chiede un suggerimento"),
-                                        QStringLiteral("mnuComment|8|Scrive un commento"),
-                                        QStringLiteral("mnubarTestSeparator1|0|"),
-                                        QStringLiteral("mnuStart|9|Mostra la prima domanda"),
-                                        QStringLiteral("mnuBack|10|Mostra la domanda precedente"),
-                                        QStringLiteral("mnuNext|11|Mostra la domanda successiva"),
-                                        QStringLiteral("mnuEnd|12|Mostra l'ultima domanda"),
-                                        QStringLiteral("mnubarTestSeparator2|0|"),
-                                        QStringLiteral("mnuCheck|13|Verifica la risposta"),
-                                        QStringLiteral("mnuContinue|14|Continua"),
-                                        QStringLiteral("mnuSave|15|Salva la risposta"),
-                                        QStringLiteral("mnubarTestSeparator3|0|"),
-                                        QStringLiteral("mnuPause|16|Pausa"),
-                                        QStringLiteral("mnuStop|17|Termina il questionario"),
-                                        QStringLiteral("mnuLabel|147|"),
-                                        QStringLiteral("mnuSeparatorAnimation|149|"),
-                                        QStringLiteral("mnuAnimation|148|"),
-                                    };
+        QTest::newRow("barTest")
+            << QStringLiteral("barTest")
+            << QStringList {
+                   QStringLiteral("mnuHints|7|Chiede un suggerimento"),
+                   QStringLiteral("mnuComment|8|Scrive un commento"),
+                   QStringLiteral("mnubarTestSeparator1|0|"),
+                   QStringLiteral("mnuStart|9|Mostra la prima domanda"),
+                   QStringLiteral("mnuBack|10|Mostra la domanda precedente"),
+                   QStringLiteral("mnuNext|11|Mostra la domanda successiva"),
+                   QStringLiteral("mnuEnd|12|Mostra l'ultima domanda"),
+                   QStringLiteral("mnubarTestSeparator2|0|"),
+                   QStringLiteral("mnuCheck|13|Verifica la risposta"),
+                   QStringLiteral("mnuContinue|14|Continua"),
+                   QStringLiteral("mnuSave|15|Salva la risposta"),
+                   QStringLiteral("mnubarTestSeparator3|0|"),
+                   // The key's name as Qt gives it untranslated ("Pausa" in the program).
+                   QStringLiteral("mnuPause|16|Pausa (Pause)"),
+                   QStringLiteral("mnuStop|17|Termina il questionario"),
+                   QStringLiteral("mnuLabel|147|"),
+                   QStringLiteral("mnuSeparatorAnimation|149|"),
+                   QStringLiteral("mnuAnimation|148|"),
+               };
     }
     void bandLayout()
     {

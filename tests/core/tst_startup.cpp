@@ -1,6 +1,7 @@
 #include "core/AppFolders.h"
 #include "core/Environment.h"
 #include "core/HelpContents.h"
+#include "core/MainToolbarLayout.h"
 #include "core/StartUp.h"
 
 #include "support/FakeMainWindow.h"
@@ -75,6 +76,7 @@ private slots:
         QCOMPARE(
             QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_Delete).toString(QKeySequence::NativeText),
             QStringLiteral("Ctrl+Alt+Canc"));
+        QCOMPARE(PauseKeyName(), QStringLiteral("Pausa"));
         QCOMPARE(QCoreApplication::translate(
                      "QMediaPlayer", "The QMediaPlayer object does not have a valid service"),
                  QStringLiteral("L'oggetto QMediaPlayer non ha un servizio valido"));

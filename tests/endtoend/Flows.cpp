@@ -184,6 +184,60 @@ int answerRow(PlayerSession &player, const QString &text)
     return -1;
 }
 
+bool keyboardIn(PlayerSession &player, const QString &window)
+{
+    const bool in = player.waitFor([&] {
+        const QJsonObject focus = player.focused();
+        return window.startsWith(u'.')
+            ? focus.value(QStringLiteral("windowClass")).toString() == window.mid(1)
+            : focus.value(QStringLiteral("window")).toString() == window;
+    });
+    return in || player.fail(QStringLiteral("the keyboard never reached ") + window);
+}
+
+QString focusedName(PlayerSession &player)
+{
+    return player.focused().value(QStringLiteral("name")).toString();
+}
+
+bool tabTo(PlayerSession &player, const QString &target, bool byText, int limit)
+{
+    for (int i = 0; i < limit; ++i) {
+        const QJsonObject focus = player.focused();
+        const QString seen = byText ? focus.value(QStringLiteral("text")).toString().remove(u'&')
+                                    : focus.value(QStringLiteral("name")).toString();
+        if (seen == target)
+            return true;
+        if (!player.press(QStringLiteral("Tab")))
+            return false;
+    }
+    return player.fail(
+        QStringLiteral("Tab never reached %1 (at %2)").arg(target, focusedName(player)));
+}
+
+bool nextQuestion(PlayerSession &player, int question)
+{
+    if (!player.press(QStringLiteral("Q"), QStringLiteral("alt"))
+        || !player.press(QStringLiteral("A")))
+        return false;
+    return player.waitFor([&] {
+        for (const QString &window :
+             {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm")}) {
+            if (!player.props(window, QString()).isEmpty()) {
+                player.press(QStringLiteral("Return"));
+                return false;
+            }
+        }
+        return currentQuestion(player) == question;
+    });
+}
+
+bool marked(PlayerSession &player, const QString &mark)
+{
+    return player.props(QStringLiteral("QuoriloFrm"), mark).value(QStringLiteral("tag")).toString()
+        == QLatin1String("1");
+}
+
 QString copySample(const TestHome &home)
 {
     const QString file = home.filePath(QStringLiteral("Documenti/esempio.qrl"));

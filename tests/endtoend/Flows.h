@@ -58,6 +58,20 @@ int currentQuestion(PlayerSession &player);
 // The shown answer row whose text is text: its index, -1 when none.
 int answerRow(PlayerSession &player, const QString &text);
 
+// The keyboard: waits until its focus is in the window named window ("." and a class: of that
+// class), as a person waits for a window to take the keys before typing into it.
+bool keyboardIn(PlayerSession &player, const QString &window);
+// The name of the widget that has the focus; empty when none has.
+QString focusedName(PlayerSession &player);
+// Tab until the focus is on a widget of that name (or, with byText, whose caption without its
+// "&" is text), as a person looks for a control with the keyboard.
+bool tabTo(PlayerSession &player, const QString &target, bool byText = false, int limit = 60);
+// The question window's menu, opened with its letter, then "&Avanti" with its own; boxes the
+// move shows (feedback on the answer left) are closed with Enter, as their default button.
+bool nextQuestion(PlayerSession &player, int question);
+// Whether the answer mark of that name (on the main window) is marked.
+bool marked(PlayerSession &player, const QString &mark);
+
 // The bundled sample questionnaire, as the build wrote it, copied among the home's documents as
 // a respondent keeps it (Documenti/esempio.qrl); its path, empty when it could not be copied.
 QString copySample(const TestHome &home);

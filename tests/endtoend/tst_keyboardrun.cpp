@@ -23,41 +23,6 @@ namespace {
 const QString Main = QStringLiteral("QuoriloFrm");
 const QString Respondent = QStringLiteral("Łucja Kowalska");
 
-// Waits until the keyboard's focus is in the window named window ("." and a class: of that
-// class), as a person waits for a window to take the keys before typing into it.
-bool keyboardIn(PlayerSession &player, const QString &window)
-{
-    const bool in = player.waitFor([&] {
-        const QJsonObject focus = player.focused();
-        return window.startsWith(u'.')
-            ? focus.value(QStringLiteral("windowClass")).toString() == window.mid(1)
-            : focus.value(QStringLiteral("window")).toString() == window;
-    });
-    return in || player.fail(QStringLiteral("the keyboard never reached ") + window);
-}
-
-QString focusedName(PlayerSession &player)
-{
-    return player.focused().value(QStringLiteral("name")).toString();
-}
-
-// Tab until the focus is on a widget of that name (or, with byText, whose caption without its
-// "&" is text), as a person looks for a control with the keyboard.
-bool tabTo(PlayerSession &player, const QString &target, bool byText = false, int limit = 60)
-{
-    for (int i = 0; i < limit; ++i) {
-        const QJsonObject focus = player.focused();
-        const QString seen = byText ? focus.value(QStringLiteral("text")).toString().remove(u'&')
-                                    : focus.value(QStringLiteral("name")).toString();
-        if (seen == target)
-            return true;
-        if (!player.press(QStringLiteral("Tab")))
-            return false;
-    }
-    return player.fail(
-        QStringLiteral("Tab never reached %1 (at %2)").arg(target, focusedName(player)));
-}
-
 // What the window manager lets the user do with a window of the program (EWMH's
 // _NET_WM_ALLOWED_ACTIONS, as xprop reads it).
 QString frameActions(PlayerSession &player, const TestDisplay &display, const QString &window)
@@ -89,30 +54,6 @@ bool framedWithCloseBoxOnly(PlayerSession &player, const TestDisplay &display,
         return player.fail(
             QStringLiteral("%1 may be minimised or maximised: %2").arg(window, actions));
     return true;
-}
-
-// The question window's menu, opened with its letter, then "&Avanti" with its own; boxes the
-// move shows (feedback on the answer left) are closed with Enter, as their default button.
-bool nextQuestion(PlayerSession &player, int question)
-{
-    if (!player.press(QStringLiteral("Q"), QStringLiteral("alt"))
-        || !player.press(QStringLiteral("A")))
-        return false;
-    return player.waitFor([&] {
-        for (const QString &window :
-             {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm")}) {
-            if (!player.props(window, QString()).isEmpty()) {
-                player.press(QStringLiteral("Return"));
-                return false;
-            }
-        }
-        return currentQuestion(player) == question;
-    });
-}
-
-bool marked(PlayerSession &player, const QString &mark)
-{
-    return player.props(Main, mark).value(QStringLiteral("tag")).toString() == QLatin1String("1");
 }
 
 // The gap the keyboard is on, opened with Space, answered in its dialog, which opens with the

@@ -52,7 +52,7 @@ private slots:
         QTest::newRow("Questionario") << QStringLiteral("&Questionario")
                                       << QStringList {
                                              QStringLiteral("mnuQ_Begin|&Inizia...|F5|0"),
-                                             QStringLiteral("mnuQ_Pause|&Pausa||0"),
+                                             QStringLiteral("mnuQ_Pause|&Pausa\tPause||0"),
                                              QStringLiteral("mnuQ_Finish|&Termina|Shift+F5|0"),
                                              QStringLiteral("-"),
                                              QStringLiteral("mnuQ_Options|&Opzioni...|Shift+F11|0"),

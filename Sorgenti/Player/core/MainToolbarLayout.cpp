@@ -4,6 +4,8 @@
 
 #include "Platform/CommandBar.h"
 
+#include <QAction>
+
 namespace {
 
 struct ToolSpec
@@ -90,6 +92,14 @@ void BuildMainToolbar(CommandBar &bar)
             {S, u"mnuSeparatorAnimation", 149, nullptr, nullptr, nullptr},
             {H, u"mnuAnimation", 148, nullptr, nullptr, nullptr},
         });
+    // The key rests on the tool's own action, live wherever the band is shown: it gives the
+    // command only while the tool could be clicked, and once for a key held down.
+    QAction *pause = test.tool(QStringLiteral("mnuPause"))->action();
+    pause->setShortcut(PauseKey());
+    pause->setShortcutContext(Qt::WindowShortcut);
+    pause->setAutoRepeat(false);
+    test.tool(QStringLiteral("mnuPause"))
+        ->setToolTip(QStringLiteral("Pausa (%1)").arg(PauseKeyName()));
     test.setVisible(false);
 }
 
@@ -116,4 +126,14 @@ void BuildStatusToolbar(CommandBar &bar)
     for (const char16_t *name : {u"InformationWindow", u"FillOcx2", u"TimeSeparator",
                                  u"QuestionTime", u"TimeSeparator2", u"QuestionnaireTime"})
         status.tool(QString::fromUtf16(name))->setVisible(false);
+}
+
+QKeySequence PauseKey()
+{
+    return QKeySequence(Qt::Key_Pause);
+}
+
+QString PauseKeyName()
+{
+    return PauseKey().toString(QKeySequence::NativeText);
 }

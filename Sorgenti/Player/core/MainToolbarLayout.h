@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QKeySequence>
+
 class CommandBar;
 
 // The stored layout of the main window's toolbars: bands, tools in order, identifiers (equal to
@@ -11,3 +13,9 @@ void BuildMainToolbar(CommandBar &bar);
 
 // ActiveBar22: band "barStatus" with its status tools.
 void BuildStatusToolbar(CommandBar &bar);
+
+// The key that pauses a test and resumes it: the test band's pause tool takes it while the tool
+// is shown and enabled, as a click would; its tool tip and the menus' "Pausa" items show it.
+QKeySequence PauseKey();
+// Its name as the menus and tool tips show it.
+QString PauseKeyName();

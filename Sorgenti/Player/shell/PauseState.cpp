@@ -73,7 +73,7 @@ void TogglePause(PauseState &state, const EngineServices &services, MainWindowSu
 
     display->setMenusEnabled(!pausing);
     display->closeObjectWindows();
-    display->focusAnswerBox();
+    display->focusAfterPause();
 }
 
 void TogglePause()

@@ -22,8 +22,9 @@ PauseState &AppPauseState();
 // Pauses the running test, or resumes it when it is paused: the cover and its message, the logo
 // animation, the pause tool's pressed look, both clocks (saved and given back exactly), the test
 // tools 8 to 17 but the pause itself (each one's enabled state kept in its tag), the question
-// window's menus; every object window is closed both ways; then the focus goes to the question
-// window. The hint tool (7) is left as it is. Without a question window it does nothing.
+// window's menus; every object window is closed both ways; then the keyboard goes to the cover
+// while it stands, and back where it was once the pause is over. The hint tool (7) is left as it
+// is. Without a question window it does nothing.
 void TogglePause(PauseState &state, const EngineServices &services, MainWindowSurface *main);
 // On the program's state, engine services and main window.
 void TogglePause();

@@ -346,8 +346,9 @@ private slots:
         QTest::newRow("begin") << "mnuQ_Begin"
                                << "&Inizia..."
                                << "F5" << 0;
+        // The item shows the pause tool's key, which the tool takes.
         QTest::newRow("pause") << "mnuQ_Pause"
-                               << "&Pausa"
+                               << "&Pausa\tPause"
                                << "" << int(PauseCommand);
         QTest::newRow("finish") << "mnuQ_Finish"
                                 << "&Termina"

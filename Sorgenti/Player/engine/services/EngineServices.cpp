@@ -41,6 +41,11 @@ void QuestionDisplay::setMenusEnabled(bool)
 
 void QuestionDisplay::focusAnswerBox()
 { }
+
+void QuestionDisplay::focusAfterPause()
+{
+    focusAnswerBox();
+}
 QuestionHeaderView::~QuestionHeaderView() = default;
 QuestionWindow::~QuestionWindow() = default;
 ReportErrorDialog::~ReportErrorDialog() = default;

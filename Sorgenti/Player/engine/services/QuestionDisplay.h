@@ -19,8 +19,12 @@ public:
     // The window's three menus (file, questionnaire, help) enabled together.
     virtual void setMenusEnabled(bool enabled);
     // The focus to the window, then to its typed-answer box; a box that cannot take it is
-    // passed over.
+    // passed over. While the cover stands, nothing under it takes the keyboard: the cover does.
     virtual void focusAnswerBox();
+    // The keyboard once a pause has been taken or given back: on the cover while it stands; after
+    // the resume, back on the control that had it when the pause began, or else as
+    // focusAnswerBox() puts it.
+    virtual void focusAfterPause();
     // Builds and shows the question at a run position (the navigation step has just made it the
     // current position).
     virtual void ShowQuestion(int position) = 0;

@@ -1,6 +1,7 @@
 #include "QuestionFrm.h"
 
 #include "ButtonPictures.h"
+#include "CoverGuard.h"
 #include "DrawingBox.h"
 #include "IconsFrm.h"
 #include "InformationWindowFrm.h"
@@ -61,6 +62,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -310,11 +313,14 @@ void QuestionFrm::buildControls()
                     *suppress = true;
             });
 
-    // The cover is created last so that it lies over every control of the question.
+    // The cover is created last so that it lies over every control of the question. While it
+    // stands, nothing under it takes the respondent's input, and it holds the keyboard itself.
     Picture4 = new QFrame(this);
     Picture4->setObjectName(QStringLiteral("Picture4"));
     Picture4->setAutoFillBackground(true);
     Picture4->setFrameShape(QFrame::NoFrame);
+    Picture4->setFocusPolicy(Qt::ClickFocus);
+    m_coverGuard = new CoverGuard(this, Picture4);
     Label1 = new QLabel(Picture4);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
@@ -584,6 +590,13 @@ bool QuestionFrm::coverVisible() const
 
 void QuestionFrm::setCoverVisible(bool visible)
 {
+    if (visible && Picture4->isHidden()) {
+        // What had the keyboard gets it back when the cover goes; a control that held the mouse
+        // (the hover over an answer) lets it go.
+        QWidget *focus = QApplication::focusWidget();
+        m_focusBeforeCover = focus && isAncestorOf(focus) ? focus : nullptr;
+        releaseAnswerCapture();
+    }
     Picture4->setVisible(visible);
     if (visible)
         Picture4->raise();
@@ -612,9 +625,28 @@ void QuestionFrm::focusAnswerBox()
 {
     if (m_unloaded)
         return;
+    if (coverVisible()) {
+        Picture4->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     setFocus();
     if (TXTextControl3 && TXTextControl3->isVisible())
         TXTextControl3->setFocus();
+}
+
+void QuestionFrm::focusAfterPause()
+{
+    if (m_unloaded)
+        return;
+    if (coverVisible()) {
+        Picture4->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    QWidget *back = std::exchange(m_focusBeforeCover, nullptr);
+    if (back && back->isVisible() && back->isEnabled() && isAncestorOf(back))
+        back->setFocus(Qt::OtherFocusReason);
+    else
+        focusAnswerBox();
 }
 
 void QuestionFrm::setCoverCaption(const QString &caption)
@@ -649,6 +681,8 @@ void QuestionFrm::ShowQuestion(int position)
     const QuestionRecord &question = qn.Questions[q];
 
     Label1->hide();
+    m_focusBeforeCover = nullptr;
+    releaseAnswerCapture();
     Picture4->show();
     Picture4->raise();
     Picture4->repaint();
@@ -723,6 +757,9 @@ void QuestionFrm::ShowQuestion(int position)
     if (runOut) {
         setCoverCaption(TimeRunOutCaption());
         Label1->show();
+        // The question stays covered: the keyboard goes to the cover, off the controls under it.
+        if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+            Picture4->setFocus(Qt::OtherFocusReason);
         return;
     }
     StartTestTimer(qn, run, AppEngineServices(), position);

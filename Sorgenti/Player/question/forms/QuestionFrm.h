@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 
+class CoverGuard;
 class DrawingBox;
 class InformationWindowService;
 class PictureButton;
@@ -134,6 +135,7 @@ public:
     void setMenusEnabled(bool enabled) override;
     // Also QuestionWindow's: the same keyboard focus for the engine's answer check.
     void focusAnswerBox() override;
+    void focusAfterPause() override;
     void ShowQuestion(int position) override;
     void closeObjectWindows() override;
     void hideInformationWindow() override;
@@ -263,6 +265,9 @@ private:
     QPixmap m_areaPixmap;
     bool m_draggingMarker = false;
     QPointer<QWidget> m_capture; // the answer control that holds the mouse capture
+    CoverGuard *m_coverGuard = nullptr; // owned by this window
+    // The control that had the keyboard when the pause laid the cover over it.
+    QPointer<QWidget> m_focusBeforeCover;
 
     QHash<QString, QAction *> m_items;
     QList<QMenu *> m_menus;

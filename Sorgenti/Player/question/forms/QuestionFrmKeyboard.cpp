@@ -4,6 +4,7 @@
 // question a keyboard pointer is moved with the arrow keys, Space or Enter places a marker where it
 // points (as a click there does) and Delete removes the marker under it.
 
+#include "CoverGuard.h"
 #include "DrawingBox.h"
 #include "QuestionFrm.h"
 #include "TwipsGeometry.h"
@@ -210,9 +211,10 @@ bool QuestionFrm::focusNextPrevChild(bool next)
     QWidget *from = QApplication::focusWidget();
     if (top == this || !from || !isAncestorOf(from))
         return QWidget::focusNextPrevChild(next);
-    const auto takesTab = [top](const QWidget *w) {
+    // Under the cover (a pause, a question whose time is over) Tab passes the answers by.
+    const auto takesTab = [this, top](const QWidget *w) {
         return !w->isWindow() && w->window() == top && w->isVisibleTo(top) && w->isEnabled()
-            && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus);
+            && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && !m_coverGuard->covers(w);
     };
     for (QWidget *w = from;;) {
         w = next ? w->nextInFocusChain() : w->previousInFocusChain();
