@@ -136,6 +136,66 @@ private slots:
         QCOMPARE(image.pixel(15, 15), qRgb(100, 100, 100)); // the control itself untouched
     }
 
+    // Where the toolkit scales the window (1.25 at 120 dpi), a control and the frame drawn
+    // round it on its container still meet on the screen: from the control's middle outwards,
+    // the inner ring, then the outer ring, with nothing of the container between.
+    void bevelMeetsItsControlOnAScaledScreen_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("left");
+        QTest::newRow("96 dpi") << 1.0 << 10;
+        for (const int left : {160, 161, 162, 163}) {
+            const QByteArray at = QByteArray::number(left);
+            QTest::newRow("120 dpi, control at " + at) << 1.25 << left;
+            QTest::newRow("144 dpi, control at " + at) << 1.5 << left;
+        }
+        QTest::newRow("192 dpi") << 2.0 << 163;
+    }
+    void bevelMeetsItsControlOnAScaledScreen()
+    {
+        QFETCH(double, scale);
+        QFETCH(int, left);
+        const QColor container(100, 100, 100);
+        const QRect control(left, left, 20, 20);
+        QImage image(QSize(left + 40, left + 40) * scale, QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(container);
+        QPainter p(&image);
+        p.fillRect(control, Qt::white);
+        DrawBevel(p, QRect(control.topLeft() * 15, control.size() * 15));
+        p.end();
+        const QPoint middle = QPointF(QPointF(control.center()) * scale).toPoint();
+        struct Side
+        {
+            const char *name;
+            QPoint step;
+            QRgb inner, outer;
+        };
+        const Side sides[] = {
+            {"left", {-1, 0}, qRgb(0, 0, 0), qRgb(128, 128, 128)},
+            {"top", {0, -1}, qRgb(0, 0, 0), qRgb(128, 128, 128)},
+            {"right", {1, 0}, qRgb(223, 223, 223), qRgb(255, 255, 255)},
+            {"bottom", {0, 1}, qRgb(223, 223, 223), qRgb(255, 255, 255)},
+        };
+        for (const Side &side : sides) {
+            QPoint at = middle;
+            while (image.pixel(at) == qRgb(255, 255, 255))
+                at += side.step;
+            // The colours outwards from there, each run of one colour counted once.
+            QList<QRgb> rings {image.pixel(at)};
+            for (QPoint next = at; rings.size() < 2; next += side.step)
+                if (image.pixel(next) != rings.last())
+                    rings << image.pixel(next);
+            QVERIFY2(
+                rings == QList<QRgb>({side.inner, side.outer}),
+                qPrintable(QStringLiteral("%1: %2 then %3 from (%4, %5)")
+                               .arg(QLatin1String(side.name))
+                               .arg(QColor(rings.value(0)).name(), QColor(rings.value(1)).name())
+                               .arg(at.x())
+                               .arg(at.y())));
+        }
+    }
+
     void titleBandRunsFromCyanToTheButtonFace()
     {
         QImage band(300, 24, QImage::Format_RGB32);

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 QColor ColourFromValue(qint32 value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -108,14 +110,16 @@ void DrawBevel(QPainter &container, const QRect &controlTwips)
     container.setRenderHint(QPainter::Antialiasing, false);
     for (const Line &line : lines) {
         const QPoint from(twipsToPixels(line.x1), twipsToPixels(line.y1));
-        QPoint to(twipsToPixels(line.x2), twipsToPixels(line.y2));
-        // A line stops short of its end point.
-        if (to.y() == from.y())
-            to.rx() += to.x() > from.x() ? -1 : 1;
-        else
-            to.ry() += to.y() > from.y() ? -1 : 1;
-        container.setPen(QPen(line.colour, 0));
-        container.drawLine(from, to);
+        const QPoint to(twipsToPixels(line.x2), twipsToPixels(line.y2));
+        // A line is one pixel of the window wide and stops short of its end point. It is
+        // filled, not stroked: a stroke is one pixel of the screen wide, and where the toolkit
+        // scales the window (1.25 at 120 dpi) it leaves a gap between the frame and its control.
+        const QRect along = to.y() == from.y()
+            ? QRect(QPoint(std::min(from.x(), to.x() + 1), from.y()),
+                    QPoint(std::max(from.x(), to.x() - 1), from.y()))
+            : QRect(QPoint(from.x(), std::min(from.y(), to.y() + 1)),
+                    QPoint(from.x(), std::max(from.y(), to.y() - 1)));
+        container.fillRect(along, line.colour);
     }
     container.restore();
 }
