@@ -66,9 +66,10 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
     setObjectName(QStringLiteral("WizardBeginTestFrm"));
     setWindowTitle(QStringLiteral("Inizia..."));
     setModal(true);
-    // The client area of the message window beside it: the button row and the title band fit
-    // with a margin inside the frame.
-    setFixedSize(twipsToPixels(7620), twipsToPixels(4335));
+    // The client area of the message window beside it: the button row and the title band end
+    // at 7575 twips, and the window leaves as much room right of them (120 twips) as left of
+    // the side picture and the separator.
+    setFixedSize(twipsToPixels(7575 + 120), twipsToPixels(4335));
 
     Picture1 = MakeSidePicture(this, 3510);
     Picture1->setObjectName(QStringLiteral("Picture1"));
