@@ -64,10 +64,9 @@ MessageFrm::MessageFrm(QWidget *parent)
 
     CSCmdBtn1 = new PictureButton(this);
     CSCmdBtn1->setObjectName(QStringLiteral("CSCmdBtn1"));
-    // The caption alone, in the small font, fits the button's twips.
+    // The caption alone, in the font of the buttons beside it.
     CSCmdBtn1->setCaption(QStringLiteral("Copia / Stampa"));
     CSCmdBtn1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    UseSmallFont(CSCmdBtn1);
     CSCmdBtn1->setBackColour(palette().color(QPalette::Button));
     PlaceTwips(CSCmdBtn1, 6240, buttonTop, 1335, 375);
     // The caption may want more than the design's twips (its font is shaped wider on some

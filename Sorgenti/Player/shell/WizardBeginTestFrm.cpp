@@ -106,7 +106,6 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
     CSCmdBtn1->setObjectName(QStringLiteral("CSCmdBtn1"));
     CSCmdBtn1->setCaption(QStringLiteral("Copia / Stampa"));
     CSCmdBtn1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    UseSmallFont(CSCmdBtn1);
     CSCmdBtn1->setBackColour(palette().color(QPalette::Button));
     PlaceTwips(CSCmdBtn1, 480, buttonTop, 1335, 375);
     // Its caption, wider in this face than the design's, shows whole: the button grows into the
