@@ -14,6 +14,7 @@
 #include "shell/ContextMenusFrm.h"
 #include "shell/CustomMsgBoxFrm.h"
 #include "shell/MessageFrm.h"
+#include "support/LayoutOnScreen.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -86,6 +87,22 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         const QStringList near = ButtonsAtTheEdge(&window, edgeMargin);
         QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
+        // The button row stands as far from the right side as from the left, the text box
+        // meets its frame, the two buttons share one font.
+        const QImage client = grabClientArea(&window);
+        const RowMargins margins = buttonRowMargins(&window, client);
+        QVERIFY2(margins.left > 0 && qAbs(margins.left - margins.right) <= 1,
+                 qPrintable(QStringLiteral("left %1, right %2 screen pixels")
+                                .arg(margins.left)
+                                .arg(margins.right)));
+        const QRect box = onScreen(window.TXTextControl1->geometry(), client, &window);
+        const QString gap = frameCornerGap(client, box);
+        QVERIFY2(gap.isEmpty(), qPrintable(gap));
+        const QFontInfo copy(window.CSCmdBtn1->font());
+        const QFontInfo close(window.Command1->font());
+        QCOMPARE(copy.family(), close.family());
+        QCOMPARE(copy.pixelSize(), close.pixelSize());
+        QCOMPARE(copy.weight(), close.weight());
         const QImage band = window.Picture2->grab().toImage();
         QVERIFY(band.pixelColor(2, 2) != band.pixelColor(band.width() - 3, band.height() / 2)
                 || band.pixelColor(2, 2) != window.palette().color(QPalette::Window));

@@ -4,9 +4,12 @@
 // there. A list field and a date field are then answered with the keyboard alone.
 
 #include "Platform/Units.h"
+#include "Platform/forms/PictureButton.h"
+#include "Platform/forms/RichTextControl.h"
 #include "Platform/forms/TypedGrid.h"
 #include "engine/ReportOutputs.h"
 #include "shell/WizardBeginTestFrm.h"
+#include "support/LayoutOnScreen.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
@@ -17,6 +20,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QKeySequence>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -28,6 +32,9 @@
 #include <optional>
 
 namespace {
+
+// The least room, in pixels, between a button and the edge of its window.
+constexpr int edgeMargin = 6;
 
 const QString startMessage = QStringLiteral(
     "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 {\\b Benvenuto} al questionario di prova.\\par "
@@ -135,6 +142,29 @@ void checkBackInTheGrid(TypedGrid *grid, int row, const QStringList &keys, const
     QCOMPARE(grid->currentRow(), keys.last() == QLatin1String("Return") ? row + 1 : row);
 }
 
+// The message page: the text box meets its frame and the title band at its top-left
+// corner, and the copy and print button has the font of the buttons beside it.
+void checkMessagePage(const WizardBeginTestFrm *wizard, const QImage &client)
+{
+    const RichTextControl *text = wizard->TXTextControl1;
+    const QRect box
+        = onScreen(QRect(text->mapTo(wizard, QPoint(0, 0)), text->size()), client, wizard);
+    const QString gap = frameCornerGap(client, box);
+    QVERIFY2(gap.isEmpty(), qPrintable(gap));
+    // Below the band's bottom-left corner the screen shows the box, not the window.
+    const QRect band = onScreen(wizard->Picture2->geometry(), client, wizard);
+    const QColor below = client.pixelColor(band.left() + 1, band.bottom() + 1);
+    QVERIFY2(below != wizard->palette().color(QPalette::Window),
+             qPrintable(QStringLiteral("the band ends above the box at (%1, %2)")
+                            .arg(band.left() + 1)
+                            .arg(band.bottom() + 1)));
+    const QFontInfo copy(wizard->CSCmdBtn1->font());
+    const QFontInfo forward(wizard->Command1->font());
+    QCOMPARE(copy.family(), forward.family());
+    QCOMPARE(copy.pixelSize(), forward.pixelSize());
+    QCOMPARE(copy.weight(), forward.weight());
+}
+
 } // namespace
 
 class TestWizardX11 : public QObject
@@ -184,6 +214,20 @@ private slots:
             const QStringList cut = CutOffTexts(wizard);
             QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
             keepScreenshot(grabScreenArea(frameOnScreen(wizard)), names.at(page));
+            const QImage client = grabClientArea(wizard);
+            if (page == 0) {
+                checkMessagePage(wizard, client);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+            // The button row stands as far from the right side as from the left.
+            const RowMargins margins = buttonRowMargins(wizard, client);
+            QVERIFY2(margins.left > 0 && qAbs(margins.left - margins.right) <= 1,
+                     qPrintable(QStringLiteral("left %1, right %2 screen pixels")
+                                    .arg(margins.left)
+                                    .arg(margins.right)));
+            const QStringList near = ButtonsAtTheEdge(wizard, edgeMargin);
+            QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
             if (page == 1) {
                 // The calendar of the date cell, open over the grid.
                 TypedGrid *grid = wizard->fpSpread1;
@@ -213,6 +257,14 @@ private slots:
         }
         QVERIFY(messages->shown.isEmpty());
         delete wizard;
+    }
+
+    // The same pages at 120 dpi, where Qt scales them by 1.25.
+    void at120Dpi()
+    {
+        const QString failed = runScaled(QStringLiteral("1.25"), {QStringLiteral("everyPage")},
+                                         QStringLiteral("120dpi"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // The list field "Classe" with the keyboard alone: the keys of any editable drop-down open

@@ -1,0 +1,107 @@
+#include "LayoutOnScreen.h"
+
+#include "PrivateDisplay.h"
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor shadowGrey(128, 128, 128);
+
+bool isWhite(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y) == QColor(Qt::white);
+}
+
+bool isBlack(const QImage &image, int x, int y)
+{
+    return image.pixelColor(x, y) == QColor(Qt::black);
+}
+
+} // namespace
+
+QImage grabClientArea(const QWidget *window)
+{
+    return grabScreenArea(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
+}
+
+QRect onScreen(const QRect &inWindow, const QImage &client, const QWidget *window)
+{
+    const double scale = double(client.width()) / window->width();
+    const auto at = [scale](int pixels) {
+        return int(std::lround(pixels * scale));
+    };
+    return QRect(QPoint(at(inWindow.left()), at(inWindow.top())),
+                 QPoint(at(inWindow.right() + 1) - 1, at(inWindow.bottom() + 1) - 1));
+}
+
+RowMargins buttonRowMargins(const QWidget *window, const QImage &client)
+{
+    // The separator: the row with the longest run of the shadow grey.
+    int lineRow = -1;
+    int lineStart = 0;
+    int lineEnd = -1;
+    for (int y = 0; y < client.height(); ++y) {
+        for (int x = 0; x < client.width(); ++x) {
+            if (client.pixelColor(x, y) != shadowGrey)
+                continue;
+            int end = x;
+            while (end + 1 < client.width() && client.pixelColor(end + 1, y) == shadowGrey)
+                ++end;
+            if (end - x > lineEnd - lineStart) {
+                lineRow = y;
+                lineStart = x;
+                lineEnd = end;
+            }
+            x = end;
+        }
+    }
+    if (lineRow < 0)
+        return {};
+    int left = lineStart;
+    int right = lineEnd;
+    for (const QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (!button->isVisibleTo(window) || button->window() != window)
+            continue;
+        const QRect place
+            = onScreen(QRect(button->mapTo(window, QPoint(0, 0)), button->size()), client, window);
+        if (place.top() <= lineRow)
+            continue;
+        left = std::min(left, place.left());
+        right = std::max(right, place.right());
+    }
+    return {left, client.width() - 1 - right};
+}
+
+QString frameCornerGap(const QImage &client, const QRect &box)
+{
+    // The frame's black line left of the box, found from the box's middle going left over white.
+    const int middle = box.center().y();
+    int x = box.center().x();
+    while (x > 0 && isWhite(client, x, middle))
+        --x;
+    if (!isBlack(client, x, middle))
+        return QStringLiteral("no black frame line left of the box's white at (%1, %2)")
+            .arg(x)
+            .arg(middle);
+    // Up that line to its corner, where the top line starts.
+    int y = middle;
+    while (y > 0 && isBlack(client, x, y - 1))
+        --y;
+    if (!isBlack(client, x + 1, y))
+        return QStringLiteral("the frame's top line does not start at its corner (%1, %2)")
+            .arg(x)
+            .arg(y);
+    // Inside the corner the box's own white, with nothing of the window between.
+    if (!isWhite(client, x + 1, y + 1))
+        return QStringLiteral("at (%1, %2), inside the frame's corner, the screen shows %3, not "
+                              "the box's white")
+            .arg(x + 1)
+            .arg(y + 1)
+            .arg(client.pixelColor(x + 1, y + 1).name());
+    return {};
+}
