@@ -4,15 +4,18 @@
 #include "QuoriloFrm.h"
 
 #include "Platform/MessageService.h"
+#include "Platform/Pictures.h"
 #include "Platform/Pointer.h"
 #include "Platform/ProgramLocale.h"
 #include "Platform/forms/ThemePictures.h"
+#include "core/AppFolders.h"
 #include "core/Environment.h"
 #include "core/StartUp.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QPixmap>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -85,6 +88,12 @@ int Main(QApplication &app)
     // Our pictures come from one freely licensed theme, whatever the desktop's; before the first
     // box, whose icon the theme gives as it gives every other box's.
     QIcon::setThemeName(ToolPictureTheme());
+    // The program's icon is the application's, before the first window, so that every window
+    // shows it: also one with no owner, as a box before the main window is shown or the opening
+    // message while no window of the program is active yet, which would otherwise get the
+    // desktop's generic window picture.
+    QApplication::setWindowIcon(QPixmap::fromImage(
+        ReadPicture(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png")))));
     SingleInstanceLock instance;
     if (!instance.acquire()) {
         MsgBox(SecondInstanceMessage(), MessageButtons::Ok, MessageIcon::Information,

@@ -5,7 +5,6 @@
 
 #include "Platform/CommandBar.h"
 #include "Platform/MessageService.h"
-#include "Platform/Pictures.h"
 #include "Platform/Pointer.h"
 #include "Platform/Units.h"
 #include "Platform/forms/AnimatedPicture.h"
@@ -14,7 +13,6 @@
 #include "Platform/forms/CommandBarWidget.h"
 #include "Platform/forms/RichTextControl.h"
 #include "Platform/forms/ThemePictures.h"
-#include "core/AppFolders.h"
 #include "core/CommandEnabling.h"
 #include "core/CommandIds.h"
 #include "core/Environment.h"
@@ -78,9 +76,8 @@ QuoriloFrm::QuoriloFrm(QWidget *parent)
     });
     m_commandWindows = std::make_unique<ProgramCommandWindows>(this);
     setCommandWindows(m_commandWindows.get());
+    // Its icon is the application's, set by Main before the first window.
     setWindowTitle(ApplicationTitle());
-    setWindowIcon(QPixmap::fromImage(
-        ReadPicture(JoinPath(ReservedFolder(), QStringLiteral("qoplayer.png")))));
     BuildMainToolbar(*m_activeBar21);
     BuildStatusToolbar(*m_activeBar22);
 
