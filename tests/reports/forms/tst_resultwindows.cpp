@@ -41,6 +41,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -420,22 +421,39 @@ private slots:
         QVERIFY(!check.Label1->text().contains(QLatin1String("esatte")));
     }
 
-    void finalCheckKeepsItsMarginOnEverySide()
+    // The side picture's place at the left is the margin the other edges keep too.
+    void keepsItsMarginOnEverySide_data()
     {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("final check") << QStringLiteral("FinalCheckFrm");
+        QTest::newRow("report") << QStringLiteral("ReportFrm");
+    }
+    void keepsItsMarginOnEverySide()
+    {
+        QFETCH(QString, window);
         const RunState state = run();
+        const ReportModel model = modelOf(m_loaded, state);
         ScriptedMessages messages;
-        FinalCheckFrm check(m_loaded, state);
-        check.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&check));
-        QVERIFY(check.Picture5->isVisible());
-        // The side picture's place at the left is the margin the other edges keep too.
-        const int margin = check.Picture3->x();
+        std::unique_ptr<QDialog> shown;
+        QLabel *sidePicture = nullptr;
+        if (window == QLatin1String("FinalCheckFrm")) {
+            auto check = std::make_unique<FinalCheckFrm>(m_loaded, state);
+            sidePicture = check->Picture3;
+            shown = std::move(check);
+        } else {
+            auto report = std::make_unique<ReportFrm>(m_loaded, model);
+            sidePicture = report->Picture3;
+            shown = std::move(report);
+        }
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        const int margin = sidePicture->x();
         QVERIFY(margin > 0);
-        QCOMPARE(check.Picture3->y(), margin);
-        const QRect inner = check.contentsRect().adjusted(margin, margin, -margin, -margin);
+        QCOMPARE(sidePicture->y(), margin);
+        const QRect inner = shown->contentsRect().adjusted(margin, margin, -margin, -margin);
         int right = 0;
         int bottom = 0;
-        for (QWidget *child : check.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        for (QWidget *child : shown->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
             if (!child->isVisible())
                 continue;
             QVERIFY2(inner.contains(child->geometry()),
@@ -443,16 +461,19 @@ private slots:
                          QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
                              .arg(child->objectName(), QString::number(child->x()),
                                   QString::number(child->y()), QString::number(child->width()),
-                                  QString::number(child->height()), QString::number(check.width()),
-                                  QString::number(check.height()))));
+                                  QString::number(child->height()), QString::number(shown->width()),
+                                  QString::number(shown->height()))));
             right = std::max(right, child->geometry().right());
             bottom = std::max(bottom, child->geometry().bottom());
         }
         // Not only inside: the right and bottom margins are the left one, not more.
         QVERIFY(std::abs(inner.right() - right) <= 1);
         QVERIFY(std::abs(inner.bottom() - bottom) <= 1);
-        // The table inside its frame, whole.
-        QVERIFY(check.Picture1->contentsRect().contains(check.fpSpread1->geometry()));
+        if (auto *check = qobject_cast<FinalCheckFrm *>(shown.get())) {
+            QVERIFY(check->Picture5->isVisible());
+            // The table inside its frame, whole.
+            QVERIFY(check->Picture1->contentsRect().contains(check->fpSpread1->geometry()));
+        }
     }
 
     void evaluationOpensOnTheFirstTab()

@@ -62,7 +62,9 @@ ReportFrm::ReportFrm(const Questionnaire &questionnaire, const ReportModel &mode
     setObjectName(QStringLiteral("ReportFrm"));
     setWindowTitle(QStringLiteral("Rapporto..."));
     setModal(true);
-    setFixedSize(twipsToPixels(8160 - 90), twipsToPixels(4335));
+    // The tabs and the buttons end at 8055 twips: the window keeps as much room right of them
+    // as left of the side picture (120 twips).
+    setFixedSize(twipsToPixels(8055 + 120), twipsToPixels(4335));
 
     Picture3 = MakeSidePicture(this, 3495);
 
