@@ -1,7 +1,9 @@
 // The start wizard on a real X11 display: a private Xvfb server with a window manager
-// (openbox), both started by the test. Every page is shown framed, with every text whole; with
-// QUORILO_SCREENSHOTS naming a folder, a picture of each page and of the open calendar is kept
-// there. A list field and a date field are then answered with the keyboard alone.
+// (openbox), both started by the test. Every page is shown framed, with every text whole and the
+// button row as far from either side, at 96 dpi and again, in a process of its own, at 120 dpi;
+// with QUORILO_SCREENSHOTS naming a folder, a picture of each page and of the open calendar is
+// kept there (those at 120 dpi in its folder "120dpi"). A list field and a date field are then
+// answered with the keyboard alone.
 
 #include "Platform/Units.h"
 #include "Platform/forms/PictureButton.h"
