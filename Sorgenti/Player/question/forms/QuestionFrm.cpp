@@ -636,14 +636,9 @@ void QuestionFrm::focusAnswerBox()
 
 void QuestionFrm::focusAfterPause()
 {
-    if (m_unloaded)
-        return;
-    if (coverVisible()) {
-        Picture4->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    QWidget *back = std::exchange(m_focusBeforeCover, nullptr);
-    if (back && back->isVisible() && back->isEnabled() && isAncestorOf(back))
+    // While the cover stands, the control that had the keyboard is kept for the resume.
+    QWidget *back = coverVisible() ? nullptr : std::exchange(m_focusBeforeCover, nullptr).data();
+    if (!m_unloaded && back && back->isVisible() && back->isEnabled() && isAncestorOf(back))
         back->setFocus(Qt::OtherFocusReason);
     else
         focusAnswerBox();
