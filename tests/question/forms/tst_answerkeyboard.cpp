@@ -16,6 +16,7 @@
 
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace sixtypes;
@@ -354,6 +355,74 @@ private slots:
 
     // The shortcuts the question window's menus give work while a test runs: "&Termina" with
     // Shift+F5, and the menu opened with its letter reaches the navigation items.
+    // While the cover stands (a pause), no answer control takes input: the keys a respondent
+    // answers with, sent straight to each control as if it still had the keyboard, and clicks
+    // where each one stands, leave every answer as it was. The keyboard is on the cover, then
+    // back on the control that had it.
+    void nothingUnderTheCoverTakesInput_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::newRow("multiple choice") << int(Choice);
+        QTest::newRow("open answer") << int(Open);
+        QTest::newRow("true/false") << int(TrueFalse);
+        QTest::newRow("matching") << int(Matching);
+        QTest::newRow("cloze") << int(Cloze);
+        QTest::newRow("picture") << int(Image);
+    }
+    void nothingUnderTheCoverTakesInput()
+    {
+        QFETCH(int, position);
+        test->show(position);
+        QuestionFrm *w = test->window;
+        QTRY_VERIFY(QApplication::focusWidget());
+        QList<QWidget *> controls {w->TXTextControl1, w->TXTextControl3, w->Picture5};
+        for (QWidget *mark : w->Picture3)
+            controls << mark;
+        for (QWidget *mark : w->Picture4a)
+            controls << mark;
+        for (QWidget *mark : w->Picture4b)
+            controls << mark;
+        for (QWidget *list : w->Combo1)
+            controls << list;
+        controls.removeIf([](const QWidget *c) { return !c->isVisible(); });
+        QVERIFY(!controls.isEmpty());
+        QWidget *had = controls.last();
+        had->setFocus(Qt::TabFocusReason);
+        test->collect(position);
+        const QString before = test->state(position).Answer;
+
+        w->setCoverVisible(true);
+        w->focusAfterPause();
+        QCOMPARE(focusName(), QStringLiteral("Picture4"));
+        int opened = 0;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                ++opened;
+                modal->close();
+            }
+        });
+        watch.start(10);
+        for (QWidget *control : std::as_const(controls)) {
+            for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Down, Qt::Key_X,
+                                      Qt::Key_Delete, Qt::Key_Backspace})
+                QTest::keyClick(control, key);
+            QTest::mouseClick(control, Qt::LeftButton, {}, control->rect().center());
+            QTest::mouseDClick(control, Qt::LeftButton, {}, control->rect().center());
+            QTest::mouseClick(control, Qt::RightButton, {}, control->rect().center());
+        }
+        QTest::qWait(50);
+        QCOMPARE(opened, 0);
+        QCOMPARE(focusName(), QStringLiteral("Picture4"));
+
+        w->setCoverVisible(false);
+        w->focusAfterPause();
+        QCOMPARE(QApplication::focusWidget(), had);
+        test->collect(position);
+        QCOMPARE(test->state(position).Answer, before);
+        QVERIFY((*messages)->shown.isEmpty());
+    }
+
     void menuShortcutsDuringATest()
     {
         recordedCommands.clear();

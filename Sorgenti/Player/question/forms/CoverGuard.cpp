@@ -44,10 +44,11 @@ bool CoverGuard::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TabletRelease:
         return watched->isWidgetType() && covers(static_cast<QWidget *>(watched));
     case QEvent::FocusIn: {
-        // Only Tab is turned back: a control that the program gives the keyboard while it builds
-        // a question under the cover keeps it for when the cover goes.
+        // Only Tab and the mouse are turned back: a control that the program gives the keyboard
+        // while it builds a question under the cover keeps it for when the cover goes.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+             || reason == Qt::MouseFocusReason)
             && watched->isWidgetType() && covers(static_cast<QWidget *>(watched)))
             m_cover->setFocus(reason);
         return false;

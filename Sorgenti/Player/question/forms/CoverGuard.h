@@ -7,10 +7,10 @@ class QWidget;
 
 // Keeps the respondent's input off the controls of a window while its cover stands over them:
 // the keys, clicks, wheel turns, drops and typed text that reach the window or any control of it
-// are dropped, and a control that Tab reaches under the cover hands the keyboard on to the
-// cover. What the cover holds, and every other window, are left alone, and nothing is held while
-// the cover is hidden. It watches the whole application, since a control that held the mouse or
-// the keyboard when the cover came up goes on receiving them.
+// are dropped, and a control that Tab (or a click) reaches under the cover hands the keyboard on
+// to the cover. What the cover holds, and every other window, are left alone, and nothing is held
+// while the cover is hidden. It watches the whole application, since a control that held the mouse
+// or the keyboard when the cover came up goes on receiving them.
 class CoverGuard final : public QObject
 {
 public:
