@@ -63,3 +63,24 @@ std::int64_t roundHalfEven(double value)
     // nearbyint honours the current rounding mode, which is to-nearest-even unless changed.
     return static_cast<std::int64_t>(std::nearbyint(value));
 }
+
+bool keepsFirstDeviceLine(int pixels, double ratio)
+{
+    const double scaled = pixels * ratio;
+    // A little below a half, so that a ratio without an exact binary form (1.1) that lands on a
+    // half counts as the half it is.
+    return scaled - std::floor(scaled) < 0.5 - 1e-6;
+}
+
+int nearestPositionKeepingFirstLine(int pixels, double ratio)
+{
+    // One pixel away at 1.25 and 1.5; a ratio just past a whole one (1.05) has longer runs of
+    // positions that lose their line. Beyond the search the position stays as it is.
+    for (int distance = 0; distance <= 16; ++distance) {
+        if (keepsFirstDeviceLine(pixels + distance, ratio))
+            return pixels + distance;
+        if (keepsFirstDeviceLine(pixels - distance, ratio))
+            return pixels - distance;
+    }
+    return pixels;
+}

@@ -27,6 +27,39 @@ private slots:
         QCOMPARE(::roundHalfEven(value), expected);
     }
 
+    // The positions whose first device line the toolkit draws at a ratio, and the nearest one
+    // to a position that loses it (at 1.25 the evaluation page's top at 71 px and a comment
+    // box's at 122 lost their frame lines).
+    void firstDeviceLine_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<double>("ratio");
+        QTest::addColumn<bool>("keeps");
+        QTest::addColumn<int>("nearest");
+        QTest::newRow("whole ratio") << 71 << 1.0 << true << 71;
+        QTest::newRow("double ratio") << 71 << 2.0 << true << 71;
+        QTest::newRow("1.25, on a whole pixel") << 72 << 1.25 << true << 72;
+        QTest::newRow("1.25, a quarter past") << 73 << 1.25 << true << 73;
+        QTest::newRow("1.25, a half past, back") << 122 << 1.25 << false << 121;
+        QTest::newRow("1.25, three quarters past, on") << 71 << 1.25 << false << 72;
+        QTest::newRow("1.5, a half past, the greater") << 1 << 1.5 << false << 2;
+        QTest::newRow("1.75, three quarters past, back") << 1 << 1.75 << false << 0;
+        QTest::newRow("1.75, a half past, on") << 2 << 1.75 << false << 3;
+        QTest::newRow("1.1, an inexact half") << 5 << 1.1 << false << 4;
+        QTest::newRow("1.1, a long run") << 8 << 1.1 << false << 10;
+        QTest::newRow("negative") << -1 << 1.25 << false << 0;
+    }
+    void firstDeviceLine()
+    {
+        QFETCH(int, pixels);
+        QFETCH(double, ratio);
+        QFETCH(bool, keeps);
+        QFETCH(int, nearest);
+        QCOMPARE(keepsFirstDeviceLine(pixels, ratio), keeps);
+        QCOMPARE(nearestPositionKeepingFirstLine(pixels, ratio), nearest);
+        QVERIFY(keepsFirstDeviceLine(nearest, ratio));
+    }
+
     void twipsAtFixedRatio()
     {
         setTwipsPerPixel(15.0);

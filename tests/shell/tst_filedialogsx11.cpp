@@ -1,15 +1,19 @@
 // Qt's own file dialogs as the program opens them, and the file list of its open dialog, in
 // Italian, on a real X11 display: a private Xvfb server with a window manager (openbox), both
 // started by the test. The lists show their headings and their sizes, types and dates whole,
-// at 96 dpi and again, in a process of its own, at 120 dpi; with QUORILO_SCREENSHOTS naming a
-// folder, a picture of each dialog is kept there (those at 120 dpi in its folder "120dpi").
+// the disk picker's list its frame on every side, at 96 dpi and again, in a process of its own, at
+// 120 dpi; with QUORILO_SCREENSHOTS naming a folder, a picture of each dialog is kept there (those
+// at 120 dpi in its folder "120dpi").
 
 #include "Platform/CommonDialogService.h"
 #include "Platform/ProgramLocale.h"
 #include "Platform/forms/QtCommonDialogs.h"
 #include "core/Environment.h"
 #include "core/StartUp.h"
+#include "shell/FilesFromDiskFrm.h"
+#include "shell/OpenDialogRules.h"
 #include "shell/OpenFrm.h"
+#include "support/FrameEdges.h"
 #include "support/PrivateDisplay.h"
 #include "support/TestEnvironment.h"
 #include "support/WholeTexts.h"
@@ -20,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -198,13 +203,41 @@ private slots:
         ArchivePath.clear();
     }
 
+    // The disk picker over the open dialog: its list shows its frame on every side, inside its
+    // page, and its texts and buttons show whole.
+    void diskPickerShowsItsListWhole()
+    {
+        QTemporaryDir disk;
+        QVERIFY(disk.isValid());
+        writeFile(disk.filePath(QStringLiteral("Storia.qrl")), 1536);
+        writeFile(disk.filePath(QStringLiteral("geografia.qrl")), 48);
+        const QStringList volumes {disk.path()};
+        setRemovableVolumeProvider([volumes] { return volumes; });
+        OpenFrm dialog;
+        dialog.show();
+        QVERIFY(framedByManager(&dialog));
+        FilesFromDiskFrm picker(&dialog);
+        picker.show();
+        QVERIFY(framedByManager(&picker));
+        QVERIFY(QTest::qWaitForWindowActive(&picker, 20000));
+        settleEvents();
+        keepScreenshot(grabScreenArea(frameOnScreen(&picker)), QStringLiteral("disk-picker.png"));
+        setRemovableVolumeProvider({});
+        QCOMPARE(picker.fpTabPro1->tabText(0), QStringLiteral("Disco A:"));
+        QCOMPARE(picker.List1->count(), 2);
+        const QStringList faults = CutOffTexts(&picker) + ButtonsAtTheEdge(&picker, edgeMargin)
+            + ControlsOutsideTheirParents(&picker) + MissingFrameEdges(&picker);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
     // The same dialogs at 120 dpi, where Qt scales them by 1.25.
     void at120Dpi()
     {
         const QString failed = runScaled(QStringLiteral("1.25"),
                                          {QStringLiteral("fileListShowsItsColumnsWhole"),
                                           QStringLiteral("folderPickerShowsItsColumnsWhole"),
-                                          QStringLiteral("openDialogArchiveList")},
+                                          QStringLiteral("openDialogArchiveList"),
+                                          QStringLiteral("diskPickerShowsItsListWhole")},
                                          QStringLiteral("120dpi"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }

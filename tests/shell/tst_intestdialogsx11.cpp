@@ -1,6 +1,9 @@
 // The in-test dialogs and a paused test on a real X11 display: a private Xvfb server with a
 // window manager (openbox), both started by the test, so the windows get real frames and the
-// close requests come from the window manager.
+// close requests come from the window manager. The comments and the options are looked at as
+// they stand at 96 dpi and again, in a process of their own, at 120 dpi; with
+// QUORILO_SCREENSHOTS naming a folder, a picture of each is kept there (those at 120 dpi in its
+// folder "120dpi").
 
 #include "Platform/Units.h"
 #include "core/AppFolders.h"
@@ -15,6 +18,7 @@
 #include "shell/ExecuteCommand.h"
 #include "shell/QuestionnaireOptionsFrm.h"
 #include "shell/QuoriloFrm.h"
+#include "support/FrameEdges.h"
 #include "support/PrivateDisplay.h"
 #include "support/QuestionnaireFixtures.h"
 #include "support/ScriptedMessageService.h"
@@ -138,6 +142,11 @@ private slots:
         // The text box and the buttons stand inside the window.
         QVERIFY(comments.rect().contains(comments.Command3->geometry()));
         QVERIFY(comments.fpTabPro1->geometry().bottom() < comments.Command1->geometry().top());
+        // The text box shows its frame on every side, inside its page.
+        const QStringList outside = ControlsOutsideTheirParents(&comments);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
+        const QStringList edges = MissingFrameEdges(&comments);
+        QVERIFY2(edges.isEmpty(), qPrintable(edges.join(QStringLiteral(", "))));
         comments.close();
 
         QuestionnaireDocument document;
@@ -166,6 +175,15 @@ private slots:
         QVERIFY(options.silgEdit1[0]->isVisible());
         QVERIFY(options.rect().contains(options.Command3->geometry()));
         options.close();
+    }
+
+    // The same windows at 120 dpi, where Qt scales them by 1.25.
+    void at120Dpi()
+    {
+        const QString failed
+            = runScaled(QStringLiteral("1.25"), {QStringLiteral("commentsAndOptionsAsShown")},
+                        QStringLiteral("120dpi"));
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 
     // A paused test in the real windows: the cover over the question, the pause tool pressed.

@@ -14,6 +14,7 @@
 #include "shell/ContextMenusFrm.h"
 #include "shell/CustomMsgBoxFrm.h"
 #include "shell/MessageFrm.h"
+#include "support/FrameEdges.h"
 #include "support/LayoutOnScreen.h"
 #include "support/PrivateDisplay.h"
 #include "support/ScriptedMessageService.h"
@@ -109,7 +110,7 @@ private slots:
     }
 
     // The evaluation window with two scales' tabs: its buttons keep their room from the edge,
-    // its texts show whole.
+    // its texts show whole, the page and the text box show their frames on every side.
     void evaluationWindow()
     {
         ScriptedMessages messages;
@@ -131,6 +132,10 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         const QStringList near = ButtonsAtTheEdge(&window, edgeMargin);
         QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
+        const QStringList outside = ControlsOutsideTheirParents(&window);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral(", "))));
+        const QStringList edges = MissingFrameEdges(&window);
+        QVERIFY2(edges.isEmpty(), qPrintable(edges.join(QStringLiteral(", "))));
         // The tabs show their captions whole.
         for (int tab = 0; tab < window.fpTabPro1->count(); ++tab)
             QVERIFY(window.fpTabPro1->tabRect(tab).right() < window.fpTabPro1->width());

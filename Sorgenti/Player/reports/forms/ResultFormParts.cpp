@@ -3,14 +3,80 @@
 #include "Platform/Units.h"
 #include "core/DrawingHelpers.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+
+namespace {
+
+// Marks a control placed in twips, and a widget that keeps their first device lines.
+constexpr char placedInTwips[] = "quoriloPlacedInTwips";
+constexpr char keepsFirstLines[] = "quoriloKeepsFirstLines";
+
+// The position, in logical pixels of its parent, nearest to start that keeps its first device
+// line once offset (the parent's place in the window) is added.
+int keptStart(int offset, int start, double ratio)
+{
+    return nearestPositionKeepingFirstLine(offset + start, ratio) - offset;
+}
+
+// Each time the widget it watches is shown, by then laid out (a tab control's pages too), its
+// controls placed in twips are moved where they keep their first device lines.
+class FirstLineKeeper final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType())
+            KeepFirstDeviceLines(static_cast<QWidget *>(watched));
+        return false;
+    }
+};
+
+} // namespace
 
 void PlaceTwips(QWidget *control, int left, int top, int width, int height)
 {
     control->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                          twipsToPixels(height));
+    control->setProperty(placedInTwips, true);
+    QWidget *window = control->window();
+    if (window != control && !window->property(keepsFirstLines).toBool()) {
+        window->setProperty(keepsFirstLines, true);
+        window->installEventFilter(new FirstLineKeeper(window));
+    }
+}
+
+void KeepFirstDeviceLines(QWidget *widget)
+{
+    // Parents come before their children, so each child is placed from where its parent stands.
+    for (QWidget *control : widget->findChildren<QWidget *>()) {
+        if (!control->property(placedInTwips).toBool() || control->isWindow())
+            continue;
+        const QWidget *parent = control->parentWidget();
+        const QWidget *window = control->window();
+        const QPoint offset = parent == window ? QPoint() : parent->mapTo(window, QPoint());
+        const double ratio = control->devicePixelRatioF();
+        QRect place = control->geometry();
+        place.moveTo(keptStart(offset.x(), place.x(), ratio),
+                     keptStart(offset.y(), place.y(), ratio));
+        // What fills a frame (a list's or a text box's viewport) begins inside its frame line and
+        // ends where the last one begins: that end, too, must keep its first line, or the
+        // filling covers the frame's last line.
+        const auto *frame = qobject_cast<const QFrame *>(control);
+        const int line = frame && frame->frameShape() != QFrame::NoFrame ? frame->frameWidth() : 0;
+        if (line > 0) {
+            const QPoint origin = offset + place.topLeft();
+            place.setWidth(keptStart(origin.x(), place.width() - line, ratio) + line);
+            place.setHeight(keptStart(origin.y(), place.height() - line, ratio) + line);
+        }
+        if (place != control->geometry())
+            control->setGeometry(place);
+    }
 }
 
 void UseSmallFont(QWidget *control)

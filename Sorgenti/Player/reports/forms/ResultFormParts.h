@@ -10,8 +10,16 @@ class QLabel;
 // Pieces the result windows share: placement in twips, the result pictures, the decorative side
 // picture and the legend of the result pictures.
 
-// Places a control at a rectangle given in twips of its parent.
+// Places a control at a rectangle given in twips of its parent, at the nearest pixels. Where the
+// toolkit scales the window by a fractional ratio, the control is moved, each time its window is
+// shown, by a pixel at most to where it keeps its first device lines (see
+// keepsFirstDeviceLine), so that its frame shows on every side.
 void PlaceTwips(QWidget *control, int left, int top, int width, int height);
+// Moves the controls within widget that were placed in twips to the nearest positions that keep
+// their first device lines at its device pixel ratio; a framed control also ends where what
+// fills it keeps its own (so that it leaves the frame's last line drawn). Nothing moves at a
+// whole ratio. PlaceTwips has this done at each show of the control's window.
+void KeepFirstDeviceLines(QWidget *widget);
 
 // The picture of a result class: 0 right, 1 wrong, 2 null.
 QPixmap ResultPicture(int resultClass);
