@@ -9,12 +9,14 @@
 #include "Platform/ProgramLocale.h"
 #include "Platform/forms/QtCommonDialogs.h"
 #include "core/Environment.h"
+#include "core/PlayerSettings.h"
 #include "core/StartUp.h"
 #include "shell/FilesFromDiskFrm.h"
 #include "shell/OpenDialogRules.h"
 #include "shell/OpenFrm.h"
 #include "support/FrameEdges.h"
 #include "support/PrivateDisplay.h"
+#include "support/ScriptedMessageService.h"
 #include "support/TestEnvironment.h"
 #include "support/WholeTexts.h"
 
@@ -25,16 +27,40 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 
 namespace {
 
 // The least room, in pixels, between a button and the edge of its window.
 constexpr int edgeMargin = 6;
+
+// A step of a keyboard test that clicks the list's second row with the pointer.
+const QString clickSecondRow = QStringLiteral("click the second row");
+
+// Keys pressed and released as a person types them, through the X server, by their X names
+// ("alt+r", "Tab", "Return").
+bool pressKeys(const QStringList &keys)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), QStringList {QStringLiteral("key")} + keys)
+        == 0;
+}
+
+// A click of the left button at a point of the screen, through the X server.
+bool pointerClick(const QPoint &at)
+{
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(at.x()),
+                              QString::number(at.y()), QStringLiteral("click"),
+                              QStringLiteral("1")})
+        == 0;
+}
 
 // A file of `size` bytes last changed on Christmas Eve at 22:05, a day with two digits.
 void writeFile(const QString &path, qsizetype size)
@@ -133,6 +159,8 @@ private slots:
         QVERIFY2(waitForWindowManager(), "openbox manages no window");
     }
 
+    void cleanup() { ArchivePath.clear(); }
+
     void fileListShowsItsColumnsWhole_data()
     {
         QTest::addColumn<bool>("save");
@@ -228,6 +256,123 @@ private slots:
         const QStringList faults = CutOffTexts(&picker) + ButtonsAtTheEdge(&picker, edgeMargin)
             + ControlsOutsideTheirParents(&picker) + MissingFrameEdges(&picker);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+    }
+
+    // The recent files from the keyboard: the row that shows the focus is the row Enter opens,
+    // however the list took the focus (the page's access key hands it over, Tab and Shift+Tab
+    // bring it back); a click still opens the row clicked.
+    void recentRowOpensWithEnter_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("opened");
+        const QString first = QStringLiteral("/q/storia.qrl");
+        const QString second = QStringLiteral("/q/geografia.qrl");
+        QTest::newRow("access key") << QStringList {QStringLiteral("alt+r")} << first;
+        QTest::newRow("access key, then Down")
+            << QStringList {QStringLiteral("alt+r"), QStringLiteral("Down")} << second;
+        QTest::newRow("out with Tab, back with Shift+Tab")
+            << QStringList {QStringLiteral("alt+r"), QStringLiteral("Tab"),
+                            QStringLiteral("shift+Tab")}
+            << first;
+        QTest::newRow("round the buttons and the tabs with Tab")
+            << QStringList {QStringLiteral("alt+r"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                            QStringLiteral("Tab"),   QStringLiteral("Tab"), QStringLiteral("Tab")}
+            << first;
+        QTest::newRow("a click on the second row from the buttons")
+            << QStringList {QStringLiteral("alt+r"), QStringLiteral("Tab"), clickSecondRow}
+            << second;
+    }
+    void recentRowOpensWithEnter()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, opened);
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+        ScriptedMessages messages;
+        SaveRegistrySetting(QStringLiteral("RecentFiles"), QStringLiteral("File1"),
+                            QStringLiteral("/q/storia.qrl;24/12/2026"));
+        SaveRegistrySetting(QStringLiteral("RecentFiles"), QStringLiteral("File2"),
+                            QStringLiteral("/q/geografia.qrl;23/12/2026"));
+        OpenFrm dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
+        QVERIFY(framedByManager(&dialog));
+        settleEvents();
+        QTreeWidget *list = dialog.ListView1;
+        for (const QString &step : std::as_const(steps)) {
+            if (step == clickSecondRow) {
+                const QRect row = list->visualItemRect(list->topLevelItem(1));
+                QVERIFY(pointerClick(list->viewport()->mapToGlobal(row.center())));
+            } else {
+                QVERIFY(pressKeys({step}));
+            }
+            settleEvents();
+        }
+        QVERIFY(list->hasFocus());
+        keepScreenshot(grabScreenArea(frameOnScreen(&dialog)), QStringLiteral("open-recent.png"));
+        QVERIFY(pressKeys({QStringLiteral("Return")}));
+        QTRY_VERIFY2(!dialog.isVisible(), qPrintable(messages->texts().join(u'/')));
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(dialog.FileName(), opened);
+    }
+
+    // The archive list, once it has listed its folder, taken again with Tab: Enter opens the
+    // row that shows the focus.
+    void archiveRowOpensWithEnter()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+        ScriptedMessages messages;
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        writeFile(folder.filePath(QStringLiteral("storia.qrl")), 1536);
+        ArchivePath = folder.path();
+        OpenFrm dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog, 20000));
+        QVERIFY(framedByManager(&dialog));
+        QTreeView *view = dialog.FileView1;
+        QVERIFY(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) == 1; },
+                                10000));
+        settleEvents();
+        // Round the buttons and the tabs.
+        QVERIFY(pressKeys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+                           QStringLiteral("Tab"), QStringLiteral("Tab")}));
+        QTRY_VERIFY(view->hasFocus());
+        QVERIFY(pressKeys({QStringLiteral("Return")}));
+        QTRY_VERIFY(!dialog.isVisible());
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(dialog.FileName(), folder.filePath(QStringLiteral("storia.qrl")));
+    }
+
+    // The disk picker hands its list the focus: Enter opens the row it shows the focus on.
+    void diskPickerRowOpensWithEnter()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+            QSKIP("xdotool is not installed");
+        ScriptedMessages messages;
+        QTemporaryDir disk;
+        QVERIFY(disk.isValid());
+        writeFile(disk.filePath(QStringLiteral("Storia.qrl")), 1536);
+        const QStringList volumes {disk.path()};
+        setRemovableVolumeProvider([volumes] { return volumes; });
+        OpenFrm dialog;
+        dialog.show();
+        QVERIFY(framedByManager(&dialog));
+        FilesFromDiskFrm picker(&dialog);
+        setRemovableVolumeProvider({});
+        picker.show();
+        picker.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&picker, 20000));
+        QVERIFY(framedByManager(&picker));
+        settleEvents();
+        QVERIFY(picker.List1->hasFocus());
+        QVERIFY(pressKeys({QStringLiteral("Return")}));
+        QTRY_VERIFY2(!picker.isVisible(), qPrintable(messages->texts().join(u'/')));
+        QCOMPARE(messages->texts(), QStringList());
+        QCOMPARE(dialog.pathLabel(0), disk.filePath(QStringLiteral("Storia.qrl")));
     }
 
     // The same dialogs at 120 dpi, where Qt scales them by 1.25.

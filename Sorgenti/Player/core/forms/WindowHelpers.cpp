@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,6 +185,50 @@ void SelectAllText(QWidget *control)
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(control)) {
         plain->selectAll();
     }
+}
+
+namespace {
+
+// Selects the current row of the list it watches when the list takes the focus from the keyboard.
+class CurrentRowSelector final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *list = qobject_cast<QAbstractItemView *>(watched);
+        if (list && event->type() == QEvent::FocusIn
+            && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
+            selectCurrentRow(list);
+        return false;
+    }
+
+private:
+    // Before the list's own handling of the focus, which would make the first row current
+    // without selecting it.
+    static void selectCurrentRow(QAbstractItemView *list)
+    {
+        QItemSelectionModel *selection = list->selectionModel();
+        const QAbstractItemModel *model = list->model();
+        if (!selection || !model)
+            return;
+        QModelIndex row = list->currentIndex();
+        if (!row.isValid() && model->rowCount(list->rootIndex()) > 0)
+            row = model->index(0, 0, list->rootIndex());
+        if (!row.isValid() || !(row.flags() & Qt::ItemIsSelectable) || selection->isSelected(row))
+            return;
+        selection->setCurrentIndex(row,
+                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+};
+
+} // namespace
+
+void SelectCurrentRowOnFocus(QAbstractItemView *list)
+{
+    list->installEventFilter(new CurrentRowSelector(list));
 }
 
 void ShowPopupMenu(QWidget *window, int submenuIndex, QWidget *anchor)

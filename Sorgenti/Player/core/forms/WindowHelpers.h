@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QSize>
 
+class QAbstractItemView;
 class QComboBox;
 class QTableWidget;
 class QWidget;
@@ -28,6 +29,12 @@ bool FitComboDropDownWidth(QComboBox *combo);
 
 // Selects the whole text of a text box or an editable combo box; other controls are left alone.
 void SelectAllText(QWidget *control);
+
+// Makes the row on which a list shows the keyboard's focus the row its window's buttons act on:
+// when the list takes the focus other than by the mouse (Tab, an access key, a page or a window
+// that hands it the focus), its current row, or its first row where it has none, becomes its
+// selected row. A click takes the focus by the mouse and chooses the row clicked, as before.
+void SelectCurrentRowOnFocus(QAbstractItemView *list);
 
 // Pops up submenu submenuIndex (from 0) of window's menu bar at the bottom-left corner of anchor,
 // or at the mouse pointer without one. The menu's items act as they do in the menu bar.
