@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QImage>
+#include <QList>
 #include <QPixmap>
 #include <QScreen>
 #include <QStackedWidget>
@@ -95,7 +96,7 @@ struct Edges
     }
 
     void check(const QWidget *window, const QWidget *control, const QRect &outer,
-               const QRect &inner, std::initializer_list<Side> sides, QStringList &missing) const
+               const QRect &inner, const QList<Side> &sides, QStringList &missing) const
     {
         static const char *const names[] = {"top", "bottom", "left", "right"};
         for (const Side side : sides) {
@@ -137,11 +138,23 @@ QStringList MissingFrameEdges(const QWidget *window)
             continue;
         const QRect place(control->mapTo(window, QPoint(0, 0)), control->size());
         if (const auto *frame = qobject_cast<const QFrame *>(control)) {
-            if (frame->frameShape() == QFrame::NoFrame || frame->frameWidth() <= 0)
+            const QFrame::Shape shape = frame->frameShape();
+            // A rule is a line, not a box.
+            if (shape == QFrame::NoFrame || shape == QFrame::HLine || shape == QFrame::VLine
+                || frame->frameWidth() <= 0)
                 continue;
+            // A shaded panel draws its lit sides lighter than the background: its dark sides
+            // are looked for.
+            const bool panel = shape == QFrame::Panel || shape == QFrame::WinPanel;
+            const QFrame::Shadow shadow = frame->frameShadow();
+            QList<Side> sides {Side::Top, Side::Bottom, Side::Left, Side::Right};
+            if (panel && shadow == QFrame::Sunken)
+                sides = {Side::Top, Side::Left};
+            else if (panel && shadow == QFrame::Raised)
+                sides = {Side::Bottom, Side::Right};
             const int width = frame->frameWidth();
-            edges.check(window, control, place, place.adjusted(width, width, -width, -width),
-                        {Side::Top, Side::Bottom, Side::Left, Side::Right}, missing);
+            edges.check(window, control, place, place.adjusted(width, width, -width, -width), sides,
+                        missing);
         } else if (const auto *tabs = qobject_cast<const QTabWidget *>(control)) {
             // The page frame runs down the control's sides and along its foot, between its
             // pages and its own edges; its top is broken by the tabs.

@@ -12,6 +12,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -38,12 +39,18 @@ EvalWaitFrm::EvalWaitFrm(QWidget *parent)
     sunken->setFrameShape(QFrame::Panel);
     sunken->setFrameShadow(QFrame::Sunken);
     PlaceTwips(sunken, 45, 360, barWidthTwips + 30, 285);
-    Picture1 = new QLabel(this);
+    // The bar fills the sunken border's inside, wherever the border comes to stand (see
+    // PlaceTwips), so that it never covers one of the border's lines; white until the first
+    // tick draws it.
+    Picture1 = new QLabel(sunken);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(Picture1, 60, 375, barWidthTwips, 255);
-    QImage empty(Picture1->size(), QImage::Format_RGB32);
-    empty.fill(Qt::white);
-    Picture1->setPixmap(QPixmap::fromImage(empty));
+    QPalette white = Picture1->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    Picture1->setPalette(white);
+    Picture1->setAutoFillBackground(true);
+    auto *inside = new QVBoxLayout(sunken);
+    inside->setContentsMargins(0, 0, 0, 0);
+    inside->addWidget(Picture1);
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);

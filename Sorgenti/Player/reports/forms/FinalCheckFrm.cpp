@@ -13,7 +13,6 @@
 
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 FinalCheckFrm::FinalCheckFrm(const Questionnaire &questionnaire, const RunState &run,
                              QWidget *parent)
@@ -48,10 +47,10 @@ FinalCheckFrm::FinalCheckFrm(const Questionnaire &questionnaire, const RunState 
     PlaceTwips(Picture1, 2520, 720, 5535, 2895);
     fpSpread1 = new AnswerTable(Picture1);
     fpSpread1->setObjectName(QStringLiteral("fpSpread1"));
-    auto *frameLayout = new QVBoxLayout(Picture1);
-    frameLayout->setContentsMargins(twipsToPixels(30), twipsToPixels(30), twipsToPixels(30),
-                                    twipsToPixels(30));
-    frameLayout->addWidget(fpSpread1);
+    // 30 twips inside the frame's line, placed in twips like the window's other controls, so
+    // that it keeps its frame lines where the toolkit scales the window (see PlaceTwips).
+    const int inset = 30 + pixelsToTwips(Picture1->frameWidth());
+    PlaceTwips(fpSpread1, inset, inset, 5535 - 2 * inset, 2895 - 2 * inset);
 
     auto *line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
