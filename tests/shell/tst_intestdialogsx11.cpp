@@ -173,6 +173,14 @@ private slots:
                        QStringLiteral("options-advanced.png"));
         QVERIFY2(CutOffTexts(&options).isEmpty(), qPrintable(CutOffTexts(&options).join(u',')));
         QVERIFY(options.silgEdit1[0]->isVisible());
+        // Its lists show their frames on every side, on both pages.
+        for (int page : {1, 0}) {
+            options.fpTabPro1->setCurrentIndex(page);
+            settleEvents();
+            const QStringList faults
+                = ControlsOutsideTheirParents(&options) + MissingFrameEdges(&options);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
+        }
         QVERIFY(options.rect().contains(options.Command3->geometry()));
         options.close();
     }
