@@ -12,8 +12,9 @@ class QLabel;
 
 // Places a control at a rectangle given in twips of its parent, at the nearest pixels. Where the
 // toolkit scales the window by a fractional ratio, the control is moved, each time its window is
-// shown, by a pixel at most to where it keeps its first device lines (see
-// keepsFirstDeviceLine), so that its frame shows on every side.
+// shown, to the nearest place where it keeps its first device lines (a pixel away at 1.25 and
+// 1.5; see keepsFirstDeviceLine), so that its frame shows on every side. What fills a frame must
+// be its child, which moves with it, not a sibling laid over it.
 void PlaceTwips(QWidget *control, int left, int top, int width, int height);
 // Moves the controls within widget that were placed in twips to the nearest positions that keep
 // their first device lines at its device pixel ratio; a framed control also ends where what
