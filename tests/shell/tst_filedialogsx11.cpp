@@ -1,9 +1,10 @@
-// Qt's own file dialogs as the program opens them, and the file list of its open dialog, in
-// Italian, on a real X11 display: a private Xvfb server with a window manager (openbox), both
-// started by the test. The lists show their headings and their sizes, types and dates whole,
-// the disk picker's list its frame on every side, at 96 dpi and again, in a process of its own, at
-// 120 dpi; with QUORILO_SCREENSHOTS naming a folder, a picture of each dialog is kept there (those
-// at 120 dpi in its folder "120dpi").
+// Qt's own file dialogs as the program opens them, and the lists of its open dialog and disk
+// picker, in Italian, on a real X11 display: a private Xvfb server with a window manager
+// (openbox), both started by the test. The lists show their headings and their sizes, types and
+// dates whole and their frames on every side, and open with Enter, pressed through the X server,
+// the row that shows the focus; at 96 dpi and again, in a process of its own, at 120 dpi. With
+// QUORILO_SCREENSHOTS naming a folder, a picture of each dialog is kept there (those at 120 dpi
+// in its folder "120dpi").
 
 #include "Platform/CommonDialogService.h"
 #include "Platform/ProgramLocale.h"
@@ -52,12 +53,14 @@ bool pressKeys(const QStringList &keys)
         == 0;
 }
 
-// A click of the left button at a point of the screen, through the X server.
+// A click of the left button at a point of the screen (in the toolkit's scaled pixels), through
+// the X server, which counts its own.
 bool pointerClick(const QPoint &at)
 {
+    const QPoint device = (QPointF(at) * qApp->devicePixelRatio()).toPoint();
     return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(at.x()),
-                              QString::number(at.y()), QStringLiteral("click"),
+                             {QStringLiteral("mousemove"), QString::number(device.x()),
+                              QString::number(device.y()), QStringLiteral("click"),
                               QStringLiteral("1")})
         == 0;
 }
@@ -226,7 +229,8 @@ private slots:
                                 10000));
         settleEvents();
         keepScreenshot(grabScreenArea(frameOnScreen(&dialog)), QStringLiteral("open-archive.png"));
-        const QStringList cut = cutColumns(view, true);
+        const QStringList cut = cutColumns(view, true) + ControlsOutsideTheirParents(&dialog)
+            + MissingFrameEdges(&dialog);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
         ArchivePath.clear();
     }
@@ -311,6 +315,9 @@ private slots:
         }
         QVERIFY(list->hasFocus());
         keepScreenshot(grabScreenArea(frameOnScreen(&dialog)), QStringLiteral("open-recent.png"));
+        const QStringList faults
+            = ControlsOutsideTheirParents(&dialog) + MissingFrameEdges(&dialog);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
         QVERIFY(pressKeys({QStringLiteral("Return")}));
         QTRY_VERIFY2(!dialog.isVisible(), qPrintable(messages->texts().join(u'/')));
         QCOMPARE(messages->texts(), QStringList());
@@ -378,12 +385,14 @@ private slots:
     // The same dialogs at 120 dpi, where Qt scales them by 1.25.
     void at120Dpi()
     {
-        const QString failed = runScaled(QStringLiteral("1.25"),
-                                         {QStringLiteral("fileListShowsItsColumnsWhole"),
-                                          QStringLiteral("folderPickerShowsItsColumnsWhole"),
-                                          QStringLiteral("openDialogArchiveList"),
-                                          QStringLiteral("diskPickerShowsItsListWhole")},
-                                         QStringLiteral("120dpi"));
+        const QString failed = runScaled(
+            QStringLiteral("1.25"),
+            {QStringLiteral("fileListShowsItsColumnsWhole"),
+             QStringLiteral("folderPickerShowsItsColumnsWhole"),
+             QStringLiteral("openDialogArchiveList"), QStringLiteral("diskPickerShowsItsListWhole"),
+             QStringLiteral("recentRowOpensWithEnter"), QStringLiteral("archiveRowOpensWithEnter"),
+             QStringLiteral("diskPickerRowOpensWithEnter")},
+            QStringLiteral("120dpi"));
         QVERIFY2(failed.isEmpty(), qPrintable(failed));
     }
 };
