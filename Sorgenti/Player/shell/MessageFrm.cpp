@@ -149,7 +149,7 @@ void MessageFrm::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     QPainter painter(this);
-    DrawBevel(painter, textPlaceTwips());
+    DrawBevelAround(painter, this, TXTextControl1);
     // The separator above the buttons: a grey line with a white one below it.
     painter.setPen(QColor(128, 128, 128));
     const int right = twipsToPixels(7560 + m_widerTwips);

@@ -693,7 +693,7 @@ void WizardBeginTestFrm::paintEvent(QPaintEvent *event)
     QDialog::paintEvent(event);
     QPainter painter(this);
     if (m_currentPage == 0)
-        DrawBevel(painter, QRect(2400 + 45, 560 + 45, 5025, 2850));
+        DrawBevelAround(painter, this, TXTextControl1);
     painter.setPen(QColor(128, 128, 128));
     painter.drawLine(twipsToPixels(120), twipsToPixels(3720), twipsToPixels(7560),
                      twipsToPixels(3720));

@@ -5,6 +5,7 @@
 #include "core/QuestionRecord.h"
 
 #include "Platform/CommandBar.h"
+#include "Platform/Units.h"
 #include "Platform/forms/RichTextControl.h"
 
 #include <QAbstractItemView>
@@ -314,4 +315,12 @@ void AnimateInfoWindow(QWidget *infoWindow, bool opening)
     animation->setEndValue(opening ? windowRect : toolRect);
     QObject::connect(animation, &QPropertyAnimation::finished, band2, &QObject::deleteLater);
     animation->start();
+}
+
+void DrawBevelAround(QPainter &painter, const QWidget *container, const QWidget *control)
+{
+    const QRect place(control->mapTo(container, QPoint()), control->size());
+    DrawBevel(painter,
+              QRect(pixelsToTwips(place.x()), pixelsToTwips(place.y()),
+                    pixelsToTwips(place.width()), pixelsToTwips(place.height())));
 }

@@ -5,6 +5,7 @@
 
 class QAbstractItemView;
 class QComboBox;
+class QPainter;
 class QTableWidget;
 class QWidget;
 struct QuestionRecord;
@@ -35,6 +36,11 @@ void SelectAllText(QWidget *control);
 // that hands it the focus), its current row, or its first row where it has none, becomes its
 // selected row. A click takes the focus by the mouse and chooses the row clicked, as before.
 void SelectCurrentRowOnFocus(QAbstractItemView *list);
+
+// The sunken frame (DrawBevel) around control as it stands, drawn on container: where a control
+// placed in twips has been moved a pixel to keep its lines on a scaled screen, the frame moves
+// with it.
+void DrawBevelAround(QPainter &painter, const QWidget *container, const QWidget *control);
 
 // Pops up submenu submenuIndex (from 0) of window's menu bar at the bottom-left corner of anchor,
 // or at the mouse pointer without one. The menu's items act as they do in the menu bar.
