@@ -94,12 +94,11 @@ void BuildMainToolbar(CommandBar &bar)
         });
     // The key rests on the tool's own action, live wherever the band is shown: it gives the
     // command only while the tool could be clicked, and once for a key held down.
-    QAction *pause = test.tool(QStringLiteral("mnuPause"))->action();
-    pause->setShortcut(PauseKey());
-    pause->setShortcutContext(Qt::WindowShortcut);
-    pause->setAutoRepeat(false);
-    test.tool(QStringLiteral("mnuPause"))
-        ->setToolTip(QStringLiteral("Pausa (%1)").arg(PauseKeyName()));
+    CommandTool *pause = test.tool(QStringLiteral("mnuPause"));
+    pause->action()->setShortcut(PauseKey());
+    pause->action()->setShortcutContext(Qt::WindowShortcut);
+    pause->action()->setAutoRepeat(false);
+    pause->setToolTip(QStringLiteral("Pausa (%1)").arg(PauseKeyName()));
     test.setVisible(false);
 }
 
@@ -136,4 +135,9 @@ QKeySequence PauseKey()
 QString PauseKeyName()
 {
     return PauseKey().toString(QKeySequence::NativeText);
+}
+
+QString PauseItemText()
+{
+    return QStringLiteral("&Pausa\t") + PauseKeyName();
 }

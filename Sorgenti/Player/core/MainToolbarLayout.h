@@ -19,3 +19,6 @@ void BuildStatusToolbar(CommandBar &bar);
 QKeySequence PauseKey();
 // Its name as the menus and tool tips show it.
 QString PauseKeyName();
+// The caption of the menus' "Pausa" items, the key after the tab where a menu shows shortcuts:
+// the items only show it, the pause tool takes it.
+QString PauseItemText();

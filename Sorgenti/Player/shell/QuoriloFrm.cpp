@@ -164,9 +164,8 @@ void QuoriloFrm::buildMenus()
     questionnaire->setObjectName(QStringLiteral("mnuQuestionnaire"));
     command(addItem(questionnaire, u"mnuQ_Begin", u"&Inizia...", QKeySequence(Qt::Key_F5)),
             BeginTestCommand);
-    // Shows the key of the test band's pause tool, which takes it.
     QAction *pause = addItem(questionnaire, u"mnuQ_Pause", u"&Pausa");
-    pause->setText(QStringLiteral("&Pausa\t") + PauseKeyName());
+    pause->setText(PauseItemText());
     pause->setEnabled(false);
     addItem(questionnaire, u"mnuQ_Finish", u"&Termina", QKeySequence(Qt::SHIFT | Qt::Key_F5))
         ->setEnabled(false);

@@ -77,10 +77,8 @@ void QuestionFrm::buildMenus()
 
     QMenu *questionnaire = menu(u"mnuQuestionnaire", u"&Questionario");
     item(questionnaire, u"mnuQ_Begin", u"&Inizia...", 0, QKeySequence(Qt::Key_F5), false);
-    // The pause tool takes the key, even while a pause has disabled this menu: the item only
-    // shows it (after the tab, where a menu shows shortcuts).
-    item(questionnaire, u"mnuQ_Pause", u"&Pausa", PauseCommand)
-        ->setText(QStringLiteral("&Pausa\t") + PauseKeyName());
+    // The pause tool takes the key, even while a pause has disabled this menu.
+    item(questionnaire, u"mnuQ_Pause", u"&Pausa", PauseCommand)->setText(PauseItemText());
     item(questionnaire, u"mnuQ_Finish", u"&Termina", FinishTestCommand,
          QKeySequence(Qt::SHIFT | Qt::Key_F5));
     separator(questionnaire, u"mnuQ_Separator_01");
