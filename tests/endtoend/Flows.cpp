@@ -1,5 +1,7 @@
 #include "Flows.h"
 
+#include "SampleContent.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -244,6 +246,15 @@ QString copySample(const TestHome &home)
     const QString sample = QDir(QCoreApplication::applicationDirPath())
                                .filePath(QStringLiteral("../samples/esempio.qrl"));
     return QFile::copy(sample, file) ? file : QString();
+}
+
+QString writeSampleVariant(const TestHome &home, const QString &name,
+                           const std::function<void(Questionnaire &)> &change)
+{
+    QuestionnaireBuilder content = sampleQuestionnaire();
+    change(content.questionnaire);
+    const QString file = home.filePath(QStringLiteral("Documenti/") + name);
+    return writeSampleQuestionnaire(file, content) ? file : QString();
 }
 
 QByteArray fileBytes(const QString &path)

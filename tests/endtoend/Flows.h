@@ -76,6 +76,11 @@ bool marked(PlayerSession &player, const QString &mark);
 // a respondent keeps it (Documenti/esempio.qrl); its path, empty when it could not be copied.
 QString copySample(const TestHome &home);
 
+// The sample as changed by change (its options, its questions' clocks), written among the home's
+// documents under name; its path, empty when it could not be written.
+QString writeSampleVariant(const TestHome &home, const QString &name,
+                           const std::function<void(Questionnaire &)> &change);
+
 // A file's bytes; empty when it cannot be read.
 QByteArray fileBytes(const QString &path);
 

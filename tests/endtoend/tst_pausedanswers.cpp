@@ -189,7 +189,7 @@ private slots:
         E2E_STEP(player, "choice paused", pressPause(player, display, true));
         player.shot(QStringLiteral("1-choice-paused"));
         // The keyboard is on the cover; Tab leaves the question for the tools still in use (the
-        // hint and the pause), and Shift+Tab comes back to the cover, past the answers.
+        // hint and the pause), and Shift+Tab stays among them, past the answers.
         E2E_STEP(player, "the cover has the keyboard",
                  player.waitFor([&] { return focusedName(player) == QLatin1String("Picture4"); }));
         E2E_STEP(player, "keys on the paused choice",
@@ -197,17 +197,15 @@ private slots:
                       {QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("Down"),
                        QStringLiteral("space"), QStringLiteral("Up"), QStringLiteral("a")})
                      && noOtherWindowFor(player, 300) && paused(player));
+        const auto onATool = [&] {
+            const QJsonObject focus = player.focused();
+            return focus.value(QStringLiteral("class")).toString() == QLatin1String("QToolButton")
+                && focus.value(QStringLiteral("enabled")).toBool();
+        };
         E2E_STEP(player, "Tab to the tools",
-                 keys(display, {QStringLiteral("Tab")}) && player.waitFor([&] {
-                     const QJsonObject focus = player.focused();
-                     return focus.value(QStringLiteral("class")).toString()
-                         == QLatin1String("QToolButton")
-                         && focus.value(QStringLiteral("enabled")).toBool();
-                 }));
-        E2E_STEP(player, "Shift+Tab back to the cover",
-                 keys(display, {QStringLiteral("shift+Tab")}) && player.waitFor([&] {
-                     return focusedName(player) == QLatin1String("Picture4");
-                 }));
+                 keys(display, {QStringLiteral("Tab")}) && player.waitFor(onATool));
+        E2E_STEP(player, "Shift+Tab among the tools",
+                 keys(display, {QStringLiteral("shift+Tab")}) && player.waitFor(onATool));
         E2E_STEP(player, "clicks on the paused choice",
                  keys(display, {QStringLiteral("space")}) && clickOver(player, display, marks)
                      && noOtherWindowFor(player, 500) && paused(player));

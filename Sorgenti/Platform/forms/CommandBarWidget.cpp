@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
@@ -162,11 +163,13 @@ void CommandBarWidget::buildBand(CommandBand &band)
         case ToolKind::Separator:
             row->addAction(tool->action());
             view.action = tool->action();
-            // Tab reaches the tools and Space presses them, for whoever works without a mouse;
-            // a click leaves the focus where it was, as tool buttons do.
+            // Tab reaches the tools and Space or Enter presses them, for whoever works without
+            // a mouse; a click leaves the focus where it was, as tool buttons do.
             if (QWidget *button = row->widgetForAction(tool->action());
-                button && tool->kind() == ToolKind::Button)
+                button && tool->kind() == ToolKind::Button) {
                 button->setFocusPolicy(Qt::TabFocus);
+                button->installEventFilter(this);
+            }
             break;
         case ToolKind::Label:
         case ToolKind::Hosted: {
@@ -295,4 +298,19 @@ void CommandBarWidget::paintEvent(QPaintEvent *)
         return;
     QPainter p(this);
     p.drawImage(QPoint(width() - picture.width(), 0), picture);
+}
+
+bool CommandBarWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    auto *button = qobject_cast<QToolButton *>(watched);
+    if (!button || (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier))
+        return QWidget::eventFilter(watched, event);
+    // Held down, Enter presses the tool once.
+    if (!key->isAutoRepeat() && button->isEnabled())
+        button->click();
+    return true;
 }

@@ -109,6 +109,12 @@ void RichTextControl::SetKeyboardFields(bool on)
         setKeyboardField(0);
 }
 
+void RichTextControl::SetKeyboardField(int field)
+{
+    if (m_keyboardFields)
+        setKeyboardField(field);
+}
+
 void RichTextControl::setKeyboardField(int field)
 {
     if (field < 0 || field > m_document->FieldCount())

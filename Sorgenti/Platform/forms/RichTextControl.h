@@ -51,8 +51,10 @@ public:
     // and scrolled into view, and Space or Enter on it is a click on the field (FieldClicked).
     bool KeyboardFields() const { return m_keyboardFields; }
     void SetKeyboardFields(bool on);
-    // The field the keyboard is on; 0 for none.
+    // The field the keyboard is on; 0 for none. Set, it puts the keyboard back on a field, as
+    // when the control takes the keyboard again after another control had it.
     int KeyboardField() const { return m_keyField; }
+    void SetKeyboardField(int field);
 
 signals:
     void Click();

@@ -164,6 +164,9 @@ QJsonObject describe(const QWidget *widget, int depth = 0)
         entry.insert(QStringLiteral("title"), widget->windowTitle());
         // The X11 window, for what the window manager sets on it.
         entry.insert(QStringLiteral("winId"), QString::number(widget->winId()));
+        // The colour the window shows the keyboard's focus in (selections, focus rings).
+        entry.insert(QStringLiteral("highlight"),
+                     widget->palette().color(QPalette::Highlight).name());
         // The frame the window manager drew, and the part of the screen windows may take.
         const QRect frame = widget->frameGeometry();
         entry.insert(QStringLiteral("frame"),

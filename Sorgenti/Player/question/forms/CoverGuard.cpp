@@ -21,6 +21,22 @@ bool CoverGuard::covers(const QWidget *widget) const
     return widget == m_window || m_window->isAncestorOf(widget);
 }
 
+QWidget *CoverGuard::nextTabStop(QWidget *from, bool next) const
+{
+    QWidget *top = from->window();
+    for (QWidget *w = from;;) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            return nullptr;
+        // The frames that hold the window are passed by too: given the keyboard by Tab, they
+        // hand it on to the window's own controls.
+        if (!w->isWindow() && w->window() == top && w->isVisibleTo(top) && w->isEnabled()
+            && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && !covers(w)
+            && !w->isAncestorOf(m_window))
+            return w;
+    }
+}
+
 bool CoverGuard::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
@@ -45,12 +61,21 @@ bool CoverGuard::eventFilter(QObject *watched, QEvent *event)
         return watched->isWidgetType() && covers(static_cast<QWidget *>(watched));
     case QEvent::FocusIn: {
         // Only Tab and the mouse are turned back: a control that the program gives the keyboard
-        // while it builds a question under the cover keeps it for when the cover goes.
+        // while it builds a question under the cover keeps it for when the cover goes. The
+        // control turned back never sees the focus, so it shows none (no ring, no caret).
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-             || reason == Qt::MouseFocusReason)
-            && watched->isWidgetType() && covers(static_cast<QWidget *>(watched)))
+        auto *widget = watched->isWidgetType() ? static_cast<QWidget *>(watched) : nullptr;
+        if (!widget || !covers(widget))
+            return false;
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+            QWidget *to = nextTabStop(widget, reason == Qt::TabFocusReason);
+            (to ? to : m_cover.data())->setFocus(reason);
+            return true;
+        }
+        if (reason == Qt::MouseFocusReason) {
             m_cover->setFocus(reason);
+            return true;
+        }
         return false;
     }
     default:

@@ -162,6 +162,9 @@ QuestionFrm *QuestionFrm::Load()
         window->m_frame = workspace->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
         window->m_frame->setObjectName(QStringLiteral("QuestionFrmFrame"));
         window->m_frame->setOption(QMdiSubWindow::RubberBandResize, false);
+        // Tab goes straight to the window's controls: the frame, tabbed into, would pass the
+        // keyboard on to the next of them itself, whatever stands over them.
+        window->m_frame->setFocusPolicy(Qt::ClickFocus);
         window->m_frame->showMaximized();
     } else {
         window->show();
@@ -190,6 +193,8 @@ QuestionFrm::QuestionFrm()
 
 QuestionFrm::~QuestionFrm()
 {
+    // The controls going with the window give up the focus: nothing of it is to follow that.
+    disconnect(m_focusWatch);
     Unload();
     qDeleteAll(m_menus);
     if (g_instance == this)
@@ -595,6 +600,7 @@ void QuestionFrm::setCoverVisible(bool visible)
         // (the hover over an answer) lets it go.
         QWidget *focus = QApplication::focusWidget();
         m_focusBeforeCover = focus && isAncestorOf(focus) ? focus : nullptr;
+        m_fieldBeforeCover = focus == TXTextControl1 ? TXTextControl1->KeyboardField() : 0;
         releaseAnswerCapture();
     }
     Picture4->setVisible(visible);
@@ -638,10 +644,14 @@ void QuestionFrm::focusAfterPause()
 {
     // While the cover stands, the control that had the keyboard is kept for the resume.
     QWidget *back = coverVisible() ? nullptr : std::exchange(m_focusBeforeCover, nullptr).data();
-    if (!m_unloaded && back && back->isVisible() && back->isEnabled() && isAncestorOf(back))
+    if (!m_unloaded && back && back->isVisible() && back->isEnabled() && isAncestorOf(back)) {
         back->setFocus(Qt::OtherFocusReason);
-    else
+        // On the question text, the keyboard is back on the gap it was on.
+        if (back == TXTextControl1)
+            TXTextControl1->SetKeyboardField(m_fieldBeforeCover);
+    } else {
         focusAnswerBox();
+    }
 }
 
 void QuestionFrm::setCoverCaption(const QString &caption)
@@ -678,6 +688,10 @@ void QuestionFrm::ShowQuestion(int position)
     Label1->hide();
     m_focusBeforeCover = nullptr;
     releaseAnswerCapture();
+    // The window holds the keyboard while the controls of the question left go, so that it
+    // does not pass from one going control to the next, or out to the main window's tools.
+    if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
+        setFocus(Qt::OtherFocusReason);
     Picture4->show();
     Picture4->raise();
     Picture4->repaint();
@@ -753,12 +767,12 @@ void QuestionFrm::ShowQuestion(int position)
         setCoverCaption(TimeRunOutCaption());
         Label1->show();
         // The question stays covered: the keyboard goes to the cover, off the controls under it.
-        if (QWidget *focus = QApplication::focusWidget(); focus && isAncestorOf(focus))
-            Picture4->setFocus(Qt::OtherFocusReason);
+        Picture4->setFocus(Qt::OtherFocusReason);
         return;
     }
     StartTestTimer(qn, run, AppEngineServices(), position);
     Picture4->hide();
+    takeKeyboard(question);
 }
 
 void QuestionFrm::layoutUpperBand(const QuestionRecord &question, int questionIndex)
@@ -1005,11 +1019,6 @@ void QuestionFrm::layoutAnswerArea(const QuestionRecord &question, const QList<i
                                                             : RichTextControl::NoScrollBars);
         bevels << box.rect;
         bottom = box.rect.y() + box.rect.height();
-        // The focus goes to the box once the window has settled; a failure changes nothing.
-        QTimer::singleShot(0, TXTextControl3, [box = QPointer<RichTextControl>(TXTextControl3)] {
-            if (box && box->isVisible())
-                box->setFocus(Qt::OtherFocusReason);
-        });
     } else if (question.QuestionType == QuestionType::ImageAreas) {
         setTwipsGeometry(Picture1[1], QRect(QPoint(0, 0), area.size()));
         panel->clear();
@@ -1365,6 +1374,8 @@ void QuestionFrm::closeEvent(QCloseEvent *event)
 
 bool QuestionFrm::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == Picture4 && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
+        updateFocusRings();
     if (answerControlEvent(watched, event))
         return true;
     if (watched == Label1 && event->type() == QEvent::Resize)

@@ -245,12 +245,16 @@ private:
     void setUpKeyboard();
     void wireKeyboard();
     void setAnswerTabOrder(const QuestionRecord &question);
+    void takeKeyboard(const QuestionRecord &question);
+    void updateFocusRings();
     bool keyboardEvent(QObject *watched, QEvent *event);
     void answerFocused(QWidget *control);
     void showKeyboardPointer(bool shown);
     bool pictureKey(QKeyEvent *key);
     QPointer<QWidget> m_focusRing;
     QPointer<QWidget> m_textFocusRing; // around the question text, or the picture in its place
+    QList<QPointer<QWidget>> m_tabChain; // the question's controls in their Tab order
+    QMetaObject::Connection m_focusWatch; // the rings follow the application's focus
     QPointer<QWidget> m_keyboardPointer;
     QPoint m_keyPoint {-1, -1}; // the keyboard pointer, in pixels of the picture
     // The picture and the markers of an image question (QuestionFrmMarkers.cpp); positions in
@@ -268,6 +272,7 @@ private:
     CoverGuard *m_coverGuard = nullptr; // owned by this window
     // The control that had the keyboard when the pause laid the cover over it.
     QPointer<QWidget> m_focusBeforeCover;
+    int m_fieldBeforeCover = 0; // and the question text's field it was on
 
     QHash<QString, QAction *> m_items;
     QList<QMenu *> m_menus;

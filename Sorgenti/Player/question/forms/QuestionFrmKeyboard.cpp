@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolTip>
 
 namespace {
@@ -45,19 +46,29 @@ public:
         hide();
     }
 
+    // Rings control, or none; it goes where the control goes and hides with it.
     void follow(QWidget *control)
     {
-        m_control = control;
-        if (!control || control->parentWidget() != parentWidget()) {
-            hide();
-            return;
+        if (control != m_control) {
+            if (m_control)
+                m_control->removeEventFilter(this);
+            m_control = control;
+            if (control)
+                control->installEventFilter(this);
         }
-        setGeometry(control->geometry().adjusted(-Margin, -Margin, Margin, Margin));
-        show();
-        raise();
+        place();
     }
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_control
+            && (event->type() == QEvent::Move || event->type() == QEvent::Resize
+                || event->type() == QEvent::Show || event->type() == QEvent::Hide))
+            place();
+        return false;
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         if (!m_control)
@@ -72,6 +83,17 @@ protected:
     }
 
 private:
+    void place()
+    {
+        if (!m_control || m_control->parentWidget() != parentWidget() || m_control->isHidden()) {
+            hide();
+            return;
+        }
+        setGeometry(m_control->geometry().adjusted(-Margin, -Margin, Margin, Margin));
+        show();
+        raise();
+    }
+
     static constexpr int Margin = 3;
     static constexpr int Width = 2;
     QPointer<QWidget> m_control;
@@ -140,6 +162,8 @@ void QuestionFrm::setUpKeyboard()
     m_textFocusRing->setObjectName(QStringLiteral("TextFocusRing"));
     TXTextControl1->installEventFilter(this);
     cpvPicScroll1->installEventFilter(this);
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { updateFocusRings(); });
+    Picture4->installEventFilter(this);
 }
 
 void QuestionFrm::wireKeyboard()
@@ -154,7 +178,7 @@ void QuestionFrm::wireKeyboard()
     for (QComboBox *combo : std::as_const(Combo1))
         combo->installEventFilter(this);
     TXTextControl3->installEventFilter(this);
-    static_cast<FocusRing *>(m_focusRing.data())->follow(nullptr);
+    updateFocusRings();
     m_keyPoint = QPoint(-1, -1);
     m_keyboardPointer->hide();
 }
@@ -195,11 +219,38 @@ void QuestionFrm::setAnswerTabOrder(const QuestionRecord &question)
         if (chain.at(i - 1) && chain.at(i))
             QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
     }
-    // The controls of the question left have gone, and the focus with them: the window takes
-    // it, so that the first Tab reaches the question text. The typed answer takes it itself.
+    m_tabChain.clear();
+    for (QWidget *control : std::as_const(chain))
+        m_tabChain << control;
+}
+
+void QuestionFrm::takeKeyboard(const QuestionRecord &question)
+{
+    // The question shown takes the keyboard from wherever it was (the tool that moved here, a
+    // control of the question left): the window itself, so that the first Tab reaches the
+    // question text, and an open answer's box once the events pending have run.
+    setFocus(Qt::OtherFocusReason);
+    if (question.QuestionType != QuestionType::OpenAnswer)
+        return;
+    QTimer::singleShot(0, TXTextControl3, [this, serial = m_shownSerial] {
+        if (serial == m_shownSerial && !m_unloaded && !coverVisible()
+            && TXTextControl3->isVisible())
+            TXTextControl3->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void QuestionFrm::updateFocusRings()
+{
+    // Only the control that holds the keyboard is ringed, while it is seen: nothing under the
+    // cover, nothing of a window that has lost the keyboard to another.
     QWidget *focus = QApplication::focusWidget();
-    if (question.QuestionType != QuestionType::OpenAnswer && (!focus || isAncestorOf(focus)))
-        setFocus(Qt::OtherFocusReason);
+    if (focus && (!isAncestorOf(focus) || !focus->isVisible() || m_coverGuard->covers(focus)))
+        focus = nullptr;
+    const bool mark = focus
+        && (Picture3.contains(focus) || Picture4a.contains(focus) || Picture4b.contains(focus));
+    static_cast<FocusRing *>(m_focusRing.data())->follow(mark ? focus : nullptr);
+    const bool text = focus && (focus == TXTextControl1 || focus == cpvPicScroll1);
+    static_cast<FocusRing *>(m_textFocusRing.data())->follow(text ? focus : nullptr);
 }
 
 bool QuestionFrm::focusNextPrevChild(bool next)
@@ -207,24 +258,20 @@ bool QuestionFrm::focusNextPrevChild(bool next)
     // A child window of the workspace keeps Tab inside itself; the respondent also needs the
     // main window's tools (moving on, checking the answer), so Tab goes on along the main
     // window's chain, out of this window past its last control and back in after the tools.
-    QWidget *top = window();
     QWidget *from = QApplication::focusWidget();
-    if (top == this || !from || !isAncestorOf(from))
+    if (window() == this || !from || (from != this && !isAncestorOf(from)))
         return QWidget::focusNextPrevChild(next);
     // Under the cover (a pause, a question whose time is over) Tab passes the answers by.
-    const auto takesTab = [this, top](const QWidget *w) {
-        return !w->isWindow() && w->window() == top && w->isVisibleTo(top) && w->isEnabled()
-            && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) && !m_coverGuard->covers(w);
-    };
-    for (QWidget *w = from;;) {
-        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
-        if (!w || w == from)
-            return false;
-        if (takesTab(w)) {
-            w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
+    QWidget *to = m_coverGuard->nextTabStop(from, next);
+    // The window itself holds the keyboard before its first control: Tab goes to that control.
+    if (from == this && next && !m_tabChain.isEmpty() && m_tabChain.first()
+        && m_tabChain.first()->isVisibleTo(this) && m_tabChain.first()->isEnabled()
+        && !m_coverGuard->covers(m_tabChain.first()))
+        to = m_tabChain.first();
+    if (!to)
+        return false;
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
@@ -232,13 +279,8 @@ bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
     auto *control = qobject_cast<QWidget *>(watched);
     if (!control)
         return false;
-    if (control == TXTextControl1 || control == cpvPicScroll1) {
-        if (event->type() == QEvent::FocusIn)
-            static_cast<FocusRing *>(m_textFocusRing.data())->follow(control);
-        else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide)
-            static_cast<FocusRing *>(m_textFocusRing.data())->follow(nullptr);
+    if (control == TXTextControl1 || control == cpvPicScroll1)
         return false;
-    }
     const bool mark
         = Picture3.contains(control) || Picture4a.contains(control) || Picture4b.contains(control);
     if (event->type() == QEvent::FocusIn) {
@@ -249,9 +291,7 @@ bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
         return false;
     }
     if (event->type() == QEvent::FocusOut) {
-        if (mark)
-            static_cast<FocusRing *>(m_focusRing.data())->follow(nullptr);
-        else if (control == Picture5)
+        if (control == Picture5)
             showKeyboardPointer(false);
         return false;
     }
@@ -278,8 +318,6 @@ bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
 
 void QuestionFrm::answerFocused(QWidget *control)
 {
-    if (Picture3.contains(control) || Picture4a.contains(control) || Picture4b.contains(control))
-        static_cast<FocusRing *>(m_focusRing.data())->follow(control);
     // The answer panel scrolls to show the control and the text it answers.
     if (!VScroll1->isVisible() || control->parentWidget() != Picture1[1])
         return;
