@@ -89,7 +89,7 @@ private slots:
         const QStringList near = ButtonsAtTheEdge(&window, edgeMargin);
         QVERIFY2(near.isEmpty(), qPrintable(near.join(QStringLiteral(", "))));
         // The button row stands as far from the right side as from the left, the text box
-        // meets its frame, the two buttons share one font.
+        // meets its frame, the side picture shows its border, the two buttons share one font.
         const QImage client = grabClientArea(&window);
         const RowMargins margins = buttonRowMargins(&window, client);
         QVERIFY2(margins.left > 0 && qAbs(margins.left - margins.right) <= 1,
@@ -99,6 +99,8 @@ private slots:
         const QRect box = onScreen(window.TXTextControl1->geometry(), client, &window);
         const QString gap = frameCornerGap(client, box);
         QVERIFY2(gap.isEmpty(), qPrintable(gap));
+        const QStringList border = missingBorderLines(client, window.Picture1);
+        QVERIFY2(border.isEmpty(), qPrintable(border.join(QStringLiteral(", "))));
         const QFontInfo copy(window.CSCmdBtn1->font());
         const QFontInfo close(window.Command1->font());
         QCOMPARE(copy.family(), close.family());

@@ -1,9 +1,9 @@
 // The start wizard on a real X11 display: a private Xvfb server with a window manager
-// (openbox), both started by the test. Every page is shown framed, with every text whole and the
-// button row as far from either side, at 96 dpi and again, in a process of its own, at 120 dpi;
-// with QUORILO_SCREENSHOTS naming a folder, a picture of each page and of the open calendar is
-// kept there (those at 120 dpi in its folder "120dpi"). A list field and a date field are then
-// answered with the keyboard alone.
+// (openbox), both started by the test. Every page is shown framed, with every text whole, the
+// side picture's border on every side and the button row as far from either side, at 96 dpi and
+// again, in a process of its own, at 120 dpi; with QUORILO_SCREENSHOTS naming a folder, a picture
+// of each page and of the open calendar is kept there (those at 120 dpi in its folder "120dpi").
+// A list field and a date field are then answered with the keyboard alone.
 
 #include "Platform/Units.h"
 #include "Platform/forms/PictureButton.h"
@@ -222,6 +222,9 @@ private slots:
                 if (QTest::currentTestFailed())
                     return;
             }
+            // The side picture shows its border whole, as in the result windows.
+            const QStringList border = missingBorderLines(client, wizard->Picture1);
+            QVERIFY2(border.isEmpty(), qPrintable(border.join(QStringLiteral(", "))));
             // The button row stands as far from the right side as from the left.
             const RowMargins margins = buttonRowMargins(wizard, client);
             QVERIFY2(margins.left > 0 && qAbs(margins.left - margins.right) <= 1,

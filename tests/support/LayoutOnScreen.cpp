@@ -105,3 +105,65 @@ QString frameCornerGap(const QImage &client, const QRect &box)
             .arg(client.pixelColor(x + 1, y + 1).name());
     return {};
 }
+
+QStringList missingBorderLines(const QImage &client, const QWidget *picture)
+{
+    // How much darker, in grey levels, a line is than what lies either side of it.
+    constexpr int step = 48;
+    const QWidget *window = picture->window();
+    const int background = qGray(window->palette().color(QPalette::Window).rgb());
+    const QRect place
+        = onScreen(QRect(picture->mapTo(window, QPoint(0, 0)), picture->size()), client, window);
+    enum Side { Top, Bottom, Left, Right };
+    static const char *const names[] = {"top", "bottom", "left", "right"};
+    // The point `along` the side, `in` pixels inside the picture's outermost line there (a
+    // negative `in` is outside the picture).
+    const auto point = [&place](Side side, int in, int along) {
+        switch (side) {
+        case Top:
+            return QPoint(along, place.top() + in);
+        case Bottom:
+            return QPoint(along, place.bottom() - in);
+        case Left:
+            return QPoint(place.left() + in, along);
+        case Right:
+            break;
+        }
+        return QPoint(place.right() - in, along);
+    };
+    // Whether the line `in` pixels inside the side is there darker than the picture inside it
+    // and than the window.
+    const auto stands = [&](Side side, int in, int along) {
+        const QPoint at = point(side, in, along);
+        const QPoint inside = point(side, in + 3, along);
+        if (!client.rect().contains(at) || !client.rect().contains(inside))
+            return false;
+        const int line = qGray(client.pixel(at));
+        return line + step <= qGray(client.pixel(inside)) && line + step <= background;
+    };
+    QStringList missing;
+    for (const Side side : {Top, Bottom, Left, Right}) {
+        const bool across = side == Top || side == Bottom;
+        const int first = (across ? place.left() : place.top()) + 2;
+        const int last = (across ? place.right() : place.bottom()) - 2;
+        // How far along the best of the three lines runs whole.
+        int reached = first;
+        for (int in = -1; in <= 1; ++in) {
+            int along = first;
+            while (along <= last && stands(side, in, along))
+                ++along;
+            reached = std::max(reached, along);
+        }
+        if (reached <= last)
+            missing << QStringLiteral("%1 edge line of %2 (broken at %3 %4 of %5,%6 %7x%8 on "
+                                      "the screen)")
+                           .arg(QLatin1String(names[side]), picture->objectName(),
+                                QLatin1String(across ? "x" : "y"))
+                           .arg(reached)
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height());
+    }
+    return missing;
+}

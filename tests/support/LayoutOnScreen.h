@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -31,3 +32,12 @@ RowMargins buttonRowMargins(const QWidget *window, const QImage &client);
 // and the box's white part do not meet at its top-left corner: empty when they do. box is the
 // text control's place in the image.
 QString frameCornerGap(const QImage &client, const QRect &box);
+
+// The sides of a picture's border, a line drawn in the picture along its edges, that the screen
+// does not show whole: a side shows when one line of the screen's pixels at the picture's edge
+// there (its outermost line, or the one either side of it, since the picture's place is rounded
+// to the screen's pixels) runs darker by a clear step than both the picture three pixels inside
+// it and the window's background, at every pixel along the side but the two at either end.
+// client is what the screen shows of the picture's window. Each side missed is named with the
+// first place along it where no such line shows; empty when all four show.
+QStringList missingBorderLines(const QImage &client, const QWidget *picture);

@@ -41,9 +41,8 @@ MessageFrm::MessageFrm(QWidget *parent)
     setWindowTitle(QStringLiteral("Messaggio..."));
     setModal(true);
 
-    Picture1 = MakeSidePicture(this, 3510);
+    Picture1 = MakeSidePicture(this, 2265, 3510);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(Picture1, 120, 120, 2265, 3510);
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
 

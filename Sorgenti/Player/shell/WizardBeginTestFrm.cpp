@@ -71,9 +71,8 @@ WizardBeginTestFrm::WizardBeginTestFrm(const Questionnaire &questionnaire,
     // the side picture and the separator.
     setFixedSize(twipsToPixels(7575 + 120), twipsToPixels(4335));
 
-    Picture1 = MakeSidePicture(this, 3510);
+    Picture1 = MakeSidePicture(this, 2265, 3510);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    PlaceTwips(Picture1, 120, 120, 2265, 3510);
 
     fpTabProADO1 = new QStackedWidget(this);
     fpTabProADO1->setObjectName(QStringLiteral("fpTabProADO1"));

@@ -43,7 +43,7 @@ EvaluationFrm::EvaluationFrm(const Questionnaire &questionnaire, const RunState 
     // its left side beyond them, so that the button does not touch its edge.
     setFixedSize(twipsToPixels(8055 + 120), twipsToPixels(4335));
 
-    Picture1 = MakeSidePicture(this, 3495);
+    Picture1 = MakeSidePicture(this, 2295, 3495);
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     PlaceTwips(Picture2, 2520, 120, 5535, 495);

@@ -28,7 +28,7 @@ FinalCheckFrm::FinalCheckFrm(const Questionnaire &questionnaire, const RunState 
     constexpr int Margin = 120;
     setFixedSize(twipsToPixels(8055 + Margin), twipsToPixels(4215 + Margin));
 
-    Picture3 = MakeSidePicture(this, 3495);
+    Picture3 = MakeSidePicture(this, 2295, 3495);
     auto *icon = new QLabel(this);
     icon->setPixmap(ThemePicture(QStringLiteral("dialog-information")).pixmap(16, 16));
     PlaceTwips(icon, 2520, 180, 240, 240);

@@ -66,7 +66,7 @@ ReportFrm::ReportFrm(const Questionnaire &questionnaire, const ReportModel &mode
     // as left of the side picture (120 twips).
     setFixedSize(twipsToPixels(8055 + 120), twipsToPixels(4335));
 
-    Picture3 = MakeSidePicture(this, 3495);
+    Picture3 = MakeSidePicture(this, 2295, 3495);
 
     fpTabPro1 = new QTabWidget(this);
     fpTabPro1->setObjectName(QStringLiteral("fpTabPro1"));

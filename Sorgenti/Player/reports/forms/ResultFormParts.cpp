@@ -121,11 +121,11 @@ QPixmap ResultPicture(int resultClass)
     return picture;
 }
 
-QLabel *MakeSidePicture(QWidget *parent, int heightTwips)
+QLabel *MakeSidePicture(QWidget *parent, int widthTwips, int heightTwips)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QStringLiteral("Picture3"));
-    PlaceTwips(label, 120, 120, 2295, heightTwips);
+    PlaceTwips(label, 120, 120, widthTwips, heightTwips);
     QImage image(label->size(), QImage::Format_RGB32);
     // Light cyan at the bottom running into white at the top.
     PaintGradient(image, ColourFromValue(0x00FFFF00), Qt::white, -1, 1);

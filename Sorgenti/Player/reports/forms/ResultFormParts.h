@@ -28,8 +28,10 @@ QPixmap ResultPicture(int resultClass);
 // Explanations are set in a small font, so that they fit their twips as designed.
 void UseSmallFont(QWidget *control);
 
-// The decorative picture down the left side of a result window.
-QLabel *MakeSidePicture(QWidget *parent, int heightTwips);
+// The decorative picture down the left side of a result window (and of the message window and
+// the start wizard), placed at 120 twips from the corner of parent with the size given in twips.
+// Its border is drawn in the picture at that size: the label must not be placed again at another.
+QLabel *MakeSidePicture(QWidget *parent, int widthTwips, int heightTwips);
 
 // The legend "Esatta", "Errata", "Nulla" with the three result pictures (Picture5); hidden.
 class ResultLegend : public QFrame
