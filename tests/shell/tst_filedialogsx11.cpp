@@ -44,6 +44,8 @@ constexpr int edgeMargin = 6;
 
 // A step of a keyboard test that clicks the list's second row with the pointer.
 const QString clickSecondRow = QStringLiteral("click the second row");
+// The key that clears the selection of the row with the focus, which keeps its focus frame.
+const QString clearSelection = QStringLiteral("ctrl+space");
 
 // Keys pressed and released as a person types them, through the X server, by their X names
 // ("alt+r", "Tab", "Return").
@@ -264,7 +266,8 @@ private slots:
 
     // The recent files from the keyboard: the row that shows the focus is the row Enter opens,
     // however the list took the focus (the page's access key hands it over, Tab and Shift+Tab
-    // bring it back); a click still opens the row clicked.
+    // bring it back), also where Ctrl+Space has cleared its selection; a click still opens the
+    // row clicked.
     void recentRowOpensWithEnter_data()
     {
         QTest::addColumn<QStringList>("steps");
@@ -284,6 +287,11 @@ private slots:
             << first;
         QTest::newRow("a click on the second row from the buttons")
             << QStringList {QStringLiteral("alt+r"), QStringLiteral("Tab"), clickSecondRow}
+            << second;
+        QTest::newRow("Ctrl+Space cleared the first row's selection")
+            << QStringList {QStringLiteral("alt+r"), clearSelection} << first;
+        QTest::newRow("Down, then Ctrl+Space cleared the second row's selection")
+            << QStringList {QStringLiteral("alt+r"), QStringLiteral("Down"), clearSelection}
             << second;
     }
     void recentRowOpensWithEnter()
@@ -314,6 +322,8 @@ private slots:
             settleEvents();
         }
         QVERIFY(list->hasFocus());
+        if (steps.last() == clearSelection)
+            QVERIFY(list->selectedItems().isEmpty());
         keepScreenshot(grabScreenArea(frameOnScreen(&dialog)), QStringLiteral("open-recent.png"));
         const QStringList faults
             = ControlsOutsideTheirParents(&dialog) + MissingFrameEdges(&dialog);
@@ -325,9 +335,16 @@ private slots:
     }
 
     // The archive list, once it has listed its folder, taken again with Tab: Enter opens the
-    // row that shows the focus.
+    // row that shows the focus, also where Ctrl+Space has cleared its selection.
+    void archiveRowOpensWithEnter_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("as the list takes the focus") << QStringList();
+        QTest::newRow("Ctrl+Space cleared the selection") << QStringList {clearSelection};
+    }
     void archiveRowOpensWithEnter()
     {
+        QFETCH(QStringList, keys);
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
         ScriptedMessages messages;
@@ -348,15 +365,28 @@ private slots:
         QVERIFY(pressKeys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                            QStringLiteral("Tab"), QStringLiteral("Tab")}));
         QTRY_VERIFY(view->hasFocus());
+        if (!keys.isEmpty()) {
+            QVERIFY(pressKeys(keys));
+            settleEvents();
+            QVERIFY(view->selectionModel()->selectedRows().isEmpty());
+        }
         QVERIFY(pressKeys({QStringLiteral("Return")}));
         QTRY_VERIFY(!dialog.isVisible());
         QCOMPARE(messages->texts(), QStringList());
         QCOMPARE(dialog.FileName(), folder.filePath(QStringLiteral("storia.qrl")));
     }
 
-    // The disk picker hands its list the focus: Enter opens the row it shows the focus on.
+    // The disk picker hands its list the focus: Enter opens the row it shows the focus on, also
+    // where Ctrl+Space has cleared its selection.
+    void diskPickerRowOpensWithEnter_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("as the picker opens") << QStringList();
+        QTest::newRow("Ctrl+Space cleared the selection") << QStringList {clearSelection};
+    }
     void diskPickerRowOpensWithEnter()
     {
+        QFETCH(QStringList, keys);
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("xdotool is not installed");
         ScriptedMessages messages;
@@ -376,6 +406,11 @@ private slots:
         QVERIFY(framedByManager(&picker));
         settleEvents();
         QVERIFY(picker.List1->hasFocus());
+        if (!keys.isEmpty()) {
+            QVERIFY(pressKeys(keys));
+            settleEvents();
+            QVERIFY(picker.List1->selectedItems().isEmpty());
+        }
         QVERIFY(pressKeys({QStringLiteral("Return")}));
         QTRY_VERIFY2(!picker.isVisible(), qPrintable(messages->texts().join(u'/')));
         QCOMPARE(messages->texts(), QStringList());

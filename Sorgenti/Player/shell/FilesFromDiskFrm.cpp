@@ -49,7 +49,7 @@ FilesFromDiskFrm::FilesFromDiskFrm(OpenFrm *openDialog)
     List1 = new QListWidget(page);
     List1->setObjectName(QStringLiteral("List1"));
     PlaceTwips(List1, 210, 960 - tabRowTwips, 3735, 1425);
-    SelectCurrentRowOnFocus(List1);
+    SelectCurrentRowForKeyboard(List1);
 
     Command1 = new QPushButton(QStringLiteral("&Ok"), this);
     Command1->setObjectName(QStringLiteral("Command1"));

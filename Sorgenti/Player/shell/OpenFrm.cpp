@@ -194,7 +194,7 @@ OpenFrm::OpenFrm(QWidget *parent)
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setColumnWidth(0, twipsToPixels(3900));
     PlaceOnPage(ListView1, 120, 480, 6975, 3615);
-    SelectCurrentRowOnFocus(ListView1);
+    SelectCurrentRowForKeyboard(ListView1);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->isSelected())
             Command1_Click();
@@ -222,7 +222,7 @@ OpenFrm::OpenFrm(QWidget *parent)
     FileView1->setSelectionMode(QAbstractItemView::SingleSelection);
     FileView1->setModel(m_emptyModel);
     PlaceOnPage(FileView1, 120, 1080, 7095, 3015);
-    SelectCurrentRowOnFocus(FileView1);
+    SelectCurrentRowForKeyboard(FileView1);
     connect(FileView1, &QTreeView::doubleClicked, this, &OpenFrm::FileView1_DblClick);
 
     // The buttons.

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -190,7 +191,8 @@ void SelectAllText(QWidget *control)
 
 namespace {
 
-// Selects the current row of the list it watches when the list takes the focus from the keyboard.
+// Selects the current row of the list it watches when the list takes the focus from the keyboard,
+// and when Enter is pressed in it.
 class CurrentRowSelector final : public QObject
 {
 public:
@@ -200,23 +202,39 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         auto *list = qobject_cast<QAbstractItemView *>(watched);
-        if (list && event->type() == QEvent::FocusIn
+        if (!list)
+            return false;
+        if (event->type() == QEvent::FocusIn
             && static_cast<QFocusEvent *>(event)->reason() != Qt::MouseFocusReason)
-            selectCurrentRow(list);
+            selectCurrentRow(list, NoCurrentRow::TakeTheFirst);
+        else if (event->type() == QEvent::KeyPress
+                 && opensTheDefault(static_cast<QKeyEvent *>(event)))
+            selectCurrentRow(list, NoCurrentRow::SelectNone);
         return false;
     }
 
 private:
+    // What a list without a current row selects.
+    enum class NoCurrentRow { TakeTheFirst, SelectNone };
+
+    // The keys the list passes on to its dialog's default button.
+    static bool opensTheDefault(const QKeyEvent *key)
+    {
+        return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    }
+
     // Before the list's own handling of the focus, which would make the first row current
-    // without selecting it.
-    static void selectCurrentRow(QAbstractItemView *list)
+    // without selecting it, or of Enter, which it passes on to the window.
+    static void selectCurrentRow(QAbstractItemView *list, NoCurrentRow noCurrentRow)
     {
         QItemSelectionModel *selection = list->selectionModel();
         const QAbstractItemModel *model = list->model();
         if (!selection || !model)
             return;
         QModelIndex row = list->currentIndex();
-        if (!row.isValid() && model->rowCount(list->rootIndex()) > 0)
+        if (!row.isValid() && noCurrentRow == NoCurrentRow::TakeTheFirst
+            && model->rowCount(list->rootIndex()) > 0)
             row = model->index(0, 0, list->rootIndex());
         if (!row.isValid() || !(row.flags() & Qt::ItemIsSelectable) || selection->isSelected(row))
             return;
@@ -227,7 +245,7 @@ private:
 
 } // namespace
 
-void SelectCurrentRowOnFocus(QAbstractItemView *list)
+void SelectCurrentRowForKeyboard(QAbstractItemView *list)
 {
     list->installEventFilter(new CurrentRowSelector(list));
 }

@@ -34,8 +34,11 @@ void SelectAllText(QWidget *control);
 // Makes the row on which a list shows the keyboard's focus the row its window's buttons act on:
 // when the list takes the focus other than by the mouse (Tab, an access key, a page or a window
 // that hands it the focus), its current row, or its first row where it has none, becomes its
-// selected row. A click takes the focus by the mouse and chooses the row clicked, as before.
-void SelectCurrentRowOnFocus(QAbstractItemView *list);
+// selected row; and Enter in the list selects its current row before the window's default button
+// acts, so that Enter opens the row with the focus frame also where Ctrl+Space has cleared its
+// selection. Enter in a list with no current row leaves it as it is: the button acts on nothing
+// chosen. A click takes the focus by the mouse and chooses the row clicked, as before.
+void SelectCurrentRowForKeyboard(QAbstractItemView *list);
 
 // The sunken frame (DrawBevel) around control as it stands, drawn on container: where a control
 // placed in twips has been moved a pixel to keep its lines on a scaled screen, the frame moves
