@@ -25,7 +25,7 @@ public:
     virtual void drawTitleBand(int strip, const QString &title) = 0;
     // Draws into the strip's persistent image.
     virtual void drawStripLine(int strip, const HeaderLine &line) = 0;
-    // Draws on the window's drawing surface.
+    // Draws on the window's drawing surface, which is cleared as the next question is laid out.
     virtual void drawWindowLine(const HeaderLine &line) = 0;
 
     virtual int buttonWidth() const = 0;

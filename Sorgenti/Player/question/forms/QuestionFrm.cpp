@@ -787,6 +787,10 @@ void QuestionFrm::layoutUpperBand(const QuestionRecord &question, int questionIn
     stored.TextHeight = qint16(band.storedTextHeight);
     setTwipsGeometry(TXTextControl1, band.textRect);
     TXTextControl1->setVisible(band.textVisible);
+    // The window's drawing goes with the question it was made for, as the frames do: the header
+    // draws its engraved lines again for this question, and a strip this one lacks would
+    // otherwise leave its lines where it had stood.
+    m_surface = QImage();
     m_windowBevels = band.bevels;
     update();
 

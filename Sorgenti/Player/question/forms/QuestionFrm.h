@@ -279,7 +279,7 @@ private:
     QList<QAction *> m_hiddenMainMenus;
     QPointer<QMainWindow> m_main;
     QPointer<QMdiSubWindow> m_frame;
-    QImage m_surface; // the window's own drawing, kept across repaints
+    QImage m_surface; // the window's own drawing, kept across repaints until the next layout
     std::unique_ptr<InformationWindowService> m_information;
     std::unique_ptr<StatusTools> m_statusTools;
     EngineServices m_previous;
