@@ -206,8 +206,11 @@ private slots:
                  keys(display, {QStringLiteral("Tab")}) && player.waitFor(onATool));
         E2E_STEP(player, "Shift+Tab among the tools",
                  keys(display, {QStringLiteral("shift+Tab")}) && player.waitFor(onATool));
+        // A click on the cover gives it the keyboard back, off the tools, where Space does nothing.
         E2E_STEP(player, "clicks on the paused choice",
-                 keys(display, {QStringLiteral("space")}) && clickOver(player, display, marks)
+                 clickOver(player, display, marks) && player.waitFor([&] {
+                     return focusedName(player) == QLatin1String("Picture4");
+                 }) && keys(display, {QStringLiteral("space")})
                      && noOtherWindowFor(player, 500) && paused(player));
         E2E_STEP(player, "choice resumed", pressPause(player, display, false));
         for (const QString &mark : marks)
@@ -248,9 +251,9 @@ private slots:
         E2E_STEP(player, "to question 4", nextQuestion(player, 4));
         E2E_STEP(player, "to question 5", nextQuestion(player, 5));
 
-        // 5. The cloze: nothing filled in; during the pause, Space and Enter, then Tab twice and
-        // Enter (on a question not covered they step onto a gap and open its dialog), clicks over
-        // the text; no dialog opens, the text stays.
+        // 5. The cloze: nothing filled in; during the pause, Space and Enter, then Tab twice (on a
+        // question not covered it steps onto a gap, here it goes to the tools), clicks over the
+        // text and Enter on the cover; no dialog opens, the text stays.
         const auto clozeText = [&] {
             return player.props(Main, QStringLiteral("TXTextControl1"))
                 .value(QStringLiteral("text"))
@@ -262,16 +265,17 @@ private slots:
         E2E_STEP(player, "keys and clicks on the paused cloze",
                  keys(display,
                       {QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("Tab"),
-                       QStringLiteral("Tab"), QStringLiteral("Return")})
+                       QStringLiteral("Tab")})
+                     && player.waitFor(onATool)
                      && clickOver(player, display, {QStringLiteral("TXTextControl1")})
-                     && noOtherWindowFor(player, 800));
+                     && keys(display, {QStringLiteral("Return")}) && noOtherWindowFor(player, 800));
         E2E_STEP(player, "cloze resumed", pressPause(player, display, false));
         E2E_STEP(player, "cloze as before the pause", clozeText() == cloze);
         E2E_STEP(player, "to question 6", nextQuestion(player, 6));
 
         // 6. The picture: no marker; during the pause, clicks over the picture, then the keys
-        // that reach it and place a marker at the keyboard's pointer on a question not covered;
-        // none is placed. After it, a click places one.
+        // that reach it and place a marker at the keyboard's pointer on a question not covered
+        // (Tab goes to the tools); none is placed. After it, a click places one.
         const auto markerShown = [&] {
             return !player.props(Main, QStringLiteral("Image3(0)")).isEmpty();
         };
@@ -279,12 +283,12 @@ private slots:
             return !player.props(Main, QStringLiteral("Picture5")).isEmpty();
         }) && !markerShown());
         E2E_STEP(player, "picture paused", pressPause(player, display, true));
-        E2E_STEP(
-            player, "keys and clicks on the paused picture",
-            clickOver(player, display, {QStringLiteral("Picture5")})
-                && keys(display,
-                        {QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("Tab"),
-                         QStringLiteral("Tab"), QStringLiteral("Return")}));
+        E2E_STEP(player, "keys and clicks on the paused picture",
+                 clickOver(player, display, {QStringLiteral("Picture5")})
+                     && keys(display,
+                             {QStringLiteral("space"), QStringLiteral("Return"),
+                              QStringLiteral("Tab"), QStringLiteral("Tab")})
+                     && player.waitFor(onATool));
         player.shot(QStringLiteral("6-picture-paused"));
         E2E_STEP(player, "picture resumed", pressPause(player, display, false));
         E2E_STEP(player, "no marker placed during the pause", !markerShown());

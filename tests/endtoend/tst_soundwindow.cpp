@@ -51,8 +51,16 @@ private slots:
         qunsetenv("GST_PLUGIN_FEATURE_RANK");
     }
 
+    void soundPlaysToItsEnd_data()
+    {
+        QTest::addColumn<QString>("fontDpi");
+        QTest::newRow("96 dpi") << QString();
+        QTest::newRow("120 dpi") << QStringLiteral("120");
+    }
+
     void soundPlaysToItsEnd()
     {
+        QFETCH(QString, fontDpi);
         NullSinkSoundServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         qputenv("PULSE_SERVER", server.address());
@@ -62,7 +70,11 @@ private slots:
         const QString file = home.filePath(QStringLiteral("Documenti/ascolto.qrl"));
         QVERIFY(writeSoundQuestionnaire(file));
 
-        PlayerSession player(display, home, QStringLiteral("sound-window"));
+        PlayerSession player(display, home,
+                             fontDpi.isEmpty() ? QStringLiteral("sound-window")
+                                               : QStringLiteral("sound-window-") + fontDpi);
+        if (!fontDpi.isEmpty())
+            player.setEnvironment(QStringLiteral("QT_FONT_DPI"), fontDpi);
         E2E_STEP(player, "sound opened", openSound(player, file));
         E2E_STEP(player, "playing", player.waitFor([&] {
             return !player.props(Sound, QStringLiteral("=0:00 / 0:02")).isEmpty();
@@ -81,10 +93,10 @@ private slots:
                          widget.value(QStringLiteral("h")).toInt());
         };
         const QRect window = rectOf(QString());
-        E2E_STEP(player, "player inside the window",
-                 window.contains(rectOf(QStringLiteral("MediaPlayer1")))
-                     && window.contains(rectOf(QStringLiteral("Play")))
-                     && window.contains(rectOf(QStringLiteral("Time"))));
+        for (const QString &control : {QStringLiteral("MediaPlayer1"), QStringLiteral("Play"),
+                                       QStringLiteral("Stop"), QStringLiteral("Time")})
+            E2E_STEP(player, QStringLiteral("%1 inside the window").arg(control),
+                     !rectOf(control).isEmpty() && window.contains(rectOf(control)));
         E2E_STEP(player, "played to its end", player.waitFor([&] {
             return !player.props(Sound, QStringLiteral("=0:02 / 0:02")).isEmpty();
         }));
