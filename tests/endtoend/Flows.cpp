@@ -234,6 +234,27 @@ bool nextQuestion(PlayerSession &player, int question)
     });
 }
 
+QRect widgetRect(const QJsonObject &widget)
+{
+    return QRect(
+        widget.value(QStringLiteral("x")).toInt(), widget.value(QStringLiteral("y")).toInt(),
+        widget.value(QStringLiteral("w")).toInt(), widget.value(QStringLiteral("h")).toInt());
+}
+
+bool questionCovered(PlayerSession &player)
+{
+    return !player.props(QStringLiteral("QuoriloFrm"), QStringLiteral("Picture4")).isEmpty();
+}
+
+bool pressPauseKey(PlayerSession &player, const TestDisplay &display, bool pausing)
+{
+    if (!display.server().keyClick(QStringLiteral("Pause")))
+        return false;
+    return player.waitFor([&] { return questionCovered(player) == pausing; })
+        || player.fail(QStringLiteral("the pause key did not %1 the test")
+                           .arg(pausing ? QStringLiteral("pause") : QStringLiteral("resume")));
+}
+
 bool marked(PlayerSession &player, const QString &mark)
 {
     return player.props(QStringLiteral("QuoriloFrm"), mark).value(QStringLiteral("tag")).toString()

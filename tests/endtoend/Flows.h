@@ -3,6 +3,8 @@
 #include "PlayerSession.h"
 #include "support/QuestionnaireFixtures.h"
 
+#include <QJsonObject>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -69,6 +71,13 @@ bool tabTo(PlayerSession &player, const QString &target, bool byText = false, in
 // The question window's menu, opened with its letter, then "&Avanti" with its own; boxes the
 // move shows (feedback on the answer left) are closed with Enter, as their default button.
 bool nextQuestion(PlayerSession &player, int question);
+// A widget's place on the screen as the driver describes it (x, y, w, h).
+QRect widgetRect(const QJsonObject &widget);
+// Whether the question window's cover stands (a pause, a question whose time is over).
+bool questionCovered(PlayerSession &player);
+// The pause key through the window system, then the pause in force (pausing) or over, as the
+// cover shows it.
+bool pressPauseKey(PlayerSession &player, const TestDisplay &display, bool pausing);
 // Whether the answer mark of that name (on the main window) is marked.
 bool marked(PlayerSession &player, const QString &mark);
 

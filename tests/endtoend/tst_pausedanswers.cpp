@@ -37,13 +37,6 @@ bool xdotool(const TestDisplay &display, const QStringList &arguments)
     return tool.waitForFinished(10000) && tool.exitCode() == 0;
 }
 
-QRect rectOf(const QJsonObject &widget)
-{
-    return QRect(
-        widget.value(QStringLiteral("x")).toInt(), widget.value(QStringLiteral("y")).toInt(),
-        widget.value(QStringLiteral("w")).toInt(), widget.value(QStringLiteral("h")).toInt());
-}
-
 // A left click at a point of the screen, through the window system.
 bool clickAt(const TestDisplay &display, QPoint at)
 {
@@ -68,21 +61,6 @@ bool typed(const TestDisplay &display, const QString &text)
                    {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text});
 }
 
-bool paused(PlayerSession &player)
-{
-    return !player.props(Main, QStringLiteral("Picture4")).isEmpty();
-}
-
-// The pause key, then the pause in force (or over) as the cover shows it.
-bool pressPause(PlayerSession &player, const TestDisplay &display, bool pausing)
-{
-    if (!display.server().keyClick(PauseKey))
-        return false;
-    return player.waitFor([&] { return paused(player) == pausing; })
-        || player.fail(QStringLiteral("the pause key did not %1 the test")
-                           .arg(pausing ? QStringLiteral("pause") : QStringLiteral("resume")));
-}
-
 // The test band's tools as they stand: caption, then whether each is enabled.
 QMap<QString, bool> toolStates(PlayerSession &player)
 {
@@ -105,7 +83,7 @@ bool pauseToolChecked(PlayerSession &player)
 bool clickOver(PlayerSession &player, const TestDisplay &display, const QStringList &widgets)
 {
     for (const QString &name : widgets) {
-        const QRect area = rectOf(player.props(Main, name));
+        const QRect area = widgetRect(player.props(Main, name));
         if (area.isEmpty())
             return player.fail(QStringLiteral("no %1 to click over").arg(name));
         for (const QPoint &at :
@@ -186,7 +164,7 @@ private slots:
         for (int i = 0; !player.props(Main, QStringLiteral("Picture3(%1)").arg(i)).isEmpty(); ++i)
             marks << QStringLiteral("Picture3(%1)").arg(i);
         QCOMPARE(marks.size(), 4);
-        E2E_STEP(player, "choice paused", pressPause(player, display, true));
+        E2E_STEP(player, "choice paused", pressPauseKey(player, display, true));
         player.shot(QStringLiteral("1-choice-paused"));
         // The keyboard is on the cover; Tab leaves the question for the tools still in use (the
         // hint and the pause), and Shift+Tab stays among them, past the answers.
@@ -196,7 +174,7 @@ private slots:
                  keys(display,
                       {QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("Down"),
                        QStringLiteral("space"), QStringLiteral("Up"), QStringLiteral("a")})
-                     && noOtherWindowFor(player, 300) && paused(player));
+                     && noOtherWindowFor(player, 300) && questionCovered(player));
         const auto onATool = [&] {
             const QJsonObject focus = player.focused();
             return focus.value(QStringLiteral("class")).toString() == QLatin1String("QToolButton")
@@ -211,8 +189,8 @@ private slots:
                  clickOver(player, display, marks) && player.waitFor([&] {
                      return focusedName(player) == QLatin1String("Picture4");
                  }) && keys(display, {QStringLiteral("space")})
-                     && noOtherWindowFor(player, 500) && paused(player));
-        E2E_STEP(player, "choice resumed", pressPause(player, display, false));
+                     && noOtherWindowFor(player, 500) && questionCovered(player));
+        E2E_STEP(player, "choice resumed", pressPauseKey(player, display, false));
         for (const QString &mark : marks)
             E2E_STEP(player, QStringLiteral("%1 as before the pause").arg(mark),
                      marked(player, mark) == (mark == romeMark));
@@ -233,7 +211,7 @@ private slots:
         };
         E2E_STEP(player, "volcano shown",
                  player.waitFor([&] { return answerText() == QLatin1String("Etna"); }));
-        E2E_STEP(player, "typed answer paused", pressPause(player, display, true));
+        E2E_STEP(player, "typed answer paused", pressPauseKey(player, display, true));
         E2E_STEP(player, "typing on the paused answer",
                  typed(display, QStringLiteral("scritto in pausa"))
                      && clickOver(player, display, {QStringLiteral("TXTextControl3")})
@@ -242,7 +220,7 @@ private slots:
                              {QStringLiteral("BackSpace"), QStringLiteral("ctrl+a"),
                               QStringLiteral("Delete")}));
         player.shot(QStringLiteral("2-typed-paused"));
-        E2E_STEP(player, "typed answer resumed", pressPause(player, display, false));
+        E2E_STEP(player, "typed answer resumed", pressPauseKey(player, display, false));
         E2E_STEP(player, "typed answer as before the pause", answerText() == QLatin1String("Etna"));
         E2E_STEP(player, "typed answer has the keyboard again", player.waitFor([&] {
             return focusedName(player) == QLatin1String("TXTextControl3");
@@ -261,7 +239,7 @@ private slots:
         };
         const QString cloze = clozeText();
         E2E_STEP(player, "cloze text shown", !cloze.isEmpty());
-        E2E_STEP(player, "cloze paused", pressPause(player, display, true));
+        E2E_STEP(player, "cloze paused", pressPauseKey(player, display, true));
         E2E_STEP(player, "keys and clicks on the paused cloze",
                  keys(display,
                       {QStringLiteral("space"), QStringLiteral("Return"), QStringLiteral("Tab"),
@@ -269,7 +247,7 @@ private slots:
                      && player.waitFor(onATool)
                      && clickOver(player, display, {QStringLiteral("TXTextControl1")})
                      && keys(display, {QStringLiteral("Return")}) && noOtherWindowFor(player, 800));
-        E2E_STEP(player, "cloze resumed", pressPause(player, display, false));
+        E2E_STEP(player, "cloze resumed", pressPauseKey(player, display, false));
         E2E_STEP(player, "cloze as before the pause", clozeText() == cloze);
         E2E_STEP(player, "to question 6", nextQuestion(player, 6));
 
@@ -282,7 +260,7 @@ private slots:
         E2E_STEP(player, "picture shown", player.waitFor([&] {
             return !player.props(Main, QStringLiteral("Picture5")).isEmpty();
         }) && !markerShown());
-        E2E_STEP(player, "picture paused", pressPause(player, display, true));
+        E2E_STEP(player, "picture paused", pressPauseKey(player, display, true));
         E2E_STEP(player, "keys and clicks on the paused picture",
                  clickOver(player, display, {QStringLiteral("Picture5")})
                      && keys(display,
@@ -290,11 +268,12 @@ private slots:
                               QStringLiteral("Tab"), QStringLiteral("Tab")})
                      && player.waitFor(onATool));
         player.shot(QStringLiteral("6-picture-paused"));
-        E2E_STEP(player, "picture resumed", pressPause(player, display, false));
+        E2E_STEP(player, "picture resumed", pressPauseKey(player, display, false));
         E2E_STEP(player, "no marker placed during the pause", !markerShown());
-        E2E_STEP(player, "a click places one once the pause is over",
-                 clickAt(display, rectOf(player.props(Main, QStringLiteral("Picture5"))).center())
-                     && player.waitFor(markerShown));
+        E2E_STEP(
+            player, "a click places one once the pause is over",
+            clickAt(display, widgetRect(player.props(Main, QStringLiteral("Picture5"))).center())
+                && player.waitFor(markerShown));
         player.shot(QStringLiteral("6-picture-answered"));
     }
 
@@ -365,7 +344,7 @@ private slots:
                      && before.contains(QStringLiteral("Successiva")));
         E2E_STEP(player, "clocks run",
                  player.waitFor([&] { return clockText(player, 1) == QLatin1String("00:01"); }));
-        E2E_STEP(player, "paused by the key", pressPause(player, display, true));
+        E2E_STEP(player, "paused by the key", pressPauseKey(player, display, true));
         const QString questionnaireClock = clockText(player, 0);
         const QString questionClock = clockText(player, 1);
         player.shot(QStringLiteral("1-paused"));
@@ -381,7 +360,7 @@ private slots:
         E2E_STEP(player, "clocks stand still",
                  clockText(player, 0) == questionnaireClock
                      && clockText(player, 1) == questionClock);
-        E2E_STEP(player, "resumed by the key", pressPause(player, display, false));
+        E2E_STEP(player, "resumed by the key", pressPauseKey(player, display, false));
         E2E_STEP(player, "tools back as they were", toolStates(player) == before);
         E2E_STEP(player, "pause tool released", !pauseToolChecked(player));
         E2E_STEP(player, "clocks run again", player.waitFor([&] {
@@ -398,7 +377,7 @@ private slots:
                  player.click(Main, QStringLiteral("=Precedente")) && player.waitFor([&] {
                      // The question's controls are not built again under the cover: its
                      // message tells it.
-                     return paused(player)
+                     return questionCovered(player)
                          && !player.props(Main, QStringLiteral("Label1")).isEmpty();
                  }));
         const QMap<QString, bool> expired = toolStates(player);
@@ -408,7 +387,7 @@ private slots:
                  display.server().keyClick(PauseKey) && player.waitFor([&] {
                      return player.props(Main, QStringLiteral("Label1")).isEmpty()
                          && pauseToolChecked(player);
-                 }) && paused(player));
+                 }) && questionCovered(player));
         player.shot(QStringLiteral("2-paused-over-expired"));
         const QString pausedQuestionnaireClock = clockText(player, 0);
         E2E_STEP(player, "navigation disabled over the expired question",
@@ -420,7 +399,7 @@ private slots:
                  display.server().keyClick(PauseKey) && player.waitFor([&] {
                      return !player.props(Main, QStringLiteral("Label1")).isEmpty()
                          && !pauseToolChecked(player);
-                 }) && paused(player));
+                 }) && questionCovered(player));
         E2E_STEP(player, "tools as over the expired question", toolStates(player) == expired);
         E2E_STEP(player, "questionnaire clock runs, the question's stays off", player.waitFor([&] {
             return clockText(player, 0) != pausedQuestionnaireClock;

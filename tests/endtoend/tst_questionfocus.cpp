@@ -30,13 +30,6 @@ const QString Boxes[] = {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("Mess
 // Room a ring takes around the control it shows the focus of.
 constexpr int RingRoom = 6;
 
-QRect rectOf(const QJsonObject &widget)
-{
-    return QRect(
-        widget.value(QStringLiteral("x")).toInt(), widget.value(QStringLiteral("y")).toInt(),
-        widget.value(QStringLiteral("w")).toInt(), widget.value(QStringLiteral("h")).toInt());
-}
-
 QRect scaled(const QRect &rect, double scale)
 {
     return QRect(qFloor(rect.x() * scale), qFloor(rect.y() * scale), qCeil(rect.width() * scale),
@@ -51,7 +44,7 @@ bool noFocusColourOutside(PlayerSession &player, const TestDisplay &display, con
     const QJsonObject main = player.props(Main, QString());
     const QColor colour(main.value(QStringLiteral("highlight")).toString());
     const double scale = main.value(QStringLiteral("scale")).toDouble(1.0);
-    const QRect area = scaled(rectOf(player.props(Main, Question)), scale);
+    const QRect area = scaled(widgetRect(player.props(Main, Question)), scale);
     const QRect ok = allowed.isEmpty() ? QRect() : scaled(allowed, scale);
     if (!colour.isValid() || area.isEmpty())
         return player.fail(QStringLiteral("%1: no question window or focus colour").arg(step));
@@ -85,21 +78,7 @@ QRect ringPlace(PlayerSession &player)
     const QJsonObject focus = player.focused();
     if (focus.value(QStringLiteral("name")).toString() == Question)
         return {};
-    return rectOf(focus).adjusted(-RingRoom, -RingRoom, RingRoom, RingRoom);
-}
-
-bool paused(PlayerSession &player)
-{
-    return !player.props(Main, Cover).isEmpty();
-}
-
-bool pressPause(PlayerSession &player, const TestDisplay &display, bool pausing)
-{
-    if (!display.server().keyClick(QStringLiteral("Pause")))
-        return false;
-    return player.waitFor([&] { return paused(player) == pausing; })
-        || player.fail(QStringLiteral("the pause key did not %1 the test")
-                           .arg(pausing ? QStringLiteral("pause") : QStringLiteral("resume")));
+    return widgetRect(focus).adjusted(-RingRoom, -RingRoom, RingRoom, RingRoom);
 }
 
 // While the cover stands the keyboard is on it or on an enabled tool outside the question
@@ -112,7 +91,7 @@ bool keyboardOffTheCover(PlayerSession &player, const TestDisplay &display, cons
     const bool tool
         = focus.value(QStringLiteral("class")).toString() == QLatin1String("QToolButton")
         && focus.value(QStringLiteral("enabled")).toBool()
-        && !rectOf(focus).intersects(rectOf(player.props(Main, Question)));
+        && !widgetRect(focus).intersects(widgetRect(player.props(Main, Question)));
     if (name != Cover && !tool)
         return player.fail(QStringLiteral("%1: the keyboard is on %2 (%3)")
                                .arg(step, name, focus.value(QStringLiteral("class")).toString()));
@@ -126,7 +105,7 @@ bool pauseOver(PlayerSession &player, const TestDisplay &display, const QString 
     if (focusedName(player) != control)
         return player.fail(
             QStringLiteral("%1 does not have the keyboard before the pause").arg(control));
-    if (!pressPause(player, display, true)
+    if (!pressPauseKey(player, display, true)
         || !player.waitFor([&] { return focusedName(player) == Cover; })
         || !keyboardOffTheCover(player, display, control + QStringLiteral(" paused")))
         return false;
@@ -139,7 +118,7 @@ bool pauseOver(PlayerSession &player, const TestDisplay &display, const QString 
                                     QStringLiteral("%1 paused, after %2").arg(control, key)))
             return false;
     }
-    if (!pressPause(player, display, false))
+    if (!pressPauseKey(player, display, false))
         return false;
     if (!player.waitFor([&] { return focusedName(player) == control; }))
         return player.fail(QStringLiteral("the keyboard is not back on %1 but on %2")
@@ -212,7 +191,7 @@ bool pressTool(PlayerSession &player, const TestDisplay &display, const QString 
 // there, from the click before.
 bool clickTool(PlayerSession &player, const TestDisplay &display, const QString &caption)
 {
-    const QRect tool = rectOf(player.props(Main, u'=' + caption));
+    const QRect tool = widgetRect(player.props(Main, u'=' + caption));
     if (tool.isEmpty())
         return player.fail(QStringLiteral("no tool %1").arg(caption));
     QProcess xdotool;
