@@ -253,7 +253,7 @@ private:
     bool pictureKey(QKeyEvent *key);
     QPointer<QWidget> m_focusRing;
     QPointer<QWidget> m_textFocusRing; // around the question text, or the picture in its place
-    QList<QPointer<QWidget>> m_tabChain; // the question's controls in their Tab order
+    QPointer<QWidget> m_firstTabStop; // the question's first control in its Tab order
     QMetaObject::Connection m_focusWatch; // the rings follow the application's focus
     QPointer<QWidget> m_keyboardPointer;
     QPoint m_keyPoint {-1, -1}; // the keyboard pointer, in pixels of the picture

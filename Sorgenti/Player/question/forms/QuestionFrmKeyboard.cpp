@@ -160,8 +160,6 @@ void QuestionFrm::setUpKeyboard()
     // ringed while it has the focus, as the marks are, so that the first Tab visibly lands.
     m_textFocusRing = new FocusRing(this);
     m_textFocusRing->setObjectName(QStringLiteral("TextFocusRing"));
-    TXTextControl1->installEventFilter(this);
-    cpvPicScroll1->installEventFilter(this);
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] { updateFocusRings(); });
     Picture4->installEventFilter(this);
 }
@@ -219,9 +217,7 @@ void QuestionFrm::setAnswerTabOrder(const QuestionRecord &question)
         if (chain.at(i - 1) && chain.at(i))
             QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
     }
-    m_tabChain.clear();
-    for (QWidget *control : std::as_const(chain))
-        m_tabChain << control;
+    m_firstTabStop = chain.value(0);
 }
 
 void QuestionFrm::takeKeyboard(const QuestionRecord &question)
@@ -232,10 +228,9 @@ void QuestionFrm::takeKeyboard(const QuestionRecord &question)
     setFocus(Qt::OtherFocusReason);
     if (question.QuestionType != QuestionType::OpenAnswer)
         return;
-    QTimer::singleShot(0, TXTextControl3, [this, serial = m_shownSerial] {
-        if (serial == m_shownSerial && !m_unloaded && !coverVisible()
-            && TXTextControl3->isVisible())
-            TXTextControl3->setFocus(Qt::OtherFocusReason);
+    QTimer::singleShot(0, this, [this, serial = m_shownSerial] {
+        if (serial == m_shownSerial)
+            focusAnswerBox();
     });
 }
 
@@ -264,10 +259,9 @@ bool QuestionFrm::focusNextPrevChild(bool next)
     // Under the cover (a pause, a question whose time is over) Tab passes the answers by.
     QWidget *to = m_coverGuard->nextTabStop(from, next);
     // The window itself holds the keyboard before its first control: Tab goes to that control.
-    if (from == this && next && !m_tabChain.isEmpty() && m_tabChain.first()
-        && m_tabChain.first()->isVisibleTo(this) && m_tabChain.first()->isEnabled()
-        && !m_coverGuard->covers(m_tabChain.first()))
-        to = m_tabChain.first();
+    if (QWidget *first = m_firstTabStop; from == this && next && first && first->isVisibleTo(this)
+        && first->isEnabled() && !m_coverGuard->covers(first))
+        to = first;
     if (!to)
         return false;
     to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
@@ -278,8 +272,6 @@ bool QuestionFrm::keyboardEvent(QObject *watched, QEvent *event)
 {
     auto *control = qobject_cast<QWidget *>(watched);
     if (!control)
-        return false;
-    if (control == TXTextControl1 || control == cpvPicScroll1)
         return false;
     const bool mark
         = Picture3.contains(control) || Picture4a.contains(control) || Picture4b.contains(control);
