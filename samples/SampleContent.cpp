@@ -322,7 +322,8 @@ QuestionnaireBuilder sampleQuestionnaire()
     return b;
 }
 
-bool writeSampleQuestionnaire(const QString &path, const QuestionnaireBuilder &content)
+bool writeSampleQuestionnaire(const QString &path, const QuestionnaireBuilder &content,
+                              const QList<SampleFile> &files)
 {
     QrlBuilder qrl;
     qrl.compilationCode(QStringLiteral("ESEMPIO-0001"))
@@ -330,5 +331,7 @@ bool writeSampleQuestionnaire(const QString &path, const QuestionnaireBuilder &c
         .dataFile(content.build())
         .addFile(QStringLiteral("mappa.png"), mapPicture())
         .addFile(QStringLiteral("campanello.wav"), chime());
+    for (const auto &[name, bytes] : files)
+        qrl.addFile(name, bytes);
     return qrl.write(path);
 }

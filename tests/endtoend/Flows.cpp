@@ -1,7 +1,5 @@
 #include "Flows.h"
 
-#include "SampleContent.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -270,12 +268,13 @@ QString copySample(const TestHome &home)
 }
 
 QString writeSampleVariant(const TestHome &home, const QString &name,
-                           const std::function<void(Questionnaire &)> &change)
+                           const std::function<void(Questionnaire &)> &change,
+                           const QList<SampleFile> &files)
 {
     QuestionnaireBuilder content = sampleQuestionnaire();
     change(content.questionnaire);
     const QString file = home.filePath(QStringLiteral("Documenti/") + name);
-    return writeSampleQuestionnaire(file, content) ? file : QString();
+    return writeSampleQuestionnaire(file, content, files) ? file : QString();
 }
 
 QByteArray fileBytes(const QString &path)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerSession.h"
+#include "SampleContent.h"
 #include "support/QuestionnaireFixtures.h"
 
 #include <QJsonObject>
@@ -85,10 +86,12 @@ bool marked(PlayerSession &player, const QString &mark);
 // a respondent keeps it (Documenti/esempio.qrl); its path, empty when it could not be copied.
 QString copySample(const TestHome &home);
 
-// The sample as changed by change (its options, its questions' clocks), written among the home's
-// documents under name; its path, empty when it could not be written.
+// The sample as changed by change (its options, its questions' clocks, their objects), written
+// among the home's documents under name with the further files it names; its path, empty when
+// it could not be written.
 QString writeSampleVariant(const TestHome &home, const QString &name,
-                           const std::function<void(Questionnaire &)> &change);
+                           const std::function<void(Questionnaire &)> &change,
+                           const QList<SampleFile> &files = {});
 
 // A file's bytes; empty when it cannot be read.
 QByteArray fileBytes(const QString &path);

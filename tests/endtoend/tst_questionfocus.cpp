@@ -13,7 +13,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRect>
 #include <QTest>
 
@@ -187,20 +186,13 @@ bool pressTool(PlayerSession &player, const TestDisplay &display, const QString 
     return tabTo(player, caption, true) && display.server().keyClick(key);
 }
 
-// A click on a tool of the test band, through the window system. The pointer may already stand
-// there, from the click before.
+// A click on a tool of the test band, through the window system.
 bool clickTool(PlayerSession &player, const TestDisplay &display, const QString &caption)
 {
     const QRect tool = widgetRect(player.props(Main, u'=' + caption));
     if (tool.isEmpty())
         return player.fail(QStringLiteral("no tool %1").arg(caption));
-    QProcess xdotool;
-    xdotool.setProcessEnvironment(display.server().environment());
-    xdotool.start(QStringLiteral("xdotool"),
-                  {QStringLiteral("mousemove"), QString::number(tool.center().x()),
-                   QString::number(tool.center().y()), QStringLiteral("click"),
-                   QStringLiteral("1")});
-    return (xdotool.waitForFinished(10000) && xdotool.exitCode() == 0)
+    return display.server().pointerClick(tool.center())
         || player.fail(QStringLiteral("the click on %1 was not sent").arg(caption));
 }
 

@@ -140,7 +140,17 @@ bool runXdotool(const QProcessEnvironment &environment, const QStringList &argum
 
 bool XServer::pointerClick(const QPoint &at, int button) const
 {
-    // --sync waits until the pointer has arrived, so the click lands where it was sent.
+    // --sync waits until the pointer has arrived, so the click lands where it was sent; it
+    // would wait for ever for a pointer that stands there already, so that one only clicks.
+    QProcess where;
+    where.setProcessEnvironment(environment());
+    where.start(QStringLiteral("xdotool"),
+                {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
+    const bool there = where.waitForFinished(10000) && where.exitCode() == 0
+        && QString::fromUtf8(where.readAllStandardOutput())
+               .contains(QStringLiteral("X=%1\nY=%2\n").arg(at.x()).arg(at.y()));
+    if (there)
+        return runXdotool(environment(), {QStringLiteral("click"), QString::number(button)});
     return runXdotool(environment(),
                       {QStringLiteral("mousemove"), QStringLiteral("--sync"),
                        QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),

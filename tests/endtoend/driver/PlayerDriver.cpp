@@ -403,10 +403,14 @@ private:
         // The keyboard alone, as a person without a mouse uses it: keys go where the window
         // system sends them (an open menu, else the focus), and what has the focus is asked.
         if (op == QLatin1String("focus")) {
+            // The active window too: keys typed go nowhere while it holds no focus.
+            const QWidget *active = QApplication::activeWindow();
+            const QString activeName = active ? active->objectName() : QString();
             const QWidget *focus = QApplication::focusWidget();
             if (!focus)
-                return {{QStringLiteral("none"), true}};
+                return {{QStringLiteral("none"), true}, {QStringLiteral("active"), activeName}};
             QJsonObject entry = describe(focus);
+            entry.insert(QStringLiteral("active"), activeName);
             entry.insert(QStringLiteral("window"), focus->window()->objectName());
             entry.insert(QStringLiteral("windowClass"),
                          QString::fromLatin1(focus->window()->metaObject()->className()));

@@ -121,6 +121,9 @@ void ShowObjectWindowFrame(ObjectWindowFrame *window, bool modal, bool owned)
             window->setParent(main, window->windowFlags());
     }
     if (!modal) {
+        // Opened beside the question, by its object button or icon: the keyboard stays in the
+        // answer, where the respondent goes on typing; a click on the window gives it the keys.
+        window->setAttribute(Qt::WA_ShowWithoutActivating);
         window->show();
         return;
     }

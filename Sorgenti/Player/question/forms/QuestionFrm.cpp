@@ -163,8 +163,9 @@ QuestionFrm *QuestionFrm::Load()
         window->m_frame->setObjectName(QStringLiteral("QuestionFrmFrame"));
         window->m_frame->setOption(QMdiSubWindow::RubberBandResize, false);
         // Tab goes straight to the window's controls: the frame, tabbed into, would pass the
-        // keyboard on to the next of them itself, whatever stands over them.
-        window->m_frame->setFocusPolicy(Qt::ClickFocus);
+        // keyboard on to the next of them itself, whatever stands over them. A click on the
+        // window leaves the keyboard where it is, as a click on its holders does.
+        window->m_frame->setFocusPolicy(Qt::NoFocus);
         window->m_frame->showMaximized();
     } else {
         window->show();

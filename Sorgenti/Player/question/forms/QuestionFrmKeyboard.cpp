@@ -145,11 +145,13 @@ protected:
 void QuestionFrm::setUpKeyboard()
 {
     // Holders that pass the focus on or take it for the window's own use stay out of the Tab
-    // chain, so that each Tab lands on something the respondent can see and use.
-    setFocusPolicy(Qt::ClickFocus);
-    Picture1[1]->setFocusPolicy(Qt::ClickFocus);
+    // chain, so that each Tab lands on something the respondent can see and use. Nor does a
+    // click take it: a click on them, or on what they hold that takes no keyboard (an object
+    // button, the object icon, a title), leaves the keyboard where it is, in the answer.
+    setFocusPolicy(Qt::NoFocus);
+    Picture1[1]->setFocusPolicy(Qt::NoFocus);
     for (DrawingBox *strip : Picture2)
-        strip->setFocusPolicy(Qt::ClickFocus);
+        strip->setFocusPolicy(Qt::NoFocus);
     VSViewPort1->setFocusPolicy(Qt::NoFocus);
     TXTextControl1->SetKeyboardFields(true);
     // The picture takes the focus from the keyboard only: a click places a marker and no more.
