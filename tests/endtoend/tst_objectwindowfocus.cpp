@@ -3,7 +3,8 @@
 // A window opened from the question (its object buttons, its object icon) leaves the keyboard
 // in the answer; a modal one (with the question, after an answer is checked, with the
 // evaluation, a hint's) is the active window and holds the keyboard until it closes. However
-// a window closes, the keyboard is back on the control that had it, and no key is lost.
+// a window closes, the keyboard is back on the control that had it, and no key is lost; and
+// with the computer locked to the player every window comes up in front of its main window.
 
 #include "Flows.h"
 #include "PlayerSession.h"
@@ -218,22 +219,30 @@ private slots:
     void theButtonsWindowsLeaveTheKeyboardInTheAnswer_data()
     {
         QTest::addColumn<QString>("closing");
-        QTest::newRow("close tool") << QStringLiteral("tool");
-        QTest::newRow("title bar's close box") << QStringLiteral("box");
-        QTest::newRow("object button again") << QStringLiteral("button");
-        QTest::newRow("move to another question") << QStringLiteral("move");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("close tool") << QStringLiteral("tool") << false;
+        QTest::newRow("title bar's close box") << QStringLiteral("box") << false;
+        QTest::newRow("object button again") << QStringLiteral("button") << false;
+        QTest::newRow("move to another question") << QStringLiteral("move") << false;
+        // The computer locked to the player: its main window fills the screen, on top.
+        QTest::newRow("close tool, locked") << QStringLiteral("tool") << true;
     }
 
     void theButtonsWindowsLeaveTheKeyboardInTheAnswer()
     {
         QFETCH(QString, closing);
+        QFETCH(bool, locked);
         TestDisplay display;
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
-        const QString file
-            = variant(home, [](Questionnaire &q) { giveEveryKind(q.Questions[2], 5); });
+        const QString file = variant(home, [&](Questionnaire &q) {
+            q.QuestionnaireOptions.LockSystem = locked ? -1 : 0;
+            giveEveryKind(q.Questions[2], 5);
+        });
         QVERIFY(!file.isEmpty());
-        PlayerSession player(display, home, QStringLiteral("object-window-focus-") + closing);
+        PlayerSession player(display, home,
+                             QStringLiteral("object-window-focus-%1%2")
+                                 .arg(closing, locked ? QStringLiteral("-locked") : QString()));
         E2E_STEP(player, "begun", begin(player, file));
         E2E_STEP(player, "to the open answer", nextQuestion(player, 2));
         QString typed;
@@ -324,20 +333,28 @@ private slots:
     void modalWindowsHoldTheKeyboardAndGiveItBack_data()
     {
         QTest::addColumn<QString>("route");
-        QTest::newRow("with the question") << QStringLiteral("display");
-        QTest::newRow("a hint's") << QStringLiteral("hint");
-        QTest::newRow("after the answer is checked") << QStringLiteral("checking");
-        QTest::newRow("with the evaluation") << QStringLiteral("evaluation");
+        QTest::addColumn<bool>("locked");
+        for (const bool locked : {false, true}) {
+            const char *const suffix = locked ? ", locked" : "";
+            QTest::addRow("with the question%s", suffix) << QStringLiteral("display") << locked;
+            QTest::addRow("a hint's%s", suffix) << QStringLiteral("hint") << locked;
+            QTest::addRow("after the answer is checked%s", suffix)
+                << QStringLiteral("checking") << locked;
+            QTest::addRow("with the evaluation%s", suffix)
+                << QStringLiteral("evaluation") << locked;
+        }
     }
 
     void modalWindowsHoldTheKeyboardAndGiveItBack()
     {
         QFETCH(QString, route);
+        QFETCH(bool, locked);
         TestDisplay display;
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
         const int kinds = int(std::size(Kinds));
         const QString file = variant(home, [&](Questionnaire &q) {
+            q.QuestionnaireOptions.LockSystem = locked ? -1 : 0;
             if (route == QLatin1String("display")) {
                 giveEveryKind(q.Questions[2], 5);
                 q.Questions[2].ObjectPrompt.PromptMode = 1;
@@ -375,7 +392,9 @@ private slots:
             }
         });
         QVERIFY(!file.isEmpty());
-        PlayerSession player(display, home, QStringLiteral("object-window-focus-") + route);
+        PlayerSession player(display, home,
+                             QStringLiteral("object-window-focus-%1%2")
+                                 .arg(route, locked ? QStringLiteral("-locked") : QString()));
         E2E_STEP(player, "begun", begin(player, file));
 
         // Each window in its turn holds the keyboard, and closes by its close tool, by the title
@@ -471,6 +490,17 @@ private slots:
             E2E_STEP(player, "the evaluation holds the keyboard",
                      player.waitForWindow(evaluation)
                          && windowHoldsTheKeyboard(player, display, evaluation, evaluation));
+            // It and the windows after it stand in front, where a click reaches them.
+            E2E_STEP(player, "the end's windows closed by a click",
+                     closeEndWindows(player, [&](const QString &window) {
+                         for (const QString &caption :
+                              {QStringLiteral("=Ok"), QStringLiteral("=OK"),
+                               QStringLiteral("=Chiudi"), QStringLiteral("=Continua")}) {
+                             if (!player.props(window, caption).isEmpty())
+                                 return clickOn(player, display, window, caption);
+                         }
+                         return player.fail(QStringLiteral("no button closes ") + window);
+                     }));
         }
     }
 };

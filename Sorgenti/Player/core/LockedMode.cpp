@@ -20,9 +20,8 @@ public:
         , m_target(target)
         , m_window(window)
     {
-        target->installEventFilter(this);
-        if (window)
-            window->installEventFilter(this);
+        // Every object's events: the main window's, and the other windows' as they are shown.
+        qApp->installEventFilter(this);
         connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) {
                     if (state != Qt::ApplicationActive)
@@ -35,11 +34,9 @@ public:
 
     ~LockWatch() override
     {
-        if (m_target)
-            m_target->removeEventFilter(this);
+        qApp->removeEventFilter(this);
         if (!m_window)
             return;
-        m_window->removeEventFilter(this);
         m_window->setKeyboardGrabEnabled(false);
         if (!m_hadStaysOnTop)
             m_window->setFlag(Qt::WindowStaysOnTopHint, false);
@@ -50,6 +47,12 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (watched != m_target && watched != m_window) {
+            if (event->type() == QEvent::Show)
+                if (auto *shown = qobject_cast<QWindow *>(watched))
+                    keepInFront(*shown);
+            return QObject::eventFilter(watched, event);
+        }
         switch (event->type()) {
         case QEvent::WindowDeactivate:
             // Another window took the keyboard: take it back with the focus.
@@ -68,6 +71,19 @@ protected:
     }
 
 private:
+    // Full screen and on top, the main window covers every window it does not own: a box or a
+    // window of the program's shown without an owner (the end of a test, a hint's object)
+    // would open behind it, out of the respondent's reach. Each is owned by the main window
+    // here, as it is shown and before the window system maps it, and so stands in front.
+    void keepInFront(QWindow &shown)
+    {
+        if (!m_window || &shown == m_window.data() || !shown.isTopLevel()
+            || shown.transientParent())
+            return;
+        if (shown.type() == Qt::Dialog || shown.type() == Qt::Tool)
+            shown.setTransientParent(m_window);
+    }
+
     void scheduleRepair()
     {
         if (m_pending)

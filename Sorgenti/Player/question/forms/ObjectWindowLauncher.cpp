@@ -6,6 +6,7 @@
 #include "question/forms/ObjectWindow5Frm.h"
 #include "question/forms/ObjectWindow6Frm.h"
 
+#include "core/LockedMode.h"
 #include "core/MainWindowSurface.h"
 #include "core/forms/WindowRegistry.h"
 
@@ -120,6 +121,11 @@ void ShowObjectWindowFrame(ObjectWindowFrame *window, bool modal, bool owned)
         if (window->parentWidget() != main)
             window->setParent(main, window->windowFlags());
     }
+    // While the computer is locked to the player, its main window fills the screen on top of
+    // every window that is not one of its dialogs or tool windows: the picture window, a window
+    // of its own elsewhere, is a tool window then, so that it opens in front.
+    if (IsSystemLocked() && window->windowType() == Qt::Window)
+        window->setWindowFlags((window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Tool);
     if (!modal) {
         // Opened beside the question, by its object button or icon: the keyboard stays in the
         // answer, where the respondent goes on typing; a click on the window gives it the keys.
