@@ -159,6 +159,43 @@ bool clickClosingButton(PlayerSession &player, const QString &window)
     return player.fail(QStringLiteral("no button closes %1").arg(window));
 }
 
+bool beginSample(PlayerSession &player, const QString &file)
+{
+    const QString message = QStringLiteral("MessageFrm");
+    const QString wizard = QStringLiteral("WizardBeginTestFrm");
+    return player.start({file}) && player.waitForWindow(message)
+        && player.click(message, QStringLiteral("Command1")) && player.waitForNoWindow(message)
+        && player.waitForWindow(wizard) && player.click(wizard, QStringLiteral("Command1"))
+        && player.type(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Anna Bruni"))
+        && player.key(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Return"))
+        && passStartWizard(player) && waitForTest(player) && player.waitFor([&] {
+               return currentQuestion(player) == 1
+                   && keyboardIn(player, QStringLiteral("QuoriloFrm"));
+           });
+}
+
+bool closeFeedbackUntil(PlayerSession &player, const std::function<bool()> &condition,
+                        const QString &awaited)
+{
+    return player.waitFor([&] {
+        for (const QString &box : {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm"),
+                                   QString::fromLatin1(MessageBoxWindow)}) {
+            if (!player.props(box, QString()).isEmpty()) {
+                player.press(QStringLiteral("Return"));
+                return false;
+            }
+        }
+        return condition();
+    }) || player.fail(awaited + QStringLiteral(" never came"));
+}
+
+bool reachQuestion(PlayerSession &player, int question)
+{
+    return closeFeedbackUntil(
+        player, [&] { return currentQuestion(player) == question; },
+        QStringLiteral("question %1").arg(question));
+}
+
 int currentQuestion(PlayerSession &player)
 {
     const QString band

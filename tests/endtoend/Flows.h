@@ -54,6 +54,18 @@ bool closeEndWindows(PlayerSession &player, const std::function<bool(const QStri
 // "Continua".
 bool clickClosingButton(PlayerSession &player, const QString &window);
 
+// Starts the player on the sample (or a variant of it) and begins its test as the respondent
+// Anna Bruni: the start message closed, the name typed in the wizard, its pages taken as they
+// are; true once the first question is shown with the keyboard in the main window.
+bool beginSample(PlayerSession &player, const QString &file);
+
+// Closes with Enter the boxes a move shows on the way (the feedback on the answer left, the end
+// of a question's time) until condition holds; false with the session's error set on time-out.
+bool closeFeedbackUntil(PlayerSession &player, const std::function<bool()> &condition,
+                        const QString &awaited);
+// The same, until question is shown.
+bool reachQuestion(PlayerSession &player, int question);
+
 // The question shown, read from the status band ("Domanda corrente: n, ..."); 0 when the band
 // shows none.
 int currentQuestion(PlayerSession &player);

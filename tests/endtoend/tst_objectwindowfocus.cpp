@@ -59,19 +59,6 @@ void giveEveryKind(QuestionRecord &question, qint16 placement)
         question.Objects[i] = objectOf(Kinds[i], placement);
 }
 
-bool begin(PlayerSession &player, const QString &file)
-{
-    const QString message = QStringLiteral("MessageFrm");
-    const QString wizard = QStringLiteral("WizardBeginTestFrm");
-    return player.start({file}) && player.waitForWindow(message)
-        && player.click(message, QStringLiteral("Command1")) && player.waitForNoWindow(message)
-        && player.waitForWindow(wizard) && player.click(wizard, QStringLiteral("Command1"))
-        && player.type(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Anna Bruni"))
-        && player.key(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Return"))
-        && passStartWizard(player) && waitForTest(player)
-        && player.waitFor([&] { return currentQuestion(player) == 1 && keyboardIn(player, Main); });
-}
-
 // Letters typed through the window system, one key at a time, and their events run.
 bool typeLetters(const TestDisplay &display, const QString &letters)
 {
@@ -137,36 +124,6 @@ bool windowHoldsTheKeyboard(PlayerSession &player, const TestDisplay &display,
                                     player.focused().value(QStringLiteral("window")).toString(),
                                     player.focused().value(QStringLiteral("active")).toString()));
     return true;
-}
-
-// Waits for question, closing with Enter the feedback boxes the move shows on the way.
-bool reach(PlayerSession &player, int question)
-{
-    return player.waitFor([&] {
-        for (const QString &box :
-             {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm")}) {
-            if (!player.props(box, QString()).isEmpty()) {
-                player.press(QStringLiteral("Return"));
-                return false;
-            }
-        }
-        return currentQuestion(player) == question;
-    }) || player.fail(QStringLiteral("question %1 not reached").arg(question));
-}
-
-// Closes with Enter the feedback boxes a move shows until the window of that name is shown.
-bool closeFeedback(PlayerSession &player, const QString &window)
-{
-    return player.waitFor([&] {
-        for (const QString &box :
-             {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm")}) {
-            if (!player.props(box, QString()).isEmpty()) {
-                player.press(QStringLiteral("Return"));
-                return false;
-            }
-        }
-        return !player.props(window, QString()).isEmpty();
-    }) || player.fail(QStringLiteral("no window %1 after the feedback").arg(window));
 }
 
 // A short theora film, made by the sound and video library's own tools.
@@ -243,7 +200,7 @@ private slots:
         PlayerSession player(display, home,
                              QStringLiteral("object-window-focus-%1%2")
                                  .arg(closing, locked ? QStringLiteral("-locked") : QString()));
-        E2E_STEP(player, "begun", begin(player, file));
+        E2E_STEP(player, "begun", beginSample(player, file));
         E2E_STEP(player, "to the open answer", nextQuestion(player, 2));
         QString typed;
         for (int i = 0; i < int(std::size(Kinds)); ++i) {
@@ -275,13 +232,13 @@ private slots:
             } else {
                 E2E_STEP(player, step + QStringLiteral(": moved on"),
                          player.press(QStringLiteral("Q"), QStringLiteral("alt"))
-                             && player.press(QStringLiteral("A")) && reach(player, 3)
+                             && player.press(QStringLiteral("A")) && reachQuestion(player, 3)
                              && player.waitForNoWindow(window));
                 E2E_STEP(player, step + QStringLiteral(": the next question has the keyboard"),
                          player.waitFor([&] { return focusedName(player) == Question; }));
                 E2E_STEP(player, step + QStringLiteral(": back"),
                          player.press(QStringLiteral("Q"), QStringLiteral("alt"))
-                             && player.press(QStringLiteral("N")) && reach(player, 2));
+                             && player.press(QStringLiteral("N")) && reachQuestion(player, 2));
             }
             typed += QStringLiteral("ef");
             E2E_STEP(player, step + QStringLiteral(": typed after"),
@@ -301,7 +258,7 @@ private slots:
         });
         QVERIFY(!file.isEmpty());
         PlayerSession player(display, home, QStringLiteral("object-window-focus-icon"));
-        E2E_STEP(player, "begun", begin(player, file));
+        E2E_STEP(player, "begun", beginSample(player, file));
         E2E_STEP(player, "to the open answer", nextQuestion(player, 2));
         const QString window = QStringLiteral("ObjectWindow1Frm");
         E2E_STEP(player, "typed before",
@@ -395,8 +352,14 @@ private slots:
         PlayerSession player(display, home,
                              QStringLiteral("object-window-focus-%1%2")
                                  .arg(route, locked ? QStringLiteral("-locked") : QString()));
-        E2E_STEP(player, "begun", begin(player, file));
+        E2E_STEP(player, "begun", beginSample(player, file));
 
+        // The first window comes once the feedback on the answer left is closed.
+        const auto firstAfterFeedback = [&] {
+            const QString first = QString::fromUtf8(Kinds[0].window);
+            return closeFeedbackUntil(
+                player, [&] { return !player.props(first, QString()).isEmpty(); }, first);
+        };
         // Each window in its turn holds the keyboard, and closes by its close tool, by the title
         // bar's close box or by Esc, in turn.
         const auto eachWindowInTurn = [&](const std::function<bool(int)> &open) {
@@ -427,10 +390,9 @@ private slots:
                      player.press(QStringLiteral("Q"), QStringLiteral("alt"))
                          && player.press(QStringLiteral("A")));
             // The feedback on the first question's answer comes first.
-            E2E_STEP(player, "the windows", eachWindowInTurn([&](int i) {
-                         return i > 0 || closeFeedback(player, QString::fromUtf8(Kinds[0].window));
-                     }));
-            E2E_STEP(player, "the question", reach(player, 2));
+            E2E_STEP(player, "the windows",
+                     eachWindowInTurn([&](int i) { return i > 0 || firstAfterFeedback(); }));
+            E2E_STEP(player, "the question", reachQuestion(player, 2));
             E2E_STEP(player, "typed after",
                      typeLetters(display, QStringLiteral("ab"))
                          && boxHolds(player, QStringLiteral("ab"), QStringLiteral("after")));
@@ -466,7 +428,7 @@ private slots:
                      player.press(QStringLiteral("Q"), QStringLiteral("alt"))
                          && player.press(QStringLiteral("A")));
             E2E_STEP(player, "the windows", eachWindowInTurn([](int) { return true; }));
-            E2E_STEP(player, "the next question", reach(player, 2));
+            E2E_STEP(player, "the next question", reachQuestion(player, 2));
             E2E_STEP(player, "typed after",
                      typeLetters(display, QStringLiteral("ab"))
                          && boxHolds(player, QStringLiteral("ab"), QStringLiteral("after")));
@@ -475,7 +437,8 @@ private slots:
             for (int question = 2; question <= 6; ++question)
                 E2E_STEP(player, QStringLiteral("to question %1").arg(question),
                          player.press(QStringLiteral("Q"), QStringLiteral("alt"))
-                             && player.press(QStringLiteral("A")) && reach(player, question));
+                             && player.press(QStringLiteral("A"))
+                             && reachQuestion(player, question));
             const QRect map = widgetRect(player.props(Main, QStringLiteral("Picture5")));
             E2E_STEP(player, "a marker",
                      !map.isEmpty()
@@ -483,9 +446,8 @@ private slots:
                                            map.height() / 4));
             E2E_STEP(player, "test ended", player.click(Main, QStringLiteral("=Verifica")));
             // The last answer's feedback first.
-            E2E_STEP(player, "the windows", eachWindowInTurn([&](int i) {
-                         return i > 0 || closeFeedback(player, QString::fromUtf8(Kinds[0].window));
-                     }));
+            E2E_STEP(player, "the windows",
+                     eachWindowInTurn([&](int i) { return i > 0 || firstAfterFeedback(); }));
             const QString evaluation = QStringLiteral("EvaluationFrm");
             E2E_STEP(player, "the evaluation holds the keyboard",
                      player.waitForWindow(evaluation)

@@ -23,8 +23,6 @@ const QString Question = QStringLiteral("QuestionFrm");
 const QString Cover = QStringLiteral("Picture4");
 const QString QuestionText = QStringLiteral("TXTextControl1");
 const QString AnswerBox = QStringLiteral("TXTextControl3");
-const QString Boxes[] = {QStringLiteral("CustomMsgBoxFrm"), QStringLiteral("MessageFrm"),
-                         QString::fromLatin1(MessageBoxWindow)};
 
 // Room a ring takes around the control it shows the focus of.
 constexpr int RingRoom = 6;
@@ -128,34 +126,6 @@ bool pauseOver(PlayerSession &player, const TestDisplay &display, const QString 
                                 control + QStringLiteral(" resumed"));
 }
 
-bool begin(PlayerSession &player, const QString &file)
-{
-    const QString message = QStringLiteral("MessageFrm");
-    const QString wizard = QStringLiteral("WizardBeginTestFrm");
-    return player.start({file}) && player.waitForWindow(message)
-        && player.click(message, QStringLiteral("Command1")) && player.waitForNoWindow(message)
-        && player.waitForWindow(wizard) && player.click(wizard, QStringLiteral("Command1"))
-        && player.type(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Anna Bruni"))
-        && player.key(wizard, QStringLiteral("fpSpread1"), QStringLiteral("Return"))
-        && passStartWizard(player) && waitForTest(player)
-        && player.waitFor([&] { return currentQuestion(player) == 1 && keyboardIn(player, Main); });
-}
-
-// Waits for question, closing with Enter the boxes the move shows on the way (the feedback on
-// the answer left, the end of a question's time).
-bool reach(PlayerSession &player, int question)
-{
-    return player.waitFor([&] {
-        for (const QString &box : Boxes) {
-            if (!player.props(box, QString()).isEmpty()) {
-                player.press(QStringLiteral("Return"));
-                return false;
-            }
-        }
-        return currentQuestion(player) == question;
-    }) || player.fail(QStringLiteral("question %1 not reached").arg(question));
-}
-
 // After a move: the question's own control has the keyboard (the box of an open answer, the
 // window itself otherwise, its first Tab on the question text) and no other ring shows.
 bool keyboardOnTheQuestion(PlayerSession &player, const TestDisplay &display, bool openAnswer,
@@ -213,7 +183,7 @@ private slots:
         const QString file = copySample(home);
         QVERIFY(!file.isEmpty());
         PlayerSession player(display, home, QStringLiteral("question-focus-paused"));
-        E2E_STEP(player, "begun", begin(player, file));
+        E2E_STEP(player, "begun", beginSample(player, file));
 
         // The sample's six questions, each paused with the keyboard on one of its answers.
         E2E_STEP(player, "choice: a mark", tabTo(player, QStringLiteral("Picture3(1)")));
@@ -276,7 +246,7 @@ private slots:
         PlayerSession player(display, home,
                              checkedAtTheEnd ? QStringLiteral("question-focus-moves-end")
                                              : QStringLiteral("question-focus-moves"));
-        E2E_STEP(player, "begun", begin(player, file));
+        E2E_STEP(player, "begun", beginSample(player, file));
         E2E_STEP(player, "first question",
                  keyboardOnTheQuestion(player, display, false, QStringLiteral("1")));
 
@@ -316,7 +286,7 @@ private slots:
         for (const Move &move : moves) {
             const QString step
                 = QStringLiteral("%1 to %2").arg(QLatin1String(move.route)).arg(move.to);
-            E2E_STEP(player, step, move.make() && reach(player, move.to));
+            E2E_STEP(player, step, move.make() && reachQuestion(player, move.to));
             E2E_STEP(player, step + QStringLiteral(", the keyboard"),
                      keyboardOnTheQuestion(player, display, move.to == 2, step));
             player.shot(step);
