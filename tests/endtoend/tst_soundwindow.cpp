@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "support/WaveFiles.h"
 
+#include <QJsonObject>
 #include <QRect>
 #include <QTest>
 
@@ -16,10 +17,13 @@ namespace {
 const QString Main = QStringLiteral("QuoriloFrm");
 const QString Sound = QStringLiteral("ObjectWindow2Frm");
 
-// One question with an object button "Ascolta" that opens the sound.
-bool writeSoundQuestionnaire(const QString &path)
+// One question with an object button "Ascolta" that opens the sound; withTheQuestion, the
+// sound's window also opens by itself, modal, as the question is shown.
+bool writeSoundQuestionnaire(const QString &path, bool withTheQuestion = false)
 {
     QuestionnaireBuilder b = plainQuestionnaire(1, QStringLiteral("Ascolto"));
+    if (withTheQuestion)
+        b.questionnaire.Questions[1].ObjectPrompt.PromptMode = 1;
     MediaObject &sound = b.questionnaire.Questions[1].Objects[0];
     sound.ObjectKind = 1;
     sound.Caption = QStringLiteral("Ascolta");
@@ -145,6 +149,39 @@ private slots:
         E2E_STEP(player, "window closed",
                  player.click(Sound, QStringLiteral("=Chiudi")) && player.waitForNoWindow(Sound));
         E2E_STEP(player, "finished", finishTest(player));
+    }
+
+    void escapeClosesTheLoadErrorAlone()
+    {
+        // The window opens with the question, modal and active, so the error is its own box.
+        qputenv("PULSE_SERVER", missingSoundServerAddress());
+        qputenv("GST_PLUGIN_FEATURE_RANK", "alsadeviceprovider:NONE");
+        TestDisplay display;
+        QVERIFY2(display.start(), qPrintable(display.error()));
+        TestHome home;
+        const QString file = home.filePath(QStringLiteral("Documenti/ascolto.qrl"));
+        QVERIFY(writeSoundQuestionnaire(file, true));
+
+        PlayerSession player(display, home, QStringLiteral("sound-error-escaped"));
+        E2E_STEP(player, "sound opened with the question",
+                 player.start({file}) && passStartWizard(player) && player.waitForWindow(Sound));
+        const QString box = QString::fromLatin1(MessageBoxWindow);
+        E2E_STEP(player, "the load error, the sound window's own", player.waitFor([&] {
+            const QJsonObject focus = player.focused();
+            return !player.props(box, QStringLiteral("qt_msgbox_label")).isEmpty()
+                && focus.value(QStringLiteral("windowClass")).toString()
+                == QLatin1String("QMessageBox");
+        }));
+        // Esc answers the box and leaves the window open; a second Esc closes the window.
+        E2E_STEP(player, "Esc on the error",
+                 display.server().keyClick(QStringLiteral("Escape"))
+                     && player.waitForNoWindow(box));
+        QTest::qWait(300);
+        E2E_STEP(player, "the window stays", !player.props(Sound, QString()).isEmpty());
+        E2E_STEP(player, "Esc on the window",
+                 keyboardIn(player, Sound) && display.server().keyClick(QStringLiteral("Escape"))
+                     && player.waitForNoWindow(Sound));
+        E2E_STEP(player, "the test goes on", waitForTest(player) && finishTest(player));
     }
 };
 

@@ -4,6 +4,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <vector>
@@ -82,46 +83,58 @@ QWidget *boxOwner()
 
 MessageAnswer QtMessageService::ask(const MessageRequest &request)
 {
-    QMessageBox box(boxOwner());
-    box.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(request.text);
-    box.setIcon(iconFor(request.icon));
+    // On the heap: the window the box belongs to may go while it is open, taking the box with
+    // it, and the answer is then the one Esc gives.
+    QPointer<QMessageBox> box = new QMessageBox(boxOwner());
+    box->setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(request.text);
+    box->setIcon(iconFor(request.icon));
 
     const std::vector<ButtonSpec> specs = buttonsFor(request.buttons);
     std::vector<QPushButton *> pushButtons;
     for (const ButtonSpec &spec : specs)
-        pushButtons.push_back(box.addButton(spec.caption, spec.role));
+        pushButtons.push_back(box->addButton(spec.caption, spec.role));
     const int defaultIndex = std::clamp(request.defaultButton, 0, int(specs.size()) - 1);
-    box.setDefaultButton(pushButtons[defaultIndex]);
+    box->setDefaultButton(pushButtons[defaultIndex]);
     // Esc answers Cancel where there is one, otherwise the only button.
     for (std::size_t i = 0; i < specs.size(); ++i) {
         if (specs[i].answer == MessageAnswer::Cancel || specs.size() == 1)
-            box.setEscapeButton(pushButtons[i]);
+            box->setEscapeButton(pushButtons[i]);
     }
-    box.exec();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        if (box.clickedButton() == pushButtons[i])
-            return specs[i].answer;
+    box->exec();
+    MessageAnswer answer = specs.size() == 1 ? specs.front().answer : MessageAnswer::Cancel;
+    if (box) {
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            if (box->clickedButton() == pushButtons[i])
+                answer = specs[i].answer;
+        }
+        delete box.data();
     }
-    return specs.size() == 1 ? specs.front().answer : MessageAnswer::Cancel;
+    return answer;
 }
 
 std::optional<QString> QtMessageService::input(const InputRequest &request)
 {
     // A box like the message boxes: a caption and a close box, no minimise or maximise button.
-    QInputDialog dialog(boxOwner(),
-                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                            | Qt::WindowCloseButtonHint);
-    dialog.setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
-    dialog.setLabelText(request.prompt);
-    dialog.setTextValue(request.defaultText);
-    dialog.setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
-    dialog.setOkButtonText(QStringLiteral("OK"));
-    dialog.setCancelButtonText(QStringLiteral("Annulla"));
-    if (dialog.exec() != QDialog::Accepted)
+    // On the heap, as they are: its owner going cancels it.
+    QPointer<QInputDialog> dialog = new QInputDialog(
+        boxOwner(),
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    dialog->setWindowTitle(request.title.isEmpty() ? ApplicationTitle() : request.title);
+    dialog->setLabelText(request.prompt);
+    dialog->setTextValue(request.defaultText);
+    dialog->setTextEchoMode(request.password ? QLineEdit::Password : QLineEdit::Normal);
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    dialog->setCancelButtonText(QStringLiteral("Annulla"));
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    if (!dialog)
         return std::nullopt;
-    return dialog.textValue();
+    const QString text = dialog->textValue();
+    delete dialog.data();
+    if (!accepted)
+        return std::nullopt;
+    return text;
 }
 
 void QtMessageService::beep()

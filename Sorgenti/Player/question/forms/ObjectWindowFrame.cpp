@@ -179,6 +179,9 @@ void ObjectWindowFrame::toggleFullScreen()
 
 void ObjectWindowFrame::watchKeys(QObject *object)
 {
+    // The window's own controls; a box it owns (a load error) keeps its keys, Esc included.
+    if (object != this && static_cast<QWidget *>(object)->isWindow())
+        return;
     object->installEventFilter(this);
     for (QObject *child : object->children()) {
         if (child->isWidgetType())
@@ -195,9 +198,11 @@ bool ObjectWindowFrame::event(QEvent *event)
 
 bool ObjectWindowFrame::eventFilter(QObject *watched, QEvent *event)
 {
-    // Every key reaches the window before its controls: Esc unloads it from wherever it is typed.
+    // Every key reaches the window before its controls: Esc unloads it from wherever it is typed
+    // in the window, but not in a box of its own, which Esc closes.
     if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
         Unload();
         return true;
     }
