@@ -126,19 +126,30 @@ bool windowHoldsTheKeyboard(PlayerSession &player, const TestDisplay &display,
     return true;
 }
 
-// A short theora film, made by the sound and video library's own tools.
-QByteArray film()
+// Waits until the window of that name is shown and placed by the window manager.
+bool windowSettled(PlayerSession &player, const QString &window)
+{
+    if (!player.waitForWindow(window))
+        return false;
+    QTest::qWait(300);
+    return true;
+}
+
+// The video window's file: a second of a film's sound alone. Its pictures would depend on the
+// program's thread taking each frame in time, which a loaded machine or the sanitizers do not
+// always allow (the media library then stops the film with an "Internal data stream error");
+// the window's pictures are tested on their own, and the keyboard is the same without them.
+QByteArray filmSound()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("filmato.ogv"));
     QProcess make;
     make.start(QStringLiteral("gst-launch-1.0"),
-               {QStringLiteral("-q"), QStringLiteral("videotestsrc"),
-                QStringLiteral("num-buffers=30"), QStringLiteral("!"),
-                QStringLiteral("video/x-raw,width=160,height=120,framerate=15/1"),
-                QStringLiteral("!"), QStringLiteral("theoraenc"), QStringLiteral("!"),
-                QStringLiteral("oggmux"), QStringLiteral("!"), QStringLiteral("filesink"),
-                QStringLiteral("location=") + path});
+               {QStringLiteral("-q"), QStringLiteral("audiotestsrc"),
+                QStringLiteral("num-buffers=43"), QStringLiteral("volume=0.1"), QStringLiteral("!"),
+                QStringLiteral("audioconvert"), QStringLiteral("!"), QStringLiteral("vorbisenc"),
+                QStringLiteral("!"), QStringLiteral("oggmux"), QStringLiteral("!"),
+                QStringLiteral("filesink"), QStringLiteral("location=") + path});
     if (!make.waitForFinished(30000) || make.exitCode() != 0)
         return {};
     return fileBytes(path);
@@ -165,7 +176,7 @@ private slots:
         // The sound plays to a sink of nothing: a machine without sound would say so in a box.
         QVERIFY2(m_sound.start(), qPrintable(m_sound.error()));
         qputenv("PULSE_SERVER", m_sound.address());
-        const QByteArray video = film();
+        const QByteArray video = filmSound();
         QVERIFY2(!video.isEmpty(), "gst-launch-1.0 made no film");
         m_files = {{QStringLiteral("filmato.ogv"), video},
                    {QStringLiteral("lettera.rtf"),
@@ -212,8 +223,7 @@ private slots:
             E2E_STEP(player, step + QStringLiteral(": typed before"),
                      typeLetters(display, QStringLiteral("ab")) && boxHolds(player, typed, step));
             E2E_STEP(player, step + QStringLiteral(": opened"),
-                     clickOn(player, display, Main, button) && player.waitForWindow(window));
-            QTest::qWait(300); // the window manager maps and places the window
+                     clickOn(player, display, Main, button) && windowSettled(player, window));
             typed += QStringLiteral("cd");
             E2E_STEP(player, step + QStringLiteral(": typed while open"),
                      typeLetters(display, QStringLiteral("cd"))
@@ -371,7 +381,7 @@ private slots:
                 if (route != QLatin1String("display") && route != QLatin1String("hint")
                     && kind.kind == 1)
                     continue;
-                if (!open(i) || !player.waitForWindow(window)
+                if (!open(i) || !windowSettled(player, window)
                     || !windowHoldsTheKeyboard(player, display, window, step))
                     return false;
                 player.shot(route + u'-' + step);
