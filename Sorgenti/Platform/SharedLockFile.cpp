@@ -13,7 +13,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <mutex>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -59,6 +62,39 @@ bool sameFile(const struct stat &a, const struct stat &b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The locks this process holds, by device and inode.
+struct HeldLocks
+{
+    std::mutex mutex;
+    std::vector<std::pair<dev_t, ino_t>> files;
+};
+
+HeldLocks &heldLocks()
+{
+    static HeldLocks held;
+    return held;
+}
+
+bool heldHere(const struct stat &st)
+{
+    HeldLocks &held = heldLocks();
+    const std::lock_guard guard(held.mutex);
+    return std::find(held.files.begin(), held.files.end(), std::pair(st.st_dev, st.st_ino))
+        != held.files.end();
+}
+
+SharedLockFile::TakeOverObserver &takeOverObserver()
+{
+    static SharedLockFile::TakeOverObserver observer;
+    return observer;
+}
+
+void reached(SharedLockFile::TakeOverStage stage)
+{
+    if (takeOverObserver())
+        takeOverObserver()(stage);
+}
+
 // Whether the holder a lock names is gone: a process of this machine as soon as it has ended
 // (one that runs is waited for, however old its lock), a holder of any other machine once the
 // file server's time is past its time stamp by more than the stale age. A live holder keeps its
@@ -67,8 +103,11 @@ bool abandoned(const SharedLockFile::Holder &holder, const struct stat &st, int 
                const QString &folder)
 {
     if (holder.described && !holder.machine.isEmpty() && holder.machine == MachineIdentity()
-        && holder.pid > 0)
-        return holder.pid != qint64(::getpid()) && ProcessHasEnded(holder.pid, holder.startTime);
+        && holder.pid > 0) {
+        if (holder.pid == qint64(::getpid()))
+            return !heldHere(st);
+        return ProcessHasEnded(holder.pid, holder.startTime);
+    }
     return ServerAgeMs(folder, st.st_mtim) > qint64(staleSeconds) * 1000;
 }
 
@@ -86,20 +125,32 @@ void finishMoved(const QByteArray &moved, const SharedLockFile::TakenOver &handl
     ::unlink(moved.constData());
 }
 
-// This machine in a name: a short digest of its identity.
+// A machine in a name: a short digest of its identity.
+QByteArray machineTagOf(const QByteArray &identity)
+{
+    return QCryptographicHash::hash(identity, QCryptographicHash::Sha1).toHex().left(8);
+}
+
 QByteArray machineTag()
 {
-    static const QByteArray tag
-        = QCryptographicHash::hash(MachineIdentity(), QCryptographicHash::Sha1).toHex().left(8);
+    static const QByteArray tag = machineTagOf(MachineIdentity());
     return tag;
 }
 
-// The end of the name a lock is moved to: this machine, this process and its start, a token.
+// The end of the name a lock is moved to: the machine, the process and its start of the one
+// that is to deal with it, a token.
+QByteArray movedNameEnd(const QByteArray &tag, qint64 pid, qint64 started)
+{
+    return tag + '-' + QByteArray::number(std::max<qint64>(0, pid)) + '-'
+        + (started >= 0 ? QByteArray::number(started) : QByteArrayLiteral("x")) + '-'
+        + UniqueToken();
+}
+
+// The end of the name a lock this process takes over is moved to.
 QByteArray takerName()
 {
     static const qint64 started = ProcessStartTime(::getpid());
-    return machineTag() + '-' + QByteArray::number(qint64(::getpid())) + '-'
-        + QByteArray::number(started) + '-' + UniqueToken();
+    return movedNameEnd(machineTag(), qint64(::getpid()), started);
 }
 
 // Whether the taker a moved lock's name names is a process of this machine that has ended.
@@ -115,6 +166,43 @@ bool takerHasEnded(const QString &nameEnd)
     bool startKnown = false;
     const qint64 started = parts.at(2).toLongLong(&startKnown);
     return ProcessHasEnded(pid, startKnown ? started : -1);
+}
+
+// This waiter's rename moved a lock other than the one it judged: between the look and the
+// rename another waiter took that one over and a new holder made this one, at work under it.
+// Judged in its turn, it is taken over when its holder is gone too; a live holder's lock goes
+// back under its name, the same file, so that the holder keeps it. Where a newer lock holds
+// the name already, the holder finds its own lost before it publishes and cleans up after
+// itself; the moved file is kept under a name that names that holder as its taker, so that a
+// later holder hands it on once the holder has ended, in case it dies before it has cleaned
+// up. Answers whether the name may be free.
+bool settleMovedByMistake(const QString &path, const QByteArray &moved, const struct stat &st,
+                          int staleSeconds, const SharedLockFile::TakenOver &handle)
+{
+    QByteArray content;
+    if (const int fd = ::open(moved.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        fd >= 0) {
+        content = readFrom(fd, headBytes);
+        ::close(fd);
+    }
+    const SharedLockFile::Holder holder = SharedLockFile::readHolder(content);
+    if (abandoned(holder, st, staleSeconds, QFileInfo(path).path())) {
+        finishMoved(moved, handle);
+        return true;
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat linked;
+    // A link whose reply was lost is told by the link count.
+    if (::link(moved.constData(), name.constData()) == 0
+        || (::lstat(moved.constData(), &linked) == 0 && linked.st_nlink > 1)) {
+        ::unlink(moved.constData());
+        return false;
+    }
+    const QByteArray kept = QFile::encodeName(SharedLockFile::takenOverPrefix(path))
+        + movedNameEnd(machineTagOf(holder.machine), holder.pid, holder.startTime);
+    // Failing that, it stays under this process's name, handed on once this process has ended.
+    ::rename(moved.constData(), kept.constData());
+    return false;
 }
 
 } // namespace
@@ -146,6 +234,11 @@ int SharedLockFile::tryCreate(const QList<QByteArray> &notes)
     m_fd = fd;
     m_device = st.st_dev;
     m_inode = st.st_ino;
+    {
+        HeldLocks &held = heldLocks();
+        const std::lock_guard guard(held.mutex);
+        held.files.emplace_back(m_device, m_inode);
+    }
     startRefreshing();
     return 0;
 }
@@ -189,6 +282,14 @@ void SharedLockFile::release()
     // Only our own: once another player has taken the lock over, the name is its lock.
     if (isStillOurs())
         ::unlink(QFile::encodeName(m_path).constData());
+    {
+        HeldLocks &held = heldLocks();
+        const std::lock_guard guard(held.mutex);
+        const auto at
+            = std::find(held.files.begin(), held.files.end(), std::pair(m_device, m_inode));
+        if (at != held.files.end())
+            held.files.erase(at);
+    }
     ::close(m_fd);
     m_fd = -1;
 }
@@ -305,6 +406,7 @@ bool SharedLockFile::takeOverAbandoned(const QString &path, int staleSeconds,
         || !abandoned(readHolder(readFrom(fd, headBytes)), seen, staleSeconds,
                       QFileInfo(path).path()))
         return false;
+    reached(TakeOverStage::Judged);
 
     // Only one rename of the name succeeds: that waiter has taken the lock over. The name it
     // moves the lock to names the taker, so that the next holder knows whether it is still at
@@ -312,18 +414,19 @@ bool SharedLockFile::takeOverAbandoned(const QString &path, int staleSeconds,
     const QByteArray moved = QFile::encodeName(takenOverPrefix(path)) + takerName();
     if (::rename(name.constData(), moved.constData()) != 0)
         return errno == ENOENT;
+    reached(TakeOverStage::Moved);
     struct stat now;
     if (::lstat(moved.constData(), &now) != 0)
         return true;
-    if (!sameFile(now, seen)) {
-        // Between the look and the rename another waiter took the abandoned lock over and a
-        // new holder made its own, which is gone now: that holder finds it lost before it
-        // publishes anything, and tries again.
-        ::unlink(moved.constData());
-        return true;
-    }
+    if (!sameFile(now, seen))
+        return settleMovedByMistake(path, moved, now, staleSeconds, handle);
     finishMoved(moved, handle);
     return true;
+}
+
+SharedLockFile::TakeOverObserver SharedLockFile::setTakeOverObserver(TakeOverObserver observer)
+{
+    return std::exchange(takeOverObserver(), std::move(observer));
 }
 
 int SharedLockFile::sweepTakenOver(const QString &path, int staleSeconds, const TakenOver &handle)

@@ -32,6 +32,11 @@
 //   caller's handler (which may keep what it holds) and removes it; a moved file whose taker
 //   died on the way is handled the same way by the next holder: at once when the taker was a
 //   process of this machine (its name says which), else once it is stale.
+// - A rename that moved a newer lock than the one judged (another waiter was quicker, and a new
+//   holder came) judges what it moved in its turn: a live holder's lock goes back under its
+//   name, the same file, so that its holder never loses it and never leaves its files behind.
+// - A lock that names this process but that it does not hold is abandoned: one given back after
+//   this process had let it go.
 // - A holder releases, and cleans up, only what is provably still its own: its lock, while the
 //   name is still the file it created (device and inode). Before it publishes its work it asks
 //   isStillOurs(); a holder that was stopped past the stale age and taken over then gives up.
@@ -89,6 +94,13 @@ public:
 
     // How often a held lock is touched, in milliseconds.
     static int refreshIntervalMs(int staleSeconds);
+
+    // The places in a takeover where tests step in: the lock judged abandoned (its file still
+    // held open, its name not moved yet), and the name just moved aside.
+    enum class TakeOverStage { Judged, Moved };
+    using TakeOverObserver = std::function<void(TakeOverStage)>;
+    // Installs the observer (empty: none); answers the previous one.
+    static TakeOverObserver setTakeOverObserver(TakeOverObserver observer);
 
 private:
     void startRefreshing();
