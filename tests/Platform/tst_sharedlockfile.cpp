@@ -46,11 +46,6 @@ std::unique_ptr<QProcess> liveProcess()
     return process;
 }
 
-qint64 pidOf(const QProcess &process)
-{
-    return process.processId();
-}
-
 } // namespace
 
 // The waiter that takes an abandoned lock over: between its look at the lock and its rename of
@@ -117,7 +112,7 @@ private slots:
     void aNewerLockMovedByMistakeIsJudgedInItsTurn()
     {
         QFETCH(bool, holderLives);
-        const qint64 pid = holderLives ? pidOf(*m_holder) : endedProcess() + 1;
+        const qint64 pid = holderLives ? m_holder->processId() : endedProcess() + 1;
         const QByteArray newLock = lockNaming(pid, holderLives ? ProcessStartTime(pid) : -1,
                                               MachineIdentity(), {"page=esito0002.htm"});
         ino_t newInode = 0;
@@ -169,7 +164,7 @@ private slots:
     // that holder has ended, in case it dies before it has cleaned up.
     void aMovedLockThatCannotGoBackIsHandedOnOnceItsHolderHasEnded()
     {
-        const qint64 pid = pidOf(*m_holder);
+        const qint64 pid = m_holder->processId();
         const QByteArray newLock
             = lockNaming(pid, ProcessStartTime(pid), MachineIdentity(), {"page=esito0002.htm"});
         const QByteArray newestLock = lockNaming(::getppid(), ProcessStartTime(::getppid()));

@@ -119,9 +119,7 @@ private slots:
 
     void noAudioOutputIsSaid()
     {
-        // No sound server, and no sound card listed.
-        qputenv("PULSE_SERVER", missingSoundServerAddress());
-        qputenv("GST_PLUGIN_FEATURE_RANK", "alsadeviceprovider:NONE");
+        useNoSoundOutput();
         TestDisplay display;
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;
@@ -154,8 +152,7 @@ private slots:
     void escapeClosesTheLoadErrorAlone()
     {
         // The window opens with the question, modal and active, so the error is its own box.
-        qputenv("PULSE_SERVER", missingSoundServerAddress());
-        qputenv("GST_PLUGIN_FEATURE_RANK", "alsadeviceprovider:NONE");
+        useNoSoundOutput();
         TestDisplay display;
         QVERIFY2(display.start(), qPrintable(display.error()));
         TestHome home;

@@ -64,3 +64,9 @@ QByteArray missingSoundServerAddress()
         + QStringLiteral("/no-sound-server-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     return QByteArray("unix:") + QFile::encodeName(folder + QStringLiteral("/native"));
 }
+
+void useNoSoundOutput()
+{
+    qputenv("PULSE_SERVER", missingSoundServerAddress());
+    qputenv("GST_PLUGIN_FEATURE_RANK", "alsadeviceprovider:NONE");
+}

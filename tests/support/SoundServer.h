@@ -30,3 +30,8 @@ private:
 // The value of PULSE_SERVER for a program that must find no sound server at all: a socket in a
 // folder that does not exist (a server named this way is never started by the sound library).
 QByteArray missingSoundServerAddress();
+
+// Leaves the programs started from here on, this one included, with no sound output: no sound
+// server, and the media framework's sound card lister switched off, so that a test means the
+// same on a machine that has a card.
+void useNoSoundOutput();

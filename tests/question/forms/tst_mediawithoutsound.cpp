@@ -146,10 +146,7 @@ private slots:
 
 int main(int argc, char **argv)
 {
-    // No sound server, and no sound card either: the framework's card lister is switched off,
-    // so that the test means the same on a machine that has one.
-    qputenv("PULSE_SERVER", missingSoundServerAddress());
-    qputenv("GST_PLUGIN_FEATURE_RANK", "alsadeviceprovider:NONE");
+    useNoSoundOutput();
     QApplication app(argc, argv);
     TestMediaWithoutSound test;
     return QTest::qExec(&test, argc, argv);

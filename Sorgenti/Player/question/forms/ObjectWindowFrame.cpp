@@ -179,9 +179,6 @@ void ObjectWindowFrame::toggleFullScreen()
 
 void ObjectWindowFrame::watchKeys(QObject *object)
 {
-    // The window's own controls; a box it owns (a load error) keeps its keys, Esc included.
-    if (object != this && static_cast<QWidget *>(object)->isWindow())
-        return;
     object->installEventFilter(this);
     for (QObject *child : object->children()) {
         if (child->isWidgetType())
