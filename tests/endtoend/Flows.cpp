@@ -276,6 +276,16 @@ QRect widgetRect(const QJsonObject &widget)
         widget.value(QStringLiteral("w")).toInt(), widget.value(QStringLiteral("h")).toInt());
 }
 
+bool clickOn(PlayerSession &player, const TestDisplay &display, const QString &window,
+             const QString &name)
+{
+    const QRect place = widgetRect(player.props(window, name));
+    if (place.isEmpty())
+        return player.fail(QStringLiteral("no %1 on %2").arg(name, window));
+    return display.server().pointerClick(place.center())
+        || player.fail(QStringLiteral("the click on %1 was not sent").arg(name));
+}
+
 bool questionCovered(PlayerSession &player)
 {
     return !player.props(QStringLiteral("QuoriloFrm"), QStringLiteral("Picture4")).isEmpty();

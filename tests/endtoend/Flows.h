@@ -86,6 +86,10 @@ bool tabTo(PlayerSession &player, const QString &target, bool byText = false, in
 bool nextQuestion(PlayerSession &player, int question);
 // A widget's place on the screen as the driver describes it (x, y, w, h).
 QRect widgetRect(const QJsonObject &widget);
+// A click through the window system on the centre of the widget of that name (a tool by its
+// caption as "=caption").
+bool clickOn(PlayerSession &player, const TestDisplay &display, const QString &window,
+             const QString &name);
 // Whether the question window's cover stands (a pause, a question whose time is over).
 bool questionCovered(PlayerSession &player);
 // The pause key through the window system, then the pause in force (pausing) or over, as the

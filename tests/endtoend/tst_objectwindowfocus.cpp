@@ -87,17 +87,6 @@ bool boxHolds(PlayerSession &player, const QString &expected, const QString &ste
     return true;
 }
 
-// A click through the window system on a widget's centre.
-bool clickOn(PlayerSession &player, const TestDisplay &display, const QString &window,
-             const QString &name)
-{
-    const QRect place = widgetRect(player.props(window, name));
-    if (place.isEmpty())
-        return player.fail(QStringLiteral("no %1 on %2").arg(name, window));
-    return display.server().pointerClick(place.center())
-        || player.fail(QStringLiteral("the click on %1 was not sent").arg(name));
-}
-
 // The window manager's close box of a window: the rightmost button of its title bar.
 bool clickCloseBox(PlayerSession &player, const TestDisplay &display, const QString &window)
 {

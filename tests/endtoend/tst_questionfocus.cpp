@@ -156,16 +156,6 @@ bool pressTool(PlayerSession &player, const TestDisplay &display, const QString 
     return tabTo(player, caption, true) && display.server().keyClick(key);
 }
 
-// A click on a tool of the test band, through the window system.
-bool clickTool(PlayerSession &player, const TestDisplay &display, const QString &caption)
-{
-    const QRect tool = widgetRect(player.props(Main, u'=' + caption));
-    if (tool.isEmpty())
-        return player.fail(QStringLiteral("no tool %1").arg(caption));
-    return display.server().pointerClick(tool.center())
-        || player.fail(QStringLiteral("the click on %1 was not sent").arg(caption));
-}
-
 } // namespace
 
 class TestQuestionFocus : public QObject
@@ -271,15 +261,16 @@ private slots:
              [&] { return pressTool(player, display, next, QStringLiteral("space")); }, 2},
             {"tool by Enter",
              [&] { return pressTool(player, display, next, QStringLiteral("Return")); }, 3},
-            {"tool clicked, back", [&] { return clickTool(player, display, previous); }, 2},
+            {"tool clicked, back", [&] { return clickOn(player, display, Main, u'=' + previous); },
+             2},
             {"menu", byMenu, 3},
             {"menu, back", byMenuBack, 2},
-            {"tool clicked", [&] { return clickTool(player, display, next); }, 3},
+            {"tool clicked", [&] { return clickOn(player, display, Main, u'=' + next); }, 3},
             {"tool by Space, back",
              [&] { return pressTool(player, display, previous, QStringLiteral("space")); }, 2},
             {"tool by Enter, on",
              [&] { return pressTool(player, display, next, QStringLiteral("Return")); }, 3},
-            {"tool clicked, on", [&] { return clickTool(player, display, next); }, 4},
+            {"tool clicked, on", [&] { return clickOn(player, display, Main, u'=' + next); }, 4},
             {"menu, on", byMenu, 5},
             {"time over", [] { return true; }, 6},
         };

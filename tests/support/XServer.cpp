@@ -127,13 +127,18 @@ bool XServer::waitForWindows(qint64 pid, int count, int timeoutMs) const
 
 namespace {
 
-bool runXdotool(const QProcessEnvironment &environment, const QStringList &arguments)
+// Runs xdotool to its end; whether it succeeded, what it printed in output when asked.
+bool runXdotool(const QProcessEnvironment &environment, const QStringList &arguments,
+                QByteArray *output = nullptr)
 {
     QProcess tool;
     tool.setProcessEnvironment(environment);
     tool.start(QStringLiteral("xdotool"), arguments);
-    return tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit
+    const bool ran = tool.waitForFinished(10000) && tool.exitStatus() == QProcess::NormalExit
         && tool.exitCode() == 0;
+    if (ran && output)
+        *output = tool.readAllStandardOutput();
+    return ran;
 }
 
 } // namespace
@@ -142,14 +147,10 @@ bool XServer::pointerClick(const QPoint &at, int button) const
 {
     // --sync waits until the pointer has arrived, so the click lands where it was sent; it
     // would wait for ever for a pointer that stands there already, so that one only clicks.
-    QProcess where;
-    where.setProcessEnvironment(environment());
-    where.start(QStringLiteral("xdotool"),
-                {QStringLiteral("getmouselocation"), QStringLiteral("--shell")});
-    const bool there = where.waitForFinished(10000) && where.exitCode() == 0
-        && QString::fromUtf8(where.readAllStandardOutput())
-               .contains(QStringLiteral("X=%1\nY=%2\n").arg(at.x()).arg(at.y()));
-    if (there)
+    QByteArray where;
+    if (runXdotool(environment(), {QStringLiteral("getmouselocation"), QStringLiteral("--shell")},
+                   &where)
+        && where.contains(QStringLiteral("X=%1\nY=%2\n").arg(at.x()).arg(at.y()).toLatin1()))
         return runXdotool(environment(), {QStringLiteral("click"), QString::number(button)});
     return runXdotool(environment(),
                       {QStringLiteral("mousemove"), QStringLiteral("--sync"),
